@@ -1,0 +1,130 @@
+#include "html/html.h"
+
+#include <array>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace html {
+
+namespace {
+
+// The entity for each byte that escaping replaces, empty for the others.
+constexpr std::array<std::string_view, 256> MakeEntities() {
+  std::array<std::string_view, 256> table{};
+  table['&'] = "&amp;";
+  table['\''] = "&#39;";
+  table['<'] = "&lt;";
+  table['>'] = "&gt;";
+  table['"'] = "&#34;";
+  return table;
+}
+constexpr std::array<std::string_view, 256> kEntities = MakeEntities();
+
+class Pool {
+ public:
+  std::unique_ptr<Buffer> Take() {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (free_.empty()) return std::make_unique<Buffer>();
+    std::unique_ptr<Buffer> buffer = std::move(free_.back());
+    free_.pop_back();
+    return buffer;
+  }
+  void Release(std::unique_ptr<Buffer> buffer) {
+    buffer->Clear();
+    std::lock_guard<std::mutex> lock(mu_);
+    free_.push_back(std::move(buffer));
+  }
+  std::size_t size() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return free_.size();
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::unique_ptr<Buffer>> free_;
+};
+
+Pool& ThePool() {
+  static Pool* pool = new Pool;  // lives until the process ends
+  return *pool;
+}
+
+// A buffer from the pool that goes back on every way out of the scope.
+class PooledBuffer {
+ public:
+  PooledBuffer() : buffer_(TakeBuffer()) {}
+  ~PooledBuffer() { ReleaseBuffer(std::move(buffer_)); }
+  PooledBuffer(const PooledBuffer&) = delete;
+  PooledBuffer& operator=(const PooledBuffer&) = delete;
+  Buffer& operator*() { return *buffer_; }
+
+ private:
+  std::unique_ptr<Buffer> buffer_;
+};
+
+Status RenderInto(const Component::Markup& markup, const Context& ctx,
+                  Buffer& out) {
+  Context inner = InitRenderState(ctx);
+  ClearChildren(inner);
+  return markup(inner, out);
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  std::size_t run = 0;  // start of the bytes not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity = kEntities[static_cast<unsigned char>(text[i])];
+    if (entity.empty()) continue;
+    out.append(text.substr(run, i - run));
+    out.append(entity);
+    run = i + 1;
+  }
+  out.append(text.substr(run));
+}
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text);
+  return out;
+}
+
+void Buffer::AppendEscaped(std::string_view text) {
+  html::AppendEscaped(data_, text);
+}
+
+std::unique_ptr<Buffer> TakeBuffer() { return ThePool().Take(); }
+
+void ReleaseBuffer(std::unique_ptr<Buffer> buffer) {
+  if (buffer) ThePool().Release(std::move(buffer));
+}
+
+std::size_t PooledBuffers() { return ThePool().size(); }
+
+Context InitRenderState(const Context& ctx) {
+  if (ctx.state_) return ctx;
+  Context derived = ctx;
+  derived.state_ = std::make_shared<RenderState>();
+  return derived;
+}
+
+Context& ClearChildren(Context& ctx) {
+  if (ctx.state()) ctx.state()->children = nullptr;
+  return ctx;
+}
+
+Status Component::Render(const Context& ctx, Writer& out) const {
+  if (Buffer* direct = out.AsBuffer()) return RenderInto(markup_, ctx, *direct);
+
+  PooledBuffer buffer;
+  Status status = RenderInto(markup_, ctx, *buffer);
+  if (!status.ok()) return status;
+  WriteResult result = out.Write((*buffer).view());
+  if (!result.status.ok()) return result.status;
+  if (result.written < (*buffer).size()) return Status::Fail("short write");
+  return Status::Ok();
+}
+
+}  // namespace html

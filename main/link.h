@@ -1,0 +1,23 @@
+// One entry of the link list and its glyph lookup.
+#ifndef LINKPAGE_MAIN_LINK_H_
+#define LINKPAGE_MAIN_LINK_H_
+
+#include <string>
+
+#include "catalogue/icon.h"
+
+namespace linkpage {
+
+struct Link {
+  std::string Name;      // the card's label and title
+  std::string URL;       // the card's target address
+  std::string IconName;  // the catalogue key of the card's glyph
+
+  // A copy of the catalogue record filed under IconName, matched byte for
+  // byte, or the empty Icon. Looks up afresh on every call.
+  catalogue::Icon Icon() const;
+};
+
+}  // namespace linkpage
+
+#endif  // LINKPAGE_MAIN_LINK_H_

@@ -1,0 +1,26 @@
+// The decoded form of links.yaml and its reader.
+#ifndef LINKPAGE_MAIN_LINK_FILE_H_
+#define LINKPAGE_MAIN_LINK_FILE_H_
+
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "main/link.h"
+
+namespace linkpage {
+
+struct LinkFile {
+  std::vector<Link> Links;  // in the order of the file
+};
+
+// Decodes the first YAML document of `bytes`, the whole content of the file
+// called `name` (used in messages), into `out`, which must be empty. On
+// failure `out` is left empty and the status carries every problem, one a
+// line, as "NAME:LINE:COLUMN: message".
+Status DecodeLinkFile(std::string_view bytes, std::string_view name,
+                      LinkFile* out);
+
+}  // namespace linkpage
+
+#endif  // LINKPAGE_MAIN_LINK_FILE_H_

@@ -1,0 +1,51 @@
+#include "main/run.h"
+
+#include <string>
+
+#include "html/html.h"
+#include "main/files.h"
+#include "main/link_file.h"
+#include "main/stylesheet.h"
+#include "site/page.h"
+
+namespace linkpage {
+
+Status BuildSite() {
+  const std::string kInput = "links.yaml";
+  const std::string kDist = "dist";
+  const std::string kPage = "dist/index.html";
+  const std::string kStyles = "dist/styles.css";
+
+  OpenFiles files;  // closes whatever is open on every way out
+
+  int input;
+  Status status = files.OpenRead(kInput, &input);
+  if (!status.ok()) return status;
+
+  std::string bytes;
+  status = ReadAll(input, kInput, &bytes);
+  if (!status.ok()) return status;
+  LinkFile list;
+  status = DecodeLinkFile(bytes, kInput, &list);
+  if (!status.ok()) return status;
+
+  status = MakeDirs(kDist, 0777);
+  if (!status.ok()) return status;
+
+  int page;
+  status = files.OpenOutput(kPage, &page);
+  if (!status.ok()) return status;
+  FileWriter page_writer(page, kPage);
+  status = site::index(list.Links).Render(html::Context(), page_writer);
+  if (!status.ok()) return status;
+
+  int styles;
+  status = files.OpenOutput(kStyles, &styles);
+  if (!status.ok()) return status;
+  status = WriteAll(styles, kStyles, tailwindCSS);
+  if (!status.ok()) return status;
+
+  return files.CloseAll();
+}
+
+}  // namespace linkpage
