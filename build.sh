@@ -8,7 +8,11 @@ cd "$(dirname "$0")"
 top=$PWD
 build=${LINKPAGE_BUILD:-$top/build}
 
+# What building needs; what the CSS step, the browser test, the glyph
+# check and the benchmarks need on top.
 packages=(cmake g++ make pkg-config libfyaml-dev libgtest-dev libgmock-dev)
+test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin chromium
+               clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine)
 
 install_missing() {
   local missing=()
@@ -23,6 +27,16 @@ install_missing() {
   fi
 }
 
+# Node.js and the pinned npm packages of every folder that has a lock file.
+install_npm() {
+  command -v npm >/dev/null || install_missing nodejs npm
+  local lock
+  for lock in css/package-lock.json tools/glyphs/package-lock.json; do
+    [ -f "$lock" ] || continue
+    (cd "$(dirname "$lock")" && npm ci --silent --no-audit --no-fund)
+  done
+}
+
 build() {
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j"$(nproc)"
@@ -32,11 +46,14 @@ case "${1:-}" in
   example)
     install_missing "${packages[@]}"
     build
+    install_npm
     (cd example && "$build/main/linkpage")
+    [ ! -x css/build-css.sh ] || css/build-css.sh example/dist
     echo "example/dist/index.html written"
     ;;
   test)
-    install_missing "${packages[@]}"
+    install_missing "${packages[@]}" "${test_packages[@]}"
+    install_npm
     build
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     ;;
