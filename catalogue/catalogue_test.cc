@@ -2,40 +2,217 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace catalogue {
 namespace {
 
-TEST(LookupTest, MatchesKeysExactlyAndReturnsCopies) {
-  Icon first = Icons.Lookup("1001tracklists");
-  EXPECT_EQ(first.Title, "1001Tracklists");
-  EXPECT_EQ(first.Slug, "1001tracklists");
-  EXPECT_EQ(first.Hex, "40AEF0");
-  Icon last = Icons.Lookup("zyte");
-  EXPECT_EQ(last.Title, "Zyte");
-  EXPECT_EQ(last.Hex, "B02CCE");
+std::vector<std::string> ListedKeys() {
+  std::ifstream in(CATALOGUE_KEYS);
+  std::vector<std::string> keys;
+  for (std::string line; std::getline(in, line);) keys.push_back(line);
+  return keys;
+}
 
-  for (std::string_view absent : {"Zyte", "zyte ", " zyte", ""}) {
+// Letters with a diacritic that titles may hold, as UTF-8, with the base
+// letter that canonical decomposition leaves once the marks are dropped.
+// The degree sign is no letter and has none.
+const std::map<std::string, std::string, std::less<>> kNonAscii = {
+    {"°", ""},  {"É", "e"}, {"Î", "i"}, {"á", "a"}, {"ã", "a"}, {"è", "e"},
+    {"é", "e"}, {"ë", "e"}, {"ü", "u"}, {"ř", "r"}, {"Š", "s"}, {"Ż", "z"},
+};
+
+// The key a title gives: letters lower-cased, + . & # spelled out, letters
+// stripped of their diacritics, everything else but a-z and 0-9 dropped.
+std::string KeyOf(std::string_view title) {
+  std::string key;
+  for (std::size_t i = 0; i < title.size();) {
+    unsigned char c = title[i];
+    if (c >= 0x80) {
+      std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      auto it = kNonAscii.find(title.substr(i, len));
+      key += it == kNonAscii.end() ? "?" : it->second;
+      i += len;
+      continue;
+    }
+    ++i;
+    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    switch (c) {
+      case '+': key += "plus"; continue;
+      case '.': key += "dot"; continue;
+      case '&': key += "and"; continue;
+      case '#': key += "sharp"; continue;
+    }
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += static_cast<char>(c);
+  }
+  return key;
+}
+
+// The rows whose key is not the one their title gives.
+const std::set<std::string_view> kKeyRuleExceptions = {
+    "amazoniam", "delicious", "dependencycheck", "ferrarinv", "handshake_protocol",
+    "hive_blockchain", "mongoosedotws", "sat1", "spoj", "spring_creators", "tcs",
+    "uniqlo_ja", "warnerbros",
+};
+
+struct FixedRow {
+  std::string_view key, title, hex;
+};
+
+// Rows whose title and colour are given.
+const FixedRow kFixedRows[] = {
+      {"1001tracklists", "1001Tracklists", "40AEF0"},
+      {"1password", "1Password", "3B66BC"},
+      {"amazoniam", "Amazon Identity Access Management", "DD344C"},
+      {"atandt", "AT&T", "009FDB"},
+      {"bakalari", "Bakaláři", "00A2E2"},
+      {"bandrautomation", "B&R Automation", "FF8800"},
+      {"byjus", "Byju's", "813588"},
+      {"citroen", "Citroën", "DA291C"},
+      {"codeblocks", "Code::Blocks", "41AD48"},
+      {"csharp", "C#", "512BD4"},
+      {"cycling74", "Cycling '74", "111111"},
+      {"d3dotjs", "D3.js", "F9A03C"},
+      {"delicious", "del.icio.us", "0000FF"},
+      {"delonghi", "De'Longhi", "072240"},
+      {"dependencycheck", "OWASP Dependency-Check", "F78D0A"},
+      {"dotnet", ".NET", "512BD4"},
+      {"dungeonsanddragons", "Dungeons & Dragons", "ED1C24"},
+      {"e", "/e/", "000000"},
+      {"edotleclerc", "E.Leclerc", "0066CC"},
+      {"ferrarinv", "Ferrari N.V.", "EB2E2C"},
+      {"fsharp", "F#", "378BBA"},
+      {"gameandwatch", "Game & Watch", "000000"},
+      {"handm", "H&M", "E50010"},
+      {"handshake", "Handshake", "D3FB52"},
+      {"handshake_protocol", "Handshake", "000000"},
+      {"hiltonhotelsandresorts", "Hilton Hotels & Resorts", "1E4380"},
+      {"hive", "Hive", "FF7A00"},
+      {"hive_blockchain", "Hive", "E31337"},
+      {"hungryjacks", "Hungry Jack's", "D0021B"},
+      {"iledefrancemobilites", "Île-de-France Mobilités", "67B4E7"},
+      {"lequipe", "L'Équipe", "E42829"},
+      {"letsencrypt", "Let's Encrypt", "003A70"},
+      {"macys", "Macy's", "E21A2C"},
+      {"mcdonalds", "McDonald's", "FBC817"},
+      {"mongoose", "Mongoose", "880000"},
+      {"mongoosedotws", "Mongoose", "F04D35"},
+      {"notepadplusplus", "Notepad++", "90E59A"},
+      {"oreilly", "O'Reilly", "D3002D"},
+      {"paramountplus", "Paramount+", "0064FF"},
+      {"popos", "Pop!_OS", "48B9C7"},
+      {"renpy", "Ren'Py", "FF7F7F"},
+      {"samsclub", "Sam's Club", "0067A0"},
+      {"sat1", "Sat.1", "047DA3"},
+      {"skoda", "ŠKODA", "0E3A2F"},
+      {"spoj", "Sphere Online Judge", "337AB7"},
+      {"spring", "Spring", "6DB33F"},
+      {"spring_creators", "Spring", "000000"},
+      {"tado", "tado°", "FFA900"},
+      {"tcs", "Tata Consultancy Services", "EE3984"},
+      {"uniqlo", "Uniqlo", "FF0000"},
+      {"uniqlo_ja", "Uniqlo", "FF0000"},
+      {"warnerbros", "Warner Bros.", "004DB4"},
+      {"weightsandbiases", "Weights & Biases", "FFBE00"},
+      {"windows", "Windows", "0078D4"},
+      {"windows11", "Windows 11", "0078D4"},
+      {"zyte", "Zyte", "B02CCE"},
+      {"x", "X", ""},
+      {"youtube", "YouTube", ""},
+};
+
+TEST(CatalogueTest, HoldsExactlyTheListedKeysInOrder) {
+  std::vector<std::string> keys = ListedKeys();
+  ASSERT_EQ(keys.size(), 2950u);
+  EXPECT_EQ(Icons.size(), 2950u);
+  ASSERT_EQ(Rows().size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(Rows()[i]->Slug, keys[i]) << "row " << i;
+    EXPECT_EQ(Icons.Lookup(keys[i]), *Rows()[i]) << keys[i];
+    if (i > 0) {
+      EXPECT_LT(keys[i - 1], keys[i]);
+    }
+  }
+}
+
+TEST(CatalogueTest, EveryRowHasItsForms) {
+  const std::string marks = " !#&'+-./:_";
+  for (const Icon* row : Rows()) {
+    SCOPED_TRACE(std::string(row->Slug));
+    if (kKeyRuleExceptions.count(row->Slug) == 0) {
+      EXPECT_EQ(KeyOf(row->Title), row->Slug);
+    }
+
+    std::size_t chars = 0;
+    for (unsigned char c : row->Title) chars += (c & 0xC0) != 0x80;
+    EXPECT_GE(chars, 1u);
+    EXPECT_LE(chars, 33u);
+    EXPECT_NE(row->Title.front(), ' ');
+    EXPECT_NE(row->Title.back(), ' ');
+    EXPECT_EQ(row->Title.find("  "), std::string_view::npos);
+    for (std::size_t i = 0; i < row->Title.size(); ++i) {
+      unsigned char c = row->Title[i];
+      if (c >= 0x80) {
+        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        EXPECT_TRUE(kNonAscii.count(row->Title.substr(i, len)));
+        i += len - 1;
+      } else {
+        EXPECT_TRUE(std::isalnum(c) || marks.find(c) != std::string::npos) << c;
+      }
+    }
+
+    EXPECT_GE(row->Slug.size(), 1u);
+    EXPECT_LE(row->Slug.size(), 28u);
+    for (char c : row->Slug) {
+      EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_');
+    }
+
+    ASSERT_EQ(row->Hex.size(), 6u);
+    for (char c : row->Hex) {
+      EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+    }
+
+    ASSERT_FALSE(row->Path.empty());
+    EXPECT_TRUE(row->Path[0] == 'M' || row->Path[0] == 'm');
+  }
+}
+
+TEST(CatalogueTest, GivenRowsCarryTheirTitlesAndColours) {
+  for (const FixedRow& fixed : kFixedRows) {
+    Icon icon = Icons.Lookup(fixed.key);
+    EXPECT_EQ(icon.Slug, fixed.key);
+    EXPECT_EQ(icon.Title, fixed.title) << fixed.key;
+    if (!fixed.hex.empty()) {
+      EXPECT_EQ(icon.Hex, fixed.hex) << fixed.key;
+    }
+  }
+  // Rows that share a title, a path or a colour.
+  EXPECT_EQ(Icons.Lookup("windows").Path, Icons.Lookup("windows11").Path);
+  EXPECT_EQ(Icons.Lookup("windows").Hex, Icons.Lookup("windows11").Hex);
+  for (auto [a, b] : {std::pair{"handshake", "handshake_protocol"},
+                      {"hive", "hive_blockchain"},
+                      {"mongoose", "mongoosedotws"},
+                      {"spring", "spring_creators"},
+                      {"uniqlo", "uniqlo_ja"}}) {
+    EXPECT_EQ(Icons.Lookup(a).Title, Icons.Lookup(b).Title);
+    EXPECT_NE(Icons.Lookup(a).Path, Icons.Lookup(b).Path) << a << " " << b;
+  }
+}
+
+TEST(LookupTest, MatchesKeysExactlyAndReturnsCopies) {
+  for (std::string_view absent : {"Zyte", "zyte ", " zyte", "", "YouTube"}) {
     EXPECT_EQ(Icons.Lookup(absent), Icon{}) << '"' << absent << '"';
   }
-
-  Icon changed = Icons.Lookup("zyte");
+  Icon first = Icons.Lookup("zyte");
+  Icon changed = first;
   changed.Title = "changed";
   changed.Hex = "000000";
-  EXPECT_EQ(Icons.Lookup("zyte"), last);
-}
-
-TEST(LookupTest, TellsRowsWithOneTitleApartByKey) {
-  Icon spring = Icons.Lookup("spring");
-  Icon creators = Icons.Lookup("spring_creators");
-  EXPECT_EQ(spring.Title, "Spring");
-  EXPECT_EQ(creators.Title, "Spring");
-  EXPECT_EQ(spring.Hex, "6DB33F");
-  EXPECT_EQ(creators.Hex, "000000");
-}
-
-TEST(TableTest, HoldsEveryRowUnderItsOwnKey) {
-  EXPECT_EQ(Icons.size(), Rows().size());
-  for (const Icon* row : Rows()) EXPECT_EQ(Icons.Lookup(row->Slug), *row);
+  EXPECT_EQ(Icons.Lookup("zyte"), first);
+  EXPECT_EQ(Icons.Lookup("zyte").Title, "Zyte");
 }
 
 }  // namespace
