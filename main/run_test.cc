@@ -1,5 +1,7 @@
 #include "main/run.h"
 
+#include "main/files.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,6 +73,50 @@ TEST(BuildSiteTest, ClosesEveryFileOnEveryWayOut) {
         fs::create_symlink("/dev/full", "dist/styles.css");
       },
       false);
+}
+
+}  // namespace
+}  // namespace linkpage
+
+namespace linkpage {
+namespace {
+
+TEST(OpenFilesTest, ReportsAFailedCloseOfAnOutputOnly) {
+  std::string tmpl = (fs::temp_directory_path() / "linkpage-files-XXXXXX").string();
+  fs::path dir = ::mkdtemp(tmpl.data());
+  std::string input = (dir / "in").string(), output = (dir / "out").string();
+  Write(input, "x");
+  {
+    // A descriptor closed behind the list's back makes its close fail.
+    OpenFiles files;
+    int in, out;
+    ASSERT_TRUE(files.OpenRead(input, &in).ok());
+    ASSERT_TRUE(files.OpenOutput(output, &out).ok());
+    ::close(out);
+    EXPECT_EQ(files.CloseAll().message(), "close " + output + ": Bad file descriptor");
+  }
+  {
+    OpenFiles files;
+    int in;
+    ASSERT_TRUE(files.OpenRead(input, &in).ok());
+    ::close(in);
+    EXPECT_TRUE(files.CloseAll().ok());
+  }
+  fs::remove_all(dir);
+}
+
+TEST(MakeDirsTest, CreatesMissingParentsAndAcceptsExistingFolders) {
+  std::string tmpl = (fs::temp_directory_path() / "linkpage-dirs-XXXXXX").string();
+  fs::path dir = ::mkdtemp(tmpl.data());
+  std::string deep = (dir / "a/b/c").string();
+  EXPECT_TRUE(MakeDirs(deep, 0777).ok());
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_TRUE(MakeDirs(deep + "/", 0777).ok());
+  Write(dir / "file", "");
+  // The message names the part of the path that is in the way.
+  EXPECT_EQ(MakeDirs((dir / "file/sub").string(), 0777).message(),
+            "mkdir " + (dir / "file").string() + ": File exists");
+  fs::remove_all(dir);
 }
 
 }  // namespace
