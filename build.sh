@@ -2,7 +2,9 @@
 # Sets up, builds and runs linkpage on a Debian machine (as root, or with sudo).
 #
 #   ./build.sh example   install what is missing, build, and generate example/dist
-#   ./build.sh test      install what is missing, build, and run every test
+#   ./build.sh test      install what is missing, build, and run every test:
+#                        the suite, the suite again under AddressSanitizer and
+#                        UndefinedBehaviorSanitizer, and the fuzz targets
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
@@ -37,15 +39,18 @@ install_npm() {
   done
 }
 
+# build DIR [CMAKE OPTIONS...]
 build() {
-  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j"$(nproc)"
+  local dir=$1
+  shift
+  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
 }
 
 case "${1:-}" in
   example)
     install_missing "${packages[@]}"
-    build
+    build "$build"
     install_npm
     (cd example && "$build/main/linkpage")
     [ ! -x css/build-css.sh ] || css/build-css.sh example/dist
@@ -54,8 +59,13 @@ case "${1:-}" in
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
     install_npm
-    build
+    build "$build"
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
+    ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" -LE 'browser|glyphs'
+    echo "== fuzzing"
+    fuzz/run.sh 60
     ;;
   *)
     echo "usage: $0 example|test" >&2
