@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Expands the stylesheet source that linkpage writes beside the page.
+#
+#   css/build-css.sh DIST
+#
+# Reads DIST/index.html for the classes it uses and replaces DIST/styles.css
+# (the three @tailwind directives) in place with the expanded, minified CSS.
+# Needs the packages of this folder: run `npm ci` here once.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 DIST" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+dist=$(cd "$1" && pwd)
+page=$dist/index.html
+styles=$dist/styles.css
+for f in "$page" "$styles"; do
+  if [ ! -f "$f" ]; then
+    echo "$0: $f not found: run linkpage first" >&2
+    exit 1
+  fi
+done
+cli=$here/node_modules/.bin/tailwindcss
+if [ ! -x "$cli" ]; then
+  echo "$0: $cli not found: run 'npm ci' in $here" >&2
+  exit 1
+fi
+
+# Write beside the target, then move it over, so that a failed build leaves
+# the source in place.
+tmp=$(mktemp "$dist/.styles.XXXXXX.css")
+trap 'rm -f "$tmp"' EXIT
+BROWSERSLIST_IGNORE_OLD_DATA=1 LINKPAGE_PAGE=$page \
+  "$cli" --config "$here/tailwind.config.js" --input "$styles" --output "$tmp" \
+  --minify 2>"$tmp.log" || { cat "$tmp.log" >&2; rm -f "$tmp.log"; exit 1; }
+rm -f "$tmp.log"
+chmod --reference="$styles" "$tmp"
+mv -f "$tmp" "$styles"

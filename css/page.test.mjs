@@ -1,0 +1,327 @@
+// The example page as a reader sees it: linkpage builds it in a temporary
+// folder, build-css.sh expands its stylesheet, and Debian's chromium opens it
+// over loopback HTTP in the light and in the dark colour scheme.
+//
+//   node page.test.mjs --linkpage BIN --example DIR --catalogue ROWS
+//                      [--shots DIR] [--chromium PATH]
+//
+// --example is a folder holding links.yaml; --catalogue is the catalogue's
+// rows file (key, title, hex per line); --shots is where the screenshots of
+// both schemes go (example-light.png, example-dark.png); --chromium (or
+// LINKPAGE_CHROMIUM) names the browser, else the chromium on PATH is used.
+// Nothing is fetched from outside: every request that is not to the loopback
+// server is refused, except the avatar, for which a stand-in is served.
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { parseArgs } from "node:util";
+
+import { chromium } from "playwright-core";
+import YAML from "yaml";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+const { values: opts } = parseArgs({
+  options: {
+    linkpage: { type: "string" },
+    example: { type: "string" },
+    catalogue: { type: "string" },
+    shots: { type: "string" },
+    chromium: { type: "string" },
+  },
+});
+for (const name of ["linkpage", "example", "catalogue"]) {
+  if (!opts[name]) {
+    console.error(`page.test.mjs: --${name} is required`);
+    process.exit(2);
+  }
+}
+
+// The palette's colours that the page uses, per colour scheme: the body
+// carries "latte", and "dark:mocha" when the reader prefers a dark scheme.
+const flavours = {
+  light: {
+    name: "latte",
+    base: "#eff1f5",
+    surface0: "#ccd0da",
+    overlay0: "#9ca0b0",
+    text: "#4c4f69",
+    lavender: "#7287fd",
+  },
+  dark: {
+    name: "mocha",
+    base: "#1e1e2e",
+    surface0: "#313244",
+    overlay0: "#6c7086",
+    text: "#cdd6f4",
+    lavender: "#b4befe",
+  },
+};
+
+// Chromium flags that keep it off the network and quick to start.
+const chromiumArgs = [
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// A stand-in for the avatar, which lives on another host.
+const avatar =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="125" height="125" viewBox="0 0 125 125">' +
+  '<rect width="125" height="125" fill="#8c8fa1"/>' +
+  '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
+  '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>';
+
+function findChromium() {
+  const named = opts.chromium || process.env.LINKPAGE_CHROMIUM;
+  if (named) return named;
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const exe of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(dir || ".", exe);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no chromium on PATH: install Debian's chromium, or name it with --chromium");
+}
+
+// "#rrggbb" or a computed "rgb(r, g, b)" / "rgba(r, g, b, a)" as [r, g, b, a].
+function rgba(colour) {
+  const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(colour);
+  if (hex) return [...hex.slice(1).map((h) => parseInt(h, 16)), 1];
+  const fn = /^rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?\)$/.exec(colour);
+  if (!fn) throw new Error(`not a colour: ${colour}`);
+  return [Number(fn[1]), Number(fn[2]), Number(fn[3]), fn[4] === undefined ? 1 : Number(fn[4])];
+}
+
+function assertColour(actual, expected, what) {
+  assert.deepEqual(rgba(actual), rgba(expected), `${what}: ${actual}, want ${expected}`);
+}
+
+// WCAG 2 contrast ratio of two opaque colours.
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, bl] = rgba(colour)
+      .slice(0, 3)
+      .map((v) => {
+        const c = v / 255;
+        return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// The catalogue's keys and brand colours, from its rows file.
+function readCatalogue(file) {
+  const rows = new Map();
+  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
+    if (!line) continue;
+    const [key, , hex] = line.split("\t");
+    rows.set(key, { hex });
+  }
+  return rows;
+}
+
+// Serves the files of `dir` on a free loopback port.
+function serve(dir) {
+  const types = { ".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8" };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {
+      "content-type": types[path.extname(file)] || "application/octet-stream",
+      "cache-control": "no-store",
+    });
+    res.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+function run(cmd, args, cwd) {
+  try {
+    execFileSync(cmd, args, { cwd, stdio: ["ignore", "pipe", "pipe"] });
+  } catch (e) {
+    throw new Error(`${cmd} failed (${e.status ?? e.signal}): ${e.stderr}`);
+  }
+}
+
+// Everything about the page that the checks look at, in one pass.
+function measure() {
+  const box = (el) => {
+    const r = el.getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  const body = document.body;
+  const handle = document.querySelector("header p");
+  return {
+    body: { background: getComputedStyle(body).backgroundColor },
+    handle: handle && { colour: getComputedStyle(handle).color, text: handle.textContent },
+    cards: [...document.querySelectorAll("nav > a")].map((a) => {
+      const style = getComputedStyle(a);
+      const svg = a.querySelector("svg");
+      const path = svg && svg.querySelector("path");
+      const span = a.querySelector("span");
+      const bbox = path && path.getBBox();
+      return {
+        href: a.getAttribute("href"),
+        title: a.getAttribute("title"),
+        box: box(a),
+        background: style.backgroundColor,
+        colour: style.color,
+        border: style.borderTopColor,
+        borderWidth: style.borderTopWidth,
+        glyph: svg && {
+          box: box(svg),
+          shape: { width: bbox.width, height: bbox.height },
+          fill: getComputedStyle(path).fill,
+          visible: getComputedStyle(svg).visibility === "visible",
+        },
+        label: span && {
+          text: span.textContent,
+          box: box(span),
+          colour: getComputedStyle(span).color,
+          fontSize: parseFloat(getComputedStyle(span).fontSize),
+          clipped: span.scrollWidth > span.clientWidth + 1,
+        },
+      };
+    }),
+  };
+}
+
+const links = YAML.parse(fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8")).links ?? [];
+const catalogue = readCatalogue(opts.catalogue);
+
+let work;
+let server;
+let origin;
+let browser;
+
+before(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-browser-"));
+  fs.copyFileSync(path.join(opts.example, "links.yaml"), path.join(work, "links.yaml"));
+  run(opts.linkpage, [], work);
+  run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  server = await serve(path.join(work, "dist"));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: chromiumArgs,
+    timeout: 0,
+  });
+  if (opts.shots) fs.mkdirSync(opts.shots, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (work) fs.rmSync(work, { recursive: true, force: true });
+});
+
+for (const [scheme, colours] of Object.entries(flavours)) {
+  describe(`the example page in the ${scheme} colour scheme (${colours.name})`, () => {
+    let page;
+
+    before(async () => {
+      const context = await browser.newContext({
+        colorScheme: scheme,
+        viewport: { width: 800, height: 600 },
+        deviceScaleFactor: 1,
+      });
+      await context.route("**/*", (route) => {
+        const url = route.request().url();
+        if (url.startsWith(origin + "/")) return route.continue();
+        if (/\/avatar\/[0-9a-f]+\?s=\d+$/.test(url)) {
+          return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
+        }
+        return route.abort();
+      });
+      const tab = await context.newPage();
+      tab.setDefaultTimeout(0);
+      await tab.goto(origin + "/index.html", { waitUntil: "load" });
+      if (opts.shots) {
+        await tab.screenshot({ path: path.join(opts.shots, `example-${scheme}.png`), fullPage: true });
+      }
+      page = await tab.evaluate(measure);
+    });
+
+    it("shows one card per link, in list order, with its address and name", () => {
+      assert.ok(links.length > 0, "the example has no links");
+      assert.equal(page.cards.length, links.length, "cards on the page");
+      page.cards.forEach((card, i) => {
+        assert.equal(card.href, links[i].url, `card ${i} href`);
+        assert.equal(card.title, links[i].name, `card ${i} title`);
+        assert.equal(card.label?.text, links[i].name, `card ${i} label`);
+      });
+      assert.equal(page.handle?.text, "@velkaroth");
+    });
+
+    it(`paints the body, the handle and the cards in ${colours.name}'s colours`, () => {
+      assertColour(page.body.background, colours.base, "body background");
+      assertColour(page.handle.colour, colours.lavender, "handle");
+      page.cards.forEach((card, i) => {
+        assertColour(card.background, colours.surface0, `card ${i} background`);
+        assertColour(card.colour, colours.text, `card ${i} text`);
+        assertColour(card.border, colours.overlay0, `card ${i} border`);
+        assert.equal(card.borderWidth, "2px", `card ${i} border width`);
+      });
+    });
+
+    it("draws each catalogue glyph in its brand colour, 40 by 40 px, at the left of its card", () => {
+      let drawn = 0;
+      page.cards.forEach((card, i) => {
+        const row = catalogue.get(links[i].icon);
+        if (!row) return;
+        drawn++;
+        const { glyph, box, label } = card;
+        assert.ok(glyph, `card ${i} has no svg`);
+        assert.ok(glyph.visible, `card ${i} glyph is hidden`);
+        assert.ok(glyph.shape.width > 0 && glyph.shape.height > 0, `card ${i} glyph draws nothing`);
+        assert.equal(glyph.box.width, 40, `card ${i} glyph width`);
+        assert.equal(glyph.box.height, 40, `card ${i} glyph height`);
+        assertColour(glyph.fill, `#${row.hex}`, `card ${i} glyph fill`);
+        // Inside the card, vertically, and in its left part, clear of the label.
+        assert.ok(glyph.box.top >= box.top && glyph.box.bottom <= box.bottom, `card ${i} glyph outside its card vertically`);
+        assert.ok(glyph.box.left > box.left && glyph.box.left - box.left <= 32, `card ${i} glyph is not at the left: ${glyph.box.left - box.left} px in`);
+        assert.ok(glyph.box.right <= label.box.left, `card ${i} glyph overlaps its label`);
+      });
+      assert.ok(drawn > 0, "no card of the example has a catalogue key");
+    });
+
+    it("writes the card labels readably: large enough, unclipped, AA contrast", () => {
+      page.cards.forEach((card, i) => {
+        const { label } = card;
+        assert.ok(label.fontSize >= 16, `card ${i} label is ${label.fontSize} px`);
+        assert.ok(!label.clipped, `card ${i} label is clipped`);
+        assert.ok(
+          label.box.left >= card.box.left && label.box.right <= card.box.right &&
+            label.box.top >= card.box.top && label.box.bottom <= card.box.bottom,
+          `card ${i} label spills out of its card`,
+        );
+        const ratio = contrast(label.colour, card.background);
+        assert.ok(ratio >= 4.5, `card ${i} label contrast ${ratio.toFixed(2)}:1`);
+      });
+    });
+  });
+}
