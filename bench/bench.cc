@@ -1,0 +1,283 @@
+// Benchmarks of the run's parts: decoding link lists, rendering the page,
+// building the catalogue at start-up and one lookup, beside the floor that
+// the YAML reader stands on (libfyaml's event stream alone).
+//
+// Figures only; nothing here passes or fails on time. See BENCHMARKS.md.
+#include <benchmark/benchmark.h>
+#include <libfyaml.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/link_lists.h"
+#include "catalogue/catalogue.h"
+#include "html/html.h"
+#include "main/link.h"
+#include "main/link_file.h"
+#include "site/page.h"
+
+namespace {
+
+// The sizes measured: a typical page, a long one, and one far beyond it.
+constexpr std::int64_t kSizes[] = {10, 1000, 100000};
+
+// One text and one list per size, made once for the whole binary.
+const std::string& YamlOf(std::size_t count) {
+  static std::map<std::size_t, std::string> texts;
+  auto [it, fresh] = texts.try_emplace(count);
+  if (fresh) it->second = bench::LinkListYaml(count);
+  return it->second;
+}
+
+const std::vector<linkpage::Link>& LinksOf(std::size_t count) {
+  static std::map<std::size_t, std::vector<linkpage::Link>> lists;
+  auto [it, fresh] = lists.try_emplace(count);
+  if (fresh) it->second = bench::LinkList(count);
+  return it->second;
+}
+
+bool SameLinks(const std::vector<linkpage::Link>& a,
+               const std::vector<linkpage::Link>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].Name != b[i].Name || a[i].URL != b[i].URL ||
+        a[i].IconName != b[i].IconName) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A writer that takes every byte and keeps none, so that rendering is timed
+// without the file system; it counts what it was given.
+class CountingWriter final : public html::Writer {
+ public:
+  html::WriteResult Write(std::string_view bytes) override {
+    bytes_ += bytes.size();
+    ++writes_;
+    benchmark::DoNotOptimize(bytes.data());
+    return {bytes.size(), linkpage::Status::Ok()};
+  }
+  std::size_t bytes() const { return bytes_; }
+  std::size_t writes() const { return writes_; }
+
+ private:
+  std::size_t bytes_ = 0;
+  std::size_t writes_ = 0;
+};
+
+// Decoding: the whole links.yaml text, as read from the file, into a fresh
+// LinkFile, which is freed again inside the timing as the run frees it.
+void BM_Decode(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::string& text = YamlOf(count);
+  {
+    linkpage::LinkFile check;
+    linkpage::Status status = linkpage::DecodeLinkFile(text, "links.yaml", &check);
+    if (!status.ok()) {
+      state.SkipWithError(("decoding fails: " + status.message()).c_str());
+      return;
+    }
+    if (!SameLinks(check.Links, LinksOf(count))) {
+      state.SkipWithError("decoding gives other links than the generator's");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    linkpage::LinkFile list;
+    linkpage::Status status = linkpage::DecodeLinkFile(text, "links.yaml", &list);
+    benchmark::DoNotOptimize(status);
+    benchmark::DoNotOptimize(list.Links.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["input_bytes"] = static_cast<double>(text.size());
+}
+
+// The reader's floor: the same text only run through libfyaml's event
+// stream, every event taken and freed, nothing composed or decoded.
+void BM_ParserFloor(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::string& text = YamlOf(count);
+  std::size_t events = 0;
+  for (auto _ : state) {
+    fy_parse_cfg cfg{};
+    cfg.flags = FYPCF_QUIET;
+    fy_parser* parser = fy_parser_create(&cfg);
+    if (parser == nullptr ||
+        fy_parser_set_string(parser, text.data(), text.size()) != 0) {
+      state.SkipWithError("libfyaml does not take the text");
+      fy_parser_destroy(parser);
+      return;
+    }
+    events = 0;
+    while (fy_event* event = fy_parser_parse(parser)) {
+      ++events;
+      fy_parser_event_free(parser, event);
+    }
+    bool failed = fy_parser_get_stream_error(parser);
+    fy_parser_destroy(parser);
+    if (failed) {
+      state.SkipWithError("libfyaml reports an error in the text");
+      return;
+    }
+    benchmark::DoNotOptimize(events);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["input_bytes"] = static_cast<double>(text.size());
+  state.counters["events"] = static_cast<double>(events);
+}
+
+// Rendering as a run renders: the page component over the whole list into a
+// writer that is not a buffer, so the page goes through one pooled buffer and
+// leaves in one write. The pool keeps its buffer between iterations, so this
+// is the steady state of a process that renders again and again.
+void BM_Render(benchmark::State& state) {
+  const std::vector<linkpage::Link>& links =
+      LinksOf(static_cast<std::size_t>(state.range(0)));
+  std::size_t page = 0, writes = 0;
+  for (auto _ : state) {
+    CountingWriter out;
+    linkpage::Status status = site::index(links).Render(html::Context(), out);
+    if (!status.ok()) {
+      state.SkipWithError(("rendering fails: " + status.message()).c_str());
+      return;
+    }
+    page = out.bytes();
+    writes = out.writes();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page));
+  state.counters["page_bytes"] = static_cast<double>(page);
+  state.counters["writes"] = static_cast<double>(writes);
+}
+
+// The same with an empty pool before every rendering, as in the one
+// rendering of a run: the buffer is new and grows as the page fills it.
+void BM_RenderCold(benchmark::State& state) {
+  const std::vector<linkpage::Link>& links =
+      LinksOf(static_cast<std::size_t>(state.range(0)));
+  std::size_t page = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (html::PooledBuffers() > 0) html::TakeBuffer();  // freed at once
+    state.ResumeTiming();
+    CountingWriter out;
+    linkpage::Status status = site::index(links).Render(html::Context(), out);
+    if (!status.ok()) {
+      state.SkipWithError(("rendering fails: " + status.message()).c_str());
+      return;
+    }
+    page = out.bytes();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page));
+  state.counters["page_bytes"] = static_cast<double>(page);
+}
+
+// The catalogue's start-up build, done again the way catalogue.cc does it:
+// a table sized for every row in advance, then one insertion per row of a
+// record whose texts stay in the program image. The table's teardown at exit
+// is timed apart, below.
+catalogue::IconTable BuildTable() {
+  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
+  std::unordered_map<std::string_view, catalogue::Icon> entries;
+  entries.reserve(rows.size());
+  for (const catalogue::Icon* row : rows) entries.insert_or_assign(row->Slug, *row);
+  return catalogue::IconTable(std::move(entries));
+}
+
+void BM_CatalogueBuild(benchmark::State& state) {
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto table = std::make_unique<catalogue::IconTable>(BuildTable());
+    size = table->size();
+    benchmark::DoNotOptimize(table.get());
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = static_cast<double>(size);
+}
+
+// Whether the build grows its table: the bucket count after reserving for
+// every row, and after inserting them all. Reported once; not timed.
+void BM_CatalogueBuildGrowth(benchmark::State& state) {
+  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
+  std::size_t before = 0, after = 0;
+  for (auto _ : state) {
+    std::unordered_map<std::string_view, catalogue::Icon> entries;
+    entries.reserve(rows.size());
+    before = entries.bucket_count();
+    for (const catalogue::Icon* row : rows) entries.insert_or_assign(row->Slug, *row);
+    after = entries.bucket_count();
+    benchmark::DoNotOptimize(entries);
+  }
+  state.counters["buckets_reserved"] = static_cast<double>(before);
+  state.counters["buckets_filled"] = static_cast<double>(after);
+  state.counters["rehashed"] = before == after ? 0 : 1;
+}
+
+void BM_CatalogueTeardown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto table = std::make_unique<catalogue::IconTable>(BuildTable());
+    state.ResumeTiming();
+    table.reset();
+  }
+}
+
+// One lookup through Link.Icon, as a card makes it three times: a key that
+// the catalogue holds, and one that it lacks.
+void BM_Lookup(benchmark::State& state) {
+  linkpage::Link link{"GitHub", "https://github.com/", "github"};
+  for (auto _ : state) {
+    catalogue::Icon icon = link.Icon();
+    benchmark::DoNotOptimize(icon);
+  }
+  if (link.Icon().Slug != "github") state.SkipWithError("github is not in the catalogue");
+}
+
+void BM_LookupAbsent(benchmark::State& state) {
+  linkpage::Link link{"GitHub", "https://github.com/", "GitHub"};
+  for (auto _ : state) {
+    catalogue::Icon icon = link.Icon();
+    benchmark::DoNotOptimize(icon);
+  }
+}
+
+// Every catalogue key in turn, so that the figure is an average over the
+// table rather than one warm bucket.
+void BM_LookupEveryKey(benchmark::State& state) {
+  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    catalogue::Icon icon = catalogue::Icons.Lookup(rows[i]->Slug);
+    benchmark::DoNotOptimize(icon);
+    if (++i == rows.size()) i = 0;
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (std::int64_t n : kSizes) b->Arg(n);
+  b->ArgName("links")->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Decode)->Apply(Sizes);
+BENCHMARK(BM_ParserFloor)->Apply(Sizes);
+BENCHMARK(BM_Render)->Apply(Sizes);
+BENCHMARK(BM_RenderCold)->Apply(Sizes);
+BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogueBuildGrowth)->Iterations(1);
+BENCHMARK(BM_CatalogueTeardown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lookup);
+BENCHMARK(BM_LookupAbsent);
+BENCHMARK(BM_LookupEveryKey);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,105 @@
+/* The floor under one run of linkpage: what any program that turns
+ * links.yaml into the two files must do, with no parsing and no rendering.
+ * It opens links.yaml in the working directory and reads it whole, creates
+ * dist, and writes dist/index.html and dist/styles.css of the sizes given
+ * (those of the files that linkpage writes for the same list), each in one
+ * write from memory, then closes the files, the last opened first.
+ *
+ *   process_floor PAGE_BYTES STYLES_BYTES
+ */
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int fail(const char *op, const char *path) {
+  fprintf(stderr, "%s %s: %s\n", op, path, strerror(errno));
+  return 2;
+}
+
+static int parse_size(const char *text, size_t *out) {
+  char *end = NULL;
+  unsigned long long value;
+  errno = 0;
+  value = strtoull(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0') return 0;
+  *out = (size_t)value;
+  return 1;
+}
+
+static int write_all(int fd, const char *bytes, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    bytes += n;
+    size -= (size_t)n;
+  }
+  return 1;
+}
+
+/* Creates `path` of `size` bytes from a buffer filled in memory first, as
+ * the page is assembled in memory before its one write. */
+static int write_file(const char *path, size_t size, int *fd) {
+  char *bytes = malloc(size ? size : 1);
+  if (bytes == NULL) return 0;
+  memset(bytes, 'x', size);
+  *fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (*fd < 0 || !write_all(*fd, bytes, size)) {
+    free(bytes);
+    return 0;
+  }
+  free(bytes);
+  return 1;
+}
+
+int main(int argc, char **argv) {
+  size_t page_size, styles_size, used = 0, cap = 1 << 16;
+  int input, page, styles;
+  char *text;
+  struct stat st;
+
+  if (argc != 3 || !parse_size(argv[1], &page_size) ||
+      !parse_size(argv[2], &styles_size)) {
+    fputs("usage: process_floor PAGE_BYTES STYLES_BYTES\n", stderr);
+    return 2;
+  }
+
+  input = open("links.yaml", O_RDONLY | O_CLOEXEC);
+  if (input < 0) return fail("open", "links.yaml");
+  if (fstat(input, &st) == 0 && st.st_size > 0) cap = (size_t)st.st_size + 1;
+  text = malloc(cap);
+  if (text == NULL) return fail("read", "links.yaml");
+  for (;;) {
+    ssize_t n;
+    if (used == cap) {
+      cap *= 2;
+      text = realloc(text, cap);
+      if (text == NULL) return fail("read", "links.yaml");
+    }
+    n = read(input, text + used, cap - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("read", "links.yaml");
+    }
+    if (n == 0) break;
+    used += (size_t)n;
+  }
+
+  if (mkdir("dist", 0777) != 0 && errno != EEXIST) return fail("mkdir", "dist");
+  if (!write_file("dist/index.html", page_size, &page))
+    return fail("write", "dist/index.html");
+  if (!write_file("dist/styles.css", styles_size, &styles))
+    return fail("write", "dist/styles.css");
+
+  close(styles);
+  close(page);
+  close(input);
+  free(text);
+  return 0;
+}
