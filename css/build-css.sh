@@ -28,6 +28,26 @@ if [ ! -x "$cli" ]; then
   exit 1
 fi
 
+# The framework's version 4 takes the same three directives, exits 0 and
+# drops most of the page's rules, so refuse any version but the pinned ones.
+node - "$here" <<'JS' || exit 1
+const path = require("node:path");
+const dir = process.argv[2];
+const wanted = require(path.join(dir, "package.json")).devDependencies;
+for (const name of ["tailwindcss", "@catppuccin/tailwindcss"]) {
+  let have;
+  try {
+    have = require(path.join(dir, "node_modules", name, "package.json")).version;
+  } catch {
+    have = "none";
+  }
+  if (have !== wanted[name]) {
+    console.error(`build-css.sh: ${name} is ${have}, want ${wanted[name]}: run 'npm ci' in ${dir}`);
+    process.exit(1);
+  }
+}
+JS
+
 # Write beside the target, then move it over, so that a failed build leaves
 # the source in place.
 tmp=$(mktemp "$dist/.styles.XXXXXX.css")

@@ -126,6 +126,17 @@ function contrast(a, b) {
   return (hi + 0.05) / (lo + 0.05);
 }
 
+// The colour that layers of background colours (topmost first) show over a
+// white canvas.
+function composite(layers) {
+  let [r, g, b] = [255, 255, 255];
+  for (const layer of [...layers].reverse()) {
+    const [lr, lg, lb, a] = rgba(layer);
+    [r, g, b] = [lr * a + r * (1 - a), lg * a + g * (1 - a), lb * a + b * (1 - a)];
+  }
+  return `rgb(${r}, ${g}, ${b})`;
+}
+
 // The catalogue's keys and brand colours, from its rows file.
 function readCatalogue(file) {
   const rows = new Map();
@@ -175,7 +186,24 @@ function measure() {
   };
   const body = document.body;
   const handle = document.querySelector("header p");
+  // The classes of the page that no rule of its stylesheets selects.
+  const selected = new Set();
+  const unescape = (name) =>
+    name.replace(/\\([0-9a-f]{1,6}) ?|\\(.)/gi, (_, hex, ch) => (hex ? String.fromCodePoint(parseInt(hex, 16)) : ch));
+  const collect = (rules) => {
+    for (const rule of rules) {
+      for (const [, name] of (rule.selectorText || "").matchAll(/\.((?:\\[0-9a-f]{1,6} ?|\\.|[\w-])+)/gi)) {
+        selected.add(unescape(name));
+      }
+      if (rule.cssRules) collect(rule.cssRules);
+    }
+  };
+  for (const sheet of document.styleSheets) collect(sheet.cssRules);
+  const classes = new Set([...document.querySelectorAll("[class]")].flatMap((el) => [...el.classList]));
+  const unstyled = [...classes].filter((c) => !selected.has(c));
   return {
+    classes: classes.size,
+    unstyled,
     body: { background: getComputedStyle(body).backgroundColor },
     handle: handle && { colour: getComputedStyle(handle).color, text: handle.textContent },
     cards: [...document.querySelectorAll("nav > a")].map((a) => {
@@ -202,6 +230,12 @@ function measure() {
           text: span.textContent,
           box: box(span),
           colour: getComputedStyle(span).color,
+          // The background colours behind the label, itself first, to the root.
+          behind: (() => {
+            const layers = [];
+            for (let el = span; el; el = el.parentElement) layers.push(getComputedStyle(el).backgroundColor);
+            return layers;
+          })(),
           fontSize: parseFloat(getComputedStyle(span).fontSize),
           clipped: span.scrollWidth > span.clientWidth + 1,
         },
@@ -277,6 +311,11 @@ for (const [scheme, colours] of Object.entries(flavours)) {
       assert.equal(page.handle?.text, "@velkaroth");
     });
 
+    it("has a rule for every class that the page uses", () => {
+      assert.ok(page.classes > 0, "the page uses no class");
+      assert.deepEqual(page.unstyled, [], `${page.unstyled.length} of ${page.classes} classes without a rule`);
+    });
+
     it(`paints the body, the handle and the cards in ${colours.name}'s colours`, () => {
       assertColour(page.body.background, colours.base, "body background");
       assertColour(page.handle.colour, colours.lavender, "handle");
@@ -319,7 +358,8 @@ for (const [scheme, colours] of Object.entries(flavours)) {
             label.box.top >= card.box.top && label.box.bottom <= card.box.bottom,
           `card ${i} label spills out of its card`,
         );
-        const ratio = contrast(label.colour, card.background);
+        const ground = composite(label.behind);
+        const ratio = contrast(composite([label.colour, ground]), ground);
         assert.ok(ratio >= 4.5, `card ${i} label contrast ${ratio.toFixed(2)}:1`);
       });
     });
