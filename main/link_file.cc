@@ -1,10 +1,306 @@
+// Decoding of links.yaml: the document that yaml::Read() composes, turned
+// into a LinkFile.
+//
+// Shape problems (a node of the wrong kind, a repeated key) are collected and
+// the decoding goes on, so that one run names all of them. A tag that does
+// not fit, a bad merge value and excessive alias expansion stop it at once.
 #include "main/link_file.h"
 
-namespace linkpage {
+#include <algorithm>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
-// Placeholder until the YAML reader lands.
-Status DecodeLinkFile(std::string_view, std::string_view name, LinkFile*) {
-  return Status::Fail(std::string(name) + ": reader not built yet");
+#include "yaml/document.h"
+#include "yaml/schema.h"
+
+namespace linkpage {
+namespace {
+
+using yaml::Mark;
+using yaml::Node;
+using yaml::NodeKind;
+
+// Aliases let a small file stand for a large one: every item may take a long
+// text through an alias, and merged mappings may merge others. The decoding
+// counts what it does, one unit for each node it reaches (through an alias
+// as often as it is reached) and one for each byte of text that it takes,
+// and gives up past kExpansionFloor + kExpansionFactor units per byte of
+// input. Without aliases a file never comes near this: it takes at most
+// about one unit per byte of input. A file that reuses anchored blocks in
+// the ordinary way stays far below it, while an alias bomb is stopped after
+// a few megabytes of work.
+constexpr size_t kExpansionFloor = size_t{1} << 20;
+constexpr size_t kExpansionFactor = 4;
+
+// A node as the decoding reaches it: what it stands for, and where it was
+// written, which is at the alias when it came through one.
+struct Reached {
+  const Node* node = nullptr;
+  Mark mark;
+  const Node* alias = nullptr;
+};
+
+std::string Quoted(std::string_view text) {
+  Node n;
+  n.style = yaml::ScalarStyle::kDoubleQuoted;  // never null
+  n.text = std::string(text);
+  return yaml::Describe(n).substr(sizeof("the text ") - 1);
+}
+
+class Decoder {
+ public:
+  Decoder(std::string_view name, size_t input_size)
+      : name_(name),
+        limit_(kExpansionFloor + kExpansionFactor * input_size),
+        budget_(limit_) {}
+
+  void Decode(const Node* root, LinkFile* out, std::vector<LinkLines>* lines) {
+    out_ = out;
+    lines_ = lines;
+    Reached top;
+    if (!Reach(root, &top) || yaml::IsNull(*top.node)) return;
+    if (top.node->kind != NodeKind::kMapping) {
+      Shape(top, "the top level must be a mapping");
+      return;
+    }
+    ReadMapping(top, {"links"}, [&](std::string_view, const Node* value) {
+      DecodeList(value);
+    });
+  }
+
+  Status Result() const {
+    if (problems_.empty() && !stopped_) return Status::Ok();
+    std::vector<std::pair<Mark, std::string>> sorted(problems_.begin(), problems_.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+      return std::pair(a.first.line, a.first.column) < std::pair(b.first.line, b.first.column);
+    });
+    std::string message;
+    for (const auto& [mark, text] : sorted) {
+      if (!message.empty()) message += '\n';
+      message += yaml::FormatProblem(name_, mark, text);
+    }
+    if (stopped_) {
+      if (!message.empty()) message += '\n';
+      message += fatal_;
+    }
+    return Status::Fail(std::move(message));
+  }
+
+ private:
+  void DecodeList(const Node* value) {
+    Reached list;
+    if (!Reach(value, &list) || yaml::IsNull(*list.node)) return;
+    if (list.node->kind != NodeKind::kSequence) {
+      Shape(list, "the value of \"links\" must be a sequence");
+      return;
+    }
+    for (const Node* entry : list.node->items) {
+      Reached item;
+      if (!Reach(entry, &item)) return;
+      if (yaml::IsNull(*item.node)) continue;  // an empty entry adds no link
+      if (item.node->kind != NodeKind::kMapping) {
+        Shape(item, "an item of \"links\" must be a mapping");
+        continue;
+      }
+      DecodeItem(item);
+      if (stopped_) return;
+    }
+  }
+
+  void DecodeItem(const Reached& item) {
+    Link link;
+    LinkLines lines{item.mark.line, 0};
+    ReadMapping(item, {"name", "url", "icon"}, [&](std::string_view key, const Node* value) {
+      Reached text;
+      if (!Reach(value, &text) || yaml::IsNull(*text.node)) return;
+      if (text.node->kind != NodeKind::kScalar) {
+        Shape(text, "the value of \"" + std::string(key) + "\" must be text");
+        return;
+      }
+      if (!Charge(text.node->text.size(), text.mark)) return;
+      if (key == "name") {
+        link.Name = text.node->text;
+      } else if (key == "url") {
+        link.URL = text.node->text;
+      } else {
+        link.IconName = text.node->text;
+        lines.Icon = text.mark.line;
+      }
+    });
+    if (stopped_) return;
+    out_->Links.push_back(std::move(link));
+    if (lines_) lines_->push_back(lines);
+  }
+
+  // Offers each recognised key of `map` with its value to `take`: the
+  // mapping's own keys first, then those of the mappings that its merge key
+  // "<<" names, in order, each with its own merges after its own keys. A key
+  // is offered once, from the first mapping that sets it. Keys that are not
+  // recognised are passed over, and their values never looked at.
+  template <typename Take>
+  void ReadMapping(const Reached& map, std::initializer_list<std::string_view> recognised,
+                   Take take) {
+    std::vector<const Node*> todo{map.node};
+    std::unordered_set<const Node*> done;  // a mapping merged twice adds nothing new
+    std::set<std::string, std::less<>> offered;
+    while (!todo.empty()) {
+      const Node* m = todo.back();
+      todo.pop_back();
+      if (!done.insert(m).second) continue;
+      CheckRepeats(*m);
+      if (stopped_) return;
+      std::vector<const Node*> merges;
+      for (const auto& [k, v] : m->pairs) {
+        Reached key;
+        if (!Reach(k, &key)) return;
+        if (yaml::IsMergeKey(*key.node)) {
+          merges.push_back(v);
+          continue;
+        }
+        if (key.node->kind != NodeKind::kScalar) continue;
+        const std::string& name = key.node->text;
+        if (std::find(recognised.begin(), recognised.end(), name) == recognised.end()) continue;
+        if (!offered.insert(name).second) continue;
+        take(name, v);
+        if (stopped_) return;
+      }
+      std::vector<const Node*> sources;
+      for (const Node* v : merges) {
+        Reached merge;
+        if (!Reach(v, &merge)) return;
+        if (merge.node->kind == NodeKind::kMapping) {
+          sources.push_back(merge.node);
+        } else if (merge.node->kind == NodeKind::kSequence) {
+          for (const Node* e : merge.node->items) {
+            Reached entry;
+            if (!Reach(e, &entry)) return;
+            if (entry.node->kind != NodeKind::kMapping) {
+              Fatal(entry.mark, "an entry of the merge key \"<<\" must be a mapping, " + Found(entry));
+              return;
+            }
+            sources.push_back(entry.node);
+          }
+        } else {
+          Fatal(merge.mark,
+                "the merge key \"<<\" takes a mapping or a sequence of mappings, " + Found(merge));
+          return;
+        }
+      }
+      for (auto it = sources.rbegin(); it != sources.rend(); ++it) todo.push_back(*it);
+    }
+  }
+
+  // Records every key that occurs a second time in `map`, once per mapping.
+  void CheckRepeats(const Node& map) {
+    if (!checked_.insert(&map).second) return;
+    std::unordered_map<std::string, Mark> first;
+    std::string identity;
+    for (const auto& [k, v] : map.pairs) {
+      if (!yaml::KeyIdentity(*k, &budget_, &identity)) {
+        TooLarge(k->mark);
+        return;
+      }
+      auto [it, fresh] = first.emplace(identity, k->mark);
+      if (fresh) continue;
+      const Node* key = yaml::Resolve(k);
+      std::string what = key->kind == NodeKind::kScalar ? "the key " + Quoted(key->text)
+                                                         : std::string("this key");
+      Problem(k->mark, what + " is repeated in this mapping (first at line " +
+                           std::to_string(it->second.line) + ", column " +
+                           std::to_string(it->second.column) + ")");
+    }
+  }
+
+  // Follows `n` through an alias and checks it against its tag; false once
+  // the decoding has stopped.
+  bool Reach(const Node* n, Reached* r) {
+    if (stopped_) return false;
+    r->node = yaml::Resolve(n);
+    r->mark = n->mark;
+    r->alias = n->kind == NodeKind::kAlias ? n : nullptr;
+    if (!Charge(1, n->mark)) return false;
+    std::string wrong = yaml::CheckTag(*r->node);
+    if (!wrong.empty()) {
+      Fatal(r->node->tag_mark, wrong);
+      return false;
+    }
+    return true;
+  }
+
+  bool Charge(size_t units, Mark at) {
+    if (units <= budget_) {
+      budget_ -= units;
+      return true;
+    }
+    budget_ = 0;
+    TooLarge(at);
+    return false;
+  }
+
+  void TooLarge(Mark at) {
+    Fatal(at, "refusing the document: its aliases expand it beyond " + std::to_string(limit_) +
+                  " nodes and bytes of text, the most that a file of this size may decode to");
+  }
+
+  static std::string Found(const Reached& r) {
+    std::string out = "found " + yaml::Describe(*r.node);
+    if (r.alias) out += " (through the alias *" + r.alias->text + ")";
+    return out;
+  }
+
+  void Shape(const Reached& r, const std::string& expected) {
+    Problem(r.mark, expected + ", " + Found(r));
+  }
+
+  void Problem(Mark mark, std::string message) {
+    // A node reached more than once through aliases is reported once.
+    if (reported_.insert({mark.line, mark.column, message}).second) {
+      problems_.emplace_back(mark, std::move(message));
+    }
+  }
+
+  void Fatal(Mark mark, const std::string& message) {
+    stopped_ = true;
+    fatal_ = yaml::FormatProblem(name_, mark, message);
+  }
+
+  std::string_view name_;
+  size_t limit_;
+  size_t budget_;
+  LinkFile* out_ = nullptr;
+  std::vector<LinkLines>* lines_ = nullptr;
+  std::vector<std::pair<Mark, std::string>> problems_;
+  std::set<std::tuple<int, int, std::string>> reported_;
+  std::unordered_set<const Node*> checked_;
+  bool stopped_ = false;
+  std::string fatal_;
+};
+
+}  // namespace
+
+Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out,
+                      std::vector<LinkLines>* lines) {
+  out->Links.clear();
+  if (lines) lines->clear();
+  yaml::Document doc;
+  Status read = yaml::Read(bytes, name, &doc);
+  if (!read.ok()) return read;
+  Decoder decoder(name, doc.text().size());
+  decoder.Decode(doc.root(), out, lines);
+  Status result = decoder.Result();
+  if (!result.ok()) {
+    out->Links.clear();
+    if (lines) lines->clear();
+  }
+  return result;
+}
+
+Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out) {
+  return DecodeLinkFile(bytes, name, out, nullptr);
 }
 
 }  // namespace linkpage

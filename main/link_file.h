@@ -21,6 +21,19 @@ struct LinkFile {
 Status DecodeLinkFile(std::string_view bytes, std::string_view name,
                       LinkFile* out);
 
+// Where a decoded link was written, for messages about it: the lines,
+// counted from 1, of its item and of its "icon" value (0 without one).
+// Through an alias, the line of the alias.
+struct LinkLines {
+  int Item = 0;
+  int Icon = 0;
+};
+
+// As above; on success `lines` (if not null) holds one entry per link of
+// `out->Links`, in the same order.
+Status DecodeLinkFile(std::string_view bytes, std::string_view name,
+                      LinkFile* out, std::vector<LinkLines>* lines);
+
 }  // namespace linkpage
 
 #endif  // LINKPAGE_MAIN_LINK_FILE_H_

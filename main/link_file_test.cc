@@ -1,0 +1,5 @@
+#include "main/link_file.h"
+
+#include <gtest/gtest.h>
+
+TEST(LinkFileTest, Placeholder) {}

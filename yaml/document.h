@@ -1,0 +1,96 @@
+// A YAML document read whole into a tree of nodes, with its anchors and
+// aliases resolved.
+//
+// Read() checks the input (yaml/input.h), runs libfyaml's event parser over
+// it, and composes the events of the first document into nodes. The text
+// after the first document is not examined. A syntax error anywhere in the
+// first document fails the whole read, as do an alias without an earlier
+// anchor, an alias inside the node that its anchor marks, and collections
+// nested deeper than the limit.
+#ifndef LINKPAGE_YAML_DOCUMENT_H_
+#define LINKPAGE_YAML_DOCUMENT_H_
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/status.h"
+#include "yaml/mark.h"
+
+namespace linkpage::yaml {
+
+enum class NodeKind { kScalar, kSequence, kMapping, kAlias };
+
+enum class ScalarStyle { kPlain, kSingleQuoted, kDoubleQuoted, kLiteral, kFolded };
+
+struct Node {
+  NodeKind kind = NodeKind::kScalar;
+  // Where the node's content begins; for an alias, its "*".
+  Mark mark;
+  // The tag as resolved against the document's tag directives, e.g.
+  // "tag:yaml.org,2002:int" for "!!int", "!local", or "!" for the
+  // non-specific tag. Empty when no tag was written.
+  std::string tag;
+  Mark tag_mark;       // where the tag is written, when there is one
+  std::string anchor;  // empty when none was written
+  ScalarStyle style = ScalarStyle::kPlain;
+  // A scalar's value after unquoting, unescaping and folding; an alias's
+  // anchor name.
+  std::string text;
+  std::vector<const Node*> items;                           // a sequence's
+  std::vector<std::pair<const Node*, const Node*>> pairs;   // a mapping's
+  const Node* target = nullptr;  // the node that an alias stands for
+};
+
+struct Limits {
+  // The deepest nesting of sequences and mappings, the outermost counting 1.
+  // Past it the read fails. Nothing in this layer recurses over the tree,
+  // so the limit is about refusing absurd input early, not about the stack:
+  // a hand-written configuration file rarely goes beyond ten levels.
+  int max_depth = 1000;
+};
+
+class Document {
+ public:
+  Document() = default;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // The top node of the document; never null after a successful Read().
+  const Node* root() const { return root_; }
+  // The UTF-8 text that was parsed (after the byte-order mark and any
+  // transcoding), which the marks point into.
+  const std::string& text() const { return text_; }
+  // The number of nodes composed, aliases included.
+  size_t size() const { return nodes_.size(); }
+
+ private:
+  friend class Composer;
+  friend Status Read(std::string_view, std::string_view, Document*,
+                     const Limits&);
+
+  std::string text_;
+  // Nodes live here and refer to each other by pointer; a deque keeps them
+  // in place as it grows and frees them without recursion.
+  std::deque<Node> nodes_;
+  const Node* root_ = nullptr;
+};
+
+// Reads the first document of `bytes`, the content of the file `name`, into
+// `doc`, which must be fresh. Failures read "NAME:LINE:COLUMN: message"; a
+// syntax or encoding failure adds the offending line and a caret under the
+// column. A stream with no document (empty, or only comments) fails as the
+// end of the input.
+Status Read(std::string_view bytes, std::string_view name, Document* doc,
+            const Limits& limits = Limits());
+
+// The node that `node` stands for: an alias's target, or the node itself.
+inline const Node* Resolve(const Node* node) {
+  return node->kind == NodeKind::kAlias ? node->target : node;
+}
+
+}  // namespace linkpage::yaml
+
+#endif  // LINKPAGE_YAML_DOCUMENT_H_

@@ -1,0 +1,187 @@
+#include "yaml/input.h"
+
+#include <cstdio>
+
+#include "yaml/mark.h"
+
+namespace linkpage::yaml {
+namespace {
+
+// YAML's printable set: tab, LF, CR, 0x20-0x7E, U+0085, U+00A0-U+D7FF,
+// U+E000-U+FFFD, U+10000-U+10FFFF.
+bool Printable(char32_t cp) {
+  return cp == 0x09 || cp == 0x0A || cp == 0x0D ||
+         (cp >= 0x20 && cp <= 0x7E) || cp == 0x85 ||
+         (cp >= 0xA0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+         (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+std::string CodePoint(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
+}
+
+std::string Byte(unsigned char b) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", b);
+  return buf;
+}
+
+// Collects the decoded text and keeps count of lines and columns, so that a
+// failure can say where it is and show the line that leads up to it.
+class Output {
+ public:
+  explicit Output(std::string* text) : text_(text) {}
+
+  void Put(char32_t cp) {
+    AppendUtf8(cp, text_);
+    if (cp == '\r' || (cp == '\n' && !after_cr_)) {
+      ++mark_.line;
+      mark_.column = 1;
+    } else if (cp != '\n') {
+      ++mark_.column;
+    }
+    after_cr_ = cp == '\r';
+  }
+
+  // A failure at the character that would come next.
+  Status Fail(std::string_view name, std::string_view message) const {
+    // Show the text up to the offending character, which stands in the
+    // excerpt as U+FFFD.
+    std::string shown = *text_;
+    AppendUtf8(0xFFFD, &shown);
+    std::string out = FormatProblem(name, mark_, message);
+    std::string excerpt = Excerpt(shown, mark_);
+    if (!excerpt.empty()) out += "\n" + excerpt;
+    return Status::Fail(std::move(out));
+  }
+
+  Status Check(char32_t cp, std::string_view name) {
+    if (!Printable(cp)) {
+      return Fail(name, "the character " + CodePoint(cp) +
+                            " is not allowed in a YAML file");
+    }
+    Put(cp);
+    return Status::Ok();
+  }
+
+ private:
+  std::string* text_;
+  Mark mark_;
+  bool after_cr_ = false;
+};
+
+Status DecodeUtf8(std::string_view in, std::string_view name, Output* out) {
+  size_t i = 0;
+  while (i < in.size()) {
+    unsigned char b = static_cast<unsigned char>(in[i]);
+    if (b < 0x80) {
+      Status s = out->Check(b, name);
+      if (!s.ok()) return s;
+      ++i;
+      continue;
+    }
+    int extra;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      cp = b & 0x07;
+    } else if (b == 0xC0 || b == 0xC1) {
+      return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
+                                 " starts an overlong encoding");
+    } else if (b >= 0x80 && b <= 0xBF) {
+      return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
+                                 " continues no character");
+    } else {
+      return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
+                                 " cannot occur in UTF-8");
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= in.size() ||
+          (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80) {
+        return out->Fail(name, "invalid UTF-8: the character that starts "
+                               "with the byte " +
+                                   Byte(b) + " is cut short");
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) {
+      return out->Fail(name, "invalid UTF-8: overlong encoding of " +
+                                 CodePoint(cp));
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      return out->Fail(name, "invalid UTF-8: the surrogate " + CodePoint(cp) +
+                                 " is not a character");
+    }
+    if (cp > 0x10FFFF) {
+      return out->Fail(name, "invalid UTF-8: " + CodePoint(cp) +
+                                 " is beyond the last character U+10FFFF");
+    }
+    Status s = out->Check(cp, name);
+    if (!s.ok()) return s;
+    i += extra + 1;
+  }
+  return Status::Ok();
+}
+
+Status DecodeUtf16(std::string_view in, bool big_endian, std::string_view name,
+                   Output* out) {
+  auto unit = [&](size_t i) -> char32_t {
+    unsigned char a = static_cast<unsigned char>(in[i]);
+    unsigned char b = static_cast<unsigned char>(in[i + 1]);
+    return big_endian ? (a << 8 | b) : (b << 8 | a);
+  };
+  size_t i = 0;
+  while (i < in.size()) {
+    if (i + 1 >= in.size()) {
+      return out->Fail(name, "invalid UTF-16: the input ends in the middle "
+                             "of a character");
+    }
+    char32_t cp = unit(i);
+    i += 2;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return out->Fail(name, "invalid UTF-16: the low surrogate " +
+                                 CodePoint(cp) + " follows no high surrogate");
+    }
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      char32_t low = i + 1 < in.size() ? unit(i) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        return out->Fail(name, "invalid UTF-16: the high surrogate " +
+                                   CodePoint(cp) +
+                                   " is not followed by a low surrogate");
+      }
+      i += 2;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    Status s = out->Check(cp, name);
+    if (!s.ok()) return s;
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status DecodeInput(std::string_view bytes, std::string_view name,
+                   std::string* utf8) {
+  utf8->clear();
+  Output out(utf8);
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    utf8->reserve(bytes.size());
+    return DecodeUtf8(bytes.substr(3), name, &out);
+  }
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    utf8->reserve(bytes.size() * 3 / 2);
+    return DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE', name, &out);
+  }
+  utf8->reserve(bytes.size());
+  return DecodeUtf8(bytes, name, &out);
+}
+
+}  // namespace linkpage::yaml

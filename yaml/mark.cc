@@ -1,0 +1,66 @@
+#include "yaml/mark.h"
+
+namespace linkpage::yaml {
+
+std::string FormatProblem(std::string_view name, Mark mark,
+                          std::string_view message) {
+  std::string out(name);
+  out += ':';
+  out += std::to_string(mark.line);
+  if (mark.column > 0) {
+    out += ':';
+    out += std::to_string(mark.column);
+  }
+  out += ": ";
+  out += message;
+  return out;
+}
+
+std::string Excerpt(std::string_view text, Mark mark) {
+  // Find the start of the line; CR, LF and CR LF each end a line.
+  size_t pos = 0;
+  for (int line = 1; line < mark.line; ++line) {
+    size_t brk = text.find_first_of("\r\n", pos);
+    if (brk == std::string_view::npos) return "";
+    pos = brk + 1;
+    if (text[brk] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(pos, end - pos);
+  if (line.empty() && pos == text.size() && mark.line > 1) {
+    // A mark past the last line break: there is no line to show.
+    return "";
+  }
+  std::string out(line);
+  out += '\n';
+  int column = 1;
+  for (size_t i = 0; i < line.size() && column < mark.column; ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if ((c & 0xC0) == 0x80) continue;  // continuation byte: same character
+    out += c == '\t' ? '\t' : ' ';
+    ++column;
+  }
+  out += '^';
+  return out;
+}
+
+void AppendUtf8(char32_t cp, std::string* out) {
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace linkpage::yaml

@@ -1,0 +1,55 @@
+// What the standard YAML tags and the null forms mean for a node, and the
+// identity of keys. Nothing here turns text into numbers: a tag is only
+// checked against the text that it labels.
+#ifndef LINKPAGE_YAML_SCHEMA_H_
+#define LINKPAGE_YAML_SCHEMA_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "yaml/document.h"
+
+namespace linkpage::yaml {
+
+inline constexpr std::string_view kStandardTagPrefix = "tag:yaml.org,2002:";
+
+// A tag as a reader would write it: "!!int" for a standard one, otherwise
+// the tag itself.
+std::string ShortTag(std::string_view tag);
+
+// Whether the node, an alias already resolved, is null: an untagged plain
+// scalar that is empty or one of "~", "null", "Null", "NULL", or a scalar
+// tagged !!null. Quoted scalars and scalars with any other tag, the
+// non-specific "!" included, are never null.
+bool IsNull(const Node& node);
+
+// Whether the node is the merge key: the plain scalar "<<", or "<<" tagged
+// !!merge.
+bool IsMergeKey(const Node& node);
+
+// Checks a node, an alias already resolved, against its tag. Standard tags
+// (tag:yaml.org,2002:...) are honoured: the node must be of the tag's kind
+// and a scalar's text must have the tag's form (YAML 1.2 core schema for
+// !!int, !!float, !!bool and !!null; the YAML 1.1 types for !!binary,
+// !!timestamp, !!set, !!omap, !!pairs, !!merge, !!value and !!yaml). A name
+// in the standard namespace that is not one of these fails. Local tags
+// ("!name"), the non-specific "!" and tags of other namespaces ask nothing.
+// Returns an empty string when the node fits, else what is wrong.
+std::string CheckTag(const Node& node);
+
+// What the node, an alias already resolved, is, in plain words for a
+// message: "a mapping", "a sequence", "null", or "the text "..."" with long
+// texts cut short.
+std::string Describe(const Node& node);
+
+// A text that identifies a key: two keys are the same when their texts are
+// equal after unquoting, whatever their style or tag; sequences and mappings
+// are the same when their contents are, in order. Aliases stand for their
+// targets. Each node taken and each byte of text counts against `*budget`;
+// returns false, with `*budget` at 0, when the key needs more than it holds.
+bool KeyIdentity(const Node& node, size_t* budget, std::string* out);
+
+}  // namespace linkpage::yaml
+
+#endif  // LINKPAGE_YAML_SCHEMA_H_
