@@ -51,10 +51,18 @@ JS
 # Write beside the target, then move it over, so that a failed build leaves
 # the source in place.
 tmp=$(mktemp "$dist/.styles.XXXXXX.css")
-trap 'rm -f "$tmp"' EXIT
+trap 'rm -f "$tmp" "$tmp.in" "$tmp.log"' EXIT
+
+# The source is what linkpage wrote. A stylesheet expanded by an earlier run
+# is built again from the same three directives, so that a second run gives
+# the same bytes as the first.
+input=$styles
+if ! grep -q '^@tailwind' "$styles"; then
+  input=$tmp.in
+  printf '\n@tailwind base;\n@tailwind components;\n@tailwind utilities;\n' >"$input"
+fi
 BROWSERSLIST_IGNORE_OLD_DATA=1 LINKPAGE_PAGE=$page \
-  "$cli" --config "$here/tailwind.config.js" --input "$styles" --output "$tmp" \
-  --minify 2>"$tmp.log" || { cat "$tmp.log" >&2; rm -f "$tmp.log"; exit 1; }
-rm -f "$tmp.log"
+  "$cli" --config "$here/tailwind.config.js" --input "$input" --output "$tmp" \
+  --minify 2>"$tmp.log" || { cat "$tmp.log" >&2; exit 1; }
 chmod --reference="$styles" "$tmp"
 mv -f "$tmp" "$styles"
