@@ -22,10 +22,18 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
-import { chromium } from "playwright-core";
-import YAML from "yaml";
-
 const here = path.dirname(fileURLToPath(import.meta.url));
+
+// The packages of this folder, installed with `npm ci` here.
+let chromium;
+let YAML;
+try {
+  ({ chromium } = await import("playwright-core"));
+  ({ default: YAML } = await import("yaml"));
+} catch (e) {
+  console.error(`page.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
+  process.exit(1);
+}
 
 const { values: opts } = parseArgs({
   options: {
