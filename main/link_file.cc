@@ -45,10 +45,7 @@ struct Reached {
 };
 
 std::string Quoted(std::string_view text) {
-  Node n;
-  n.style = yaml::ScalarStyle::kDoubleQuoted;  // never null
-  n.text = std::string(text);
-  return yaml::Describe(n).substr(sizeof("the text ") - 1);
+  return yaml::DescribeText(text).substr(sizeof("the text ") - 1);
 }
 
 class Decoder {

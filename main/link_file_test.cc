@@ -2,4 +2,474 @@
 
 #include <gtest/gtest.h>
 
-TEST(LinkFileTest, Placeholder) {}
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace linkpage {
+namespace {
+
+using Fields = std::tuple<std::string, std::string, std::string>;
+
+// One decoding: the YAML text, and either the links that it yields or the
+// lines of the failure that it reports.
+struct Case {
+  std::string title;
+  std::string yaml;
+  std::vector<Fields> links;
+  std::vector<std::string> failure;
+};
+
+std::vector<Fields> FieldsOf(const LinkFile& file) {
+  std::vector<Fields> out;
+  for (const Link& l : file.Links) out.emplace_back(l.Name, l.URL, l.IconName);
+  return out;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void Check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    LinkFile file;
+    Status s = DecodeLinkFile(c.yaml, "links.yaml", &file);
+    if (c.failure.empty()) {
+      EXPECT_TRUE(s.ok()) << s.message();
+      EXPECT_EQ(FieldsOf(file), c.links);
+    } else {
+      EXPECT_FALSE(s.ok());
+      EXPECT_EQ(LinesOf(s.message()), c.failure);
+      EXPECT_TRUE(file.Links.empty());
+    }
+  }
+}
+
+std::string Utf16(const std::u16string& text, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+TEST(LinkFileTest, Encodings) {
+  // The same file in UTF-8 and in UTF-16 of both byte orders, with
+  // characters from beyond the basic plane (surrogate pairs in UTF-16).
+  const std::string utf8 = "links:\n  - name: \"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\"\n    icon: x\n";
+  const std::u16string utf16 = u"links:\n  - name: \"Caf\u00E9 \u2615 \U0001D11E\"\n    icon: x\n";
+  const std::vector<Fields> cafe = {{"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E", "", "x"}};
+  Check({
+      {"UTF-8", utf8, cafe, {}},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, cafe, {}},
+      {"UTF-16 little-endian", Utf16(utf16, false), cafe, {}},
+      {"UTF-16 big-endian", Utf16(utf16, true), cafe, {}},
+      {"the characters at the edges of the printable set",
+       "links:\n- name: \"\t\xC2\x85\xC2\xA0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF\"\n",
+       {{"\t\xC2\x85\xC2\xA0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "", ""}},
+       {}},
+
+      {"a byte that cannot start a character",
+       "links:\n- name: a\xFF\n",
+       {},
+       {"links.yaml:2:10: invalid UTF-8: the byte 0xFF cannot occur in UTF-8",
+        "- name: a\xEF\xBF\xBD", "         ^"}},
+      {"a continuation byte on its own", "a\x80", {},
+       {"links.yaml:1:2: invalid UTF-8: the byte 0x80 continues no character", "a\xEF\xBF\xBD", " ^"}},
+      {"an overlong two-byte form", "\xC0\xAF", {},
+       {"links.yaml:1:1: invalid UTF-8: the byte 0xC0 starts an overlong encoding", "\xEF\xBF\xBD", "^"}},
+      {"an overlong three-byte form", "# \xE0\x80\xAF", {},
+       {"links.yaml:1:3: invalid UTF-8: overlong encoding of U+002F", "# \xEF\xBF\xBD", "  ^"}},
+      {"an encoded surrogate", "\xED\xA0\x80", {},
+       {"links.yaml:1:1: invalid UTF-8: the surrogate U+D800 is not a character", "\xEF\xBF\xBD", "^"}},
+      {"a code point past U+10FFFF", "\xF4\x90\x80\x80", {},
+       {"links.yaml:1:1: invalid UTF-8: U+110000 is beyond the last character U+10FFFF", "\xEF\xBF\xBD", "^"}},
+      {"a sequence cut short by the end", "a: \xE2\x98", {},
+       {"links.yaml:1:4: invalid UTF-8: the character that starts with the byte 0xE2 is cut short",
+        "a: \xEF\xBF\xBD", "   ^"}},
+      {"a sequence cut short by another character", "\xC3(", {},
+       {"links.yaml:1:1: invalid UTF-8: the character that starts with the byte 0xC3 is cut short",
+        "\xEF\xBF\xBD", "^"}},
+      {"invalid UTF-8 in a comment", "links: [] # \xFE\n", {},
+       {"links.yaml:1:13: invalid UTF-8: the byte 0xFE cannot occur in UTF-8", "links: [] # \xEF\xBF\xBD",
+        "            ^"}},
+      // libfyaml alone never returns from this one.
+      {"invalid UTF-8 in a directive", "%\xFF\n---\n", {},
+       {"links.yaml:1:2: invalid UTF-8: the byte 0xFF cannot occur in UTF-8", "%\xEF\xBF\xBD", " ^"}},
+      // libfyaml alone ends the input at a NUL, silently.
+      {"a NUL", std::string("links: []\0garbage: [", 20), {},
+       {"links.yaml:1:10: the character U+0000 is not allowed in a YAML file", "links: []\xEF\xBF\xBD",
+        "         ^"}},
+      {"a C0 control character, after tabs and CR LF line ends", "a: 1\r\n\tb: \x07", {},
+       {"links.yaml:2:5: the character U+0007 is not allowed in a YAML file", "\tb: \xEF\xBF\xBD", "\t   ^"}},
+      {"DEL", "a: \x7F", {},
+       {"links.yaml:1:4: the character U+007F is not allowed in a YAML file", "a: \xEF\xBF\xBD", "   ^"}},
+      {"a C1 control character", "a: \xC2\x80", {},
+       {"links.yaml:1:4: the character U+0080 is not allowed in a YAML file", "a: \xEF\xBF\xBD", "   ^"}},
+      {"a non-character", "a: \xEF\xBF\xBE", {},
+       {"links.yaml:1:4: the character U+FFFE is not allowed in a YAML file", "a: \xEF\xBF\xBD", "   ^"}},
+      {"a line count that treats a lone CR as a line end", "a: 1\rb: 2\r\n\x01", {},
+       {"links.yaml:3:1: the character U+0001 is not allowed in a YAML file", "\xEF\xBF\xBD", "^"}},
+
+      {"an unpaired high surrogate in UTF-16", Utf16(u"a: \xD83D" u"b", false), {},
+       {"links.yaml:1:4: invalid UTF-16: the high surrogate U+D83D is not followed by a low surrogate",
+        "a: \xEF\xBF\xBD", "   ^"}},
+      {"a high surrogate at the end of UTF-16", Utf16(u"\n\xD83D", true), {},
+       {"links.yaml:2:1: invalid UTF-16: the high surrogate U+D83D is not followed by a low surrogate",
+        "\xEF\xBF\xBD", "^"}},
+      {"a lone low surrogate in UTF-16", Utf16(u"ab\xDC00", false), {},
+       {"links.yaml:1:3: invalid UTF-16: the low surrogate U+DC00 follows no high surrogate",
+        "ab\xEF\xBF\xBD", "  ^"}},
+      {"UTF-16 with an odd number of bytes", Utf16(u"ab", true) + "c", {},
+       {"links.yaml:1:3: invalid UTF-16: the input ends in the middle of a character", "ab\xEF\xBF\xBD", "  ^"}},
+      {"a control character in UTF-16", Utf16(u"a\x0001", false), {},
+       {"links.yaml:1:2: the character U+0001 is not allowed in a YAML file", "a\xEF\xBF\xBD", " ^"}},
+      {"UTF-16 without a byte-order mark is read as UTF-8", std::string("l\0i\0", 4), {},
+       {"links.yaml:1:2: the character U+0000 is not allowed in a YAML file", "l\xEF\xBF\xBD", " ^"}},
+  });
+}
+
+TEST(LinkFileTest, Documents) {
+  Check({
+      {"an empty file", "", {}, {"links.yaml:1:1: unexpected end of the input: the file holds no YAML document"}},
+      {"only comments and blank lines", "# links\n\n  # none yet\n", {},
+       {"links.yaml:4:1: unexpected end of the input: the file holds no YAML document"}},
+      {"only a document end marker", "...\n", {},
+       {"links.yaml:2:1: unexpected end of the input: the file holds no YAML document"}},
+      {"a document marker with nothing after it", "---\n", {}, {}},
+      {"only the first of two documents", "links: [{name: one}]\n---\nlinks: [{name: two}]\n", {{"one", "", ""}}, {}},
+      {"a second document that is broken", "links: [{name: one}]\n--- [\n", {{"one", "", ""}}, {}},
+      {"a second document after an end marker", "links:\n- name: one\n...\n%YAML 1.2\n---\n[\n", {{"one", "", ""}}, {}},
+      {"a syntax error after good links", "links:\n- name: one\n- name: [two\n", {},
+       {"links.yaml:4:1: flow sequence without a closing bracket"}},
+      {"a syntax error with its line", "links:\n  - name: a\n   url: b\n", {},
+       {"links.yaml:3:4: did not find expected '-' indicator", "   url: b", "   ^"}},
+      {"a tab used for indentation", "links:\n\t- name: a\n", {},
+       {"links.yaml:2:1: tab character may not be used as indentation", "\t- name: a", "^"}},
+      // After this error libfyaml cannot be cleaned up safely.
+      {"a tab in a block entry's indentation", "? -,:\t-\n", {},
+       {"links.yaml:1:6: cannot use tab for indentation of block entry", "? -,:\t-", "     ^"}},
+      {"directives without a document", "%YAML 1.2\n", {},
+       {"links.yaml:2:1: stream with directives without content"}},
+  });
+}
+
+TEST(LinkFileTest, TopLevelAndList) {
+  Check({
+      {"null top levels", "~\n", {}, {}},
+      {"null top level after a marker", "--- null\n", {}, {}},
+      {"only other keys", "title: Me\nlinks_old: [{name: a}]\n", {}, {}},
+      {"other keys are never decoded",
+       "extra: {a: 1, a: 2, <<: 5, n: !!int word, l: [{name: [x]}]}\nlinks: []\n", {}, {}},
+      {"an empty list", "links: []\n", {}, {}},
+      {"a null list", "links:\n", {}, {}},
+      {"a null list, spelled out", "links: Null\n", {}, {}},
+      {"a list with a key that differs in case", "Links:\n- name: a\n", {}, {}},
+      {"a sequence at the top", "- name: a\n", {}, {"links.yaml:1:1: the top level must be a mapping, found a sequence"}},
+      {"text at the top", "links\n", {}, {"links.yaml:1:1: the top level must be a mapping, found the text \"links\""}},
+      {"quoted null at the top is text", "'null'\n", {},
+       {"links.yaml:1:1: the top level must be a mapping, found the text \"null\""}},
+      {"a mapping as the list", "links:\n  name: a\n", {},
+       {"links.yaml:2:3: the value of \"links\" must be a sequence, found a mapping"}},
+      {"text as the list", "links: github\n", {},
+       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text \"github\""}},
+      {"quoted ~ as the list", "links: \"~\"\n", {},
+       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text \"~\""}},
+  });
+}
+
+TEST(LinkFileTest, Items) {
+  Check({
+      {"three items in order",
+       "links:\n"
+       "  - name: GitHub\n    url: https://github.com/me\n    icon: github\n"
+       "  - {name: Mail, url: \"mailto:me@example.com\"}\n"
+       "  - icon: x\n",
+       {{"GitHub", "https://github.com/me", "github"}, {"Mail", "mailto:me@example.com", ""}, {"", "", "x"}},
+       {}},
+      {"null items are skipped",
+       "links:\n  - name: a\n  -\n  - ~\n  - null\n  - NULL\n  - !!null\n  - name: b\n",
+       {{"a", "", ""}, {"b", "", ""}},
+       {}},
+      {"an empty mapping is an empty link", "links: [{}, {name: a}]\n", {{"", "", ""}, {"a", "", ""}}, {}},
+      {"unrecognised keys and keys in other cases are ignored",
+       "links:\n  - Name: A\n    URL: B\n    Icon: C\n    name: a\n    note: [whatever, {x: y}]\n",
+       {{"a", "", ""}},
+       {}},
+      {"quoted keys are recognised", "links:\n  - \"name\": a\n    'url': b\n    ? icon\n    : c\n",
+       {{"a", "b", "c"}}, {}},
+      {"every shape problem, in the order of the file",
+       "links:\n"
+       "  - [GitHub, github]\n"
+       "  - github\n"
+       "  - name:\n      - a\n"
+       "    url: {href: x}\n"
+       "  - icon: ok\n"
+       "  - 'null'\n",
+       {},
+       {"links.yaml:2:5: an item of \"links\" must be a mapping, found a sequence",
+        "links.yaml:3:5: an item of \"links\" must be a mapping, found the text \"github\"",
+        "links.yaml:5:7: the value of \"name\" must be text, found a sequence",
+        "links.yaml:6:10: the value of \"url\" must be text, found a mapping",
+        "links.yaml:8:5: an item of \"links\" must be a mapping, found the text \"null\""}},
+      {"a long text is cut short in the message",
+       "links:\n- \"" + std::string(50, 'x') + "\"\n",
+       {},
+       {"links.yaml:2:3: an item of \"links\" must be a mapping, found the text \"" + std::string(40, 'x') +
+        "...\""}},
+  });
+}
+
+TEST(LinkFileTest, RepeatedKeys) {
+  Check({
+      {"a name twice", "links:\n  - name: a\n    url: u\n    name: b\n", {},
+       {"links.yaml:4:5: the key \"name\" is repeated in this mapping (first at line 2, column 5)"}},
+      {"links twice", "links: []\ntitle: x\nlinks: [{name: a}]\n", {},
+       {"links.yaml:3:1: the key \"links\" is repeated in this mapping (first at line 1, column 1)"}},
+      {"an unrecognised key twice", "links:\n- {note: 1, note: 2}\n", {},
+       {"links.yaml:2:13: the key \"note\" is repeated in this mapping (first at line 2, column 4)"}},
+      {"quoted and plain", "links:\n- {name: a, \"name\": b, 'name': c}\n", {},
+       {"links.yaml:2:13: the key \"name\" is repeated in this mapping (first at line 2, column 4)",
+        "links.yaml:2:24: the key \"name\" is repeated in this mapping (first at line 2, column 4)"}},
+      {"a sequence as a key twice", "? [a, b]\n: 1\n? [a, b]\n: 2\nlinks: []\n", {},
+       {"links.yaml:3:3: this key is repeated in this mapping (first at line 1, column 3)"}},
+      {"keys that only look alike", "? [a, b]\n: 1\n? [ab]\n: 2\n\"[a, b]\": 3\nlinks: []\n", {}, {}},
+      {"the same key in two items is fine", "links:\n- name: a\n- name: b\n", {{"a", "", ""}, {"b", "", ""}}, {}},
+      {"with shape problems, all reported",
+       "links:\n- name: a\n  name: b\n- x\n", {},
+       {"links.yaml:3:3: the key \"name\" is repeated in this mapping (first at line 2, column 3)",
+        "links.yaml:4:3: an item of \"links\" must be a mapping, found the text \"x\""}},
+  });
+}
+
+TEST(LinkFileTest, TextValues) {
+  Check({
+      {"numbers, truth values and dates stay as written",
+       "links:\n- {name: 007, url: 1.50, icon: true}\n- {name: 2002-12-14, url: 0x1F, icon: .inf}\n- {name: 1e3, url: "
+       "-0, icon: yes}\n",
+       {{"007", "1.50", "true"}, {"2002-12-14", "0x1F", ".inf"}, {"1e3", "-0", "yes"}},
+       {}},
+      {"the null forms leave fields empty",
+       "links:\n- {name: ~, url: null, icon: Null}\n- {name: NULL, url: , icon: }\n- name:\n  url:\n",
+       {{"", "", ""}, {"", "", ""}, {"", "", ""}},
+       {}},
+      {"quoted null forms are text",
+       "links:\n- {name: \"~\", url: 'null', icon: \"\"}\n- {name: nULL, url: \"NULL\", icon: ''}\n",
+       {{"~", "null", ""}, {"nULL", "NULL", ""}},
+       {}},
+      {"quoting, escapes and folding",
+       "links:\n"
+       "- name: 'it''s'\n  url: \"a\\tb\\u00e9\\x41\\\"\"\n  icon: plain\n    folded\n"
+       "- name: |\n    line 1\n    line 2\n  url: >-\n    folded\n    text\n\n    para\n  icon: |+\n    kept\n\n",
+       {{"it's", "a\tb\xC3\xA9" "A\"", "plain folded"}, {"line 1\nline 2\n", "folded text\npara", "kept\n\n"}},
+       {}},
+      {"leading and trailing spaces inside quotes are kept", "links:\n- name: \"  a b  \"\n", {{"  a b  ", "", ""}}, {}},
+  });
+}
+
+TEST(LinkFileTest, Tags) {
+  Check({
+      {"standard tags whose text fits",
+       "links:\n"
+       "- {name: !!str 12, url: !!int 007, icon: !!float 1.50}\n"
+       "- {name: !!bool True, url: !!timestamp 2002-12-14, icon: !!binary aGVsbG8=}\n"
+       "- {name: !!int 0o17, url: !!float -.INF, icon: !!timestamp '2001-12-14 21:59:43.10 -5'}\n"
+       "- {name: !!str, url: !!str ~, icon: !!null ''}\n",
+       {{"12", "007", "1.50"},
+        {"True", "2002-12-14", "aGVsbG8="},
+        {"0o17", "-.INF", "2001-12-14 21:59:43.10 -5"},
+        {"", "~", ""}},
+       {}},
+      {"standard tags on collections", "--- !!map\nlinks: !!seq\n- !!map {name: a}\n", {{"a", "", ""}}, {}},
+      {"a verbatim standard tag", "links:\n- name: !<tag:yaml.org,2002:str> 5\n", {{"5", "", ""}}, {}},
+      {"a tag named through a directive", "%TAG !y! tag:yaml.org,2002:\n---\nlinks:\n- name: !y!int x\n", {},
+       {"links.yaml:4:9: the tag !!int does not fit the text \"x\""}},
+      {"local, foreign and non-specific tags are text",
+       "%TAG !e! tag:example.com,2000:\n---\nlinks:\n- {name: !local ~, url: !e!thing 5, icon: ! null}\n",
+       {{"~", "5", "null"}},
+       {}},
+      {"an integer tag on a word", "links:\n- name: !!int twelve\n", {},
+       {"links.yaml:2:9: the tag !!int does not fit the text \"twelve\""}},
+      {"a truth value tag on yes", "links:\n- name: !!bool yes\n", {},
+       {"links.yaml:2:9: the tag !!bool does not fit the text \"yes\""}},
+      {"a float tag on a date", "links:\n- url: !!float 2002-12-14\n", {},
+       {"links.yaml:2:8: the tag !!float does not fit the text \"2002-12-14\""}},
+      {"a null tag on a word", "links:\n- icon: !!null none\n", {},
+       {"links.yaml:2:9: the tag !!null does not fit the text \"none\""}},
+      {"a date tag on a bad date", "links:\n- name: !!timestamp 2002-1-14\n", {},
+       {"links.yaml:2:9: the tag !!timestamp does not fit the text \"2002-1-14\""}},
+      {"a binary tag on text that is not base64", "links:\n- name: !!binary abc\n", {},
+       {"links.yaml:2:9: the tag !!binary does not fit the text \"abc\""}},
+      {"a text tag on a sequence", "links: !!str [a]\n", {},
+       {"links.yaml:1:8: the tag !!str needs a scalar, found a sequence"}},
+      {"a sequence tag on a mapping", "links:\n- !!seq {name: a}\n", {},
+       {"links.yaml:2:3: the tag !!seq needs a sequence, found a mapping"}},
+      {"a set with a value", "--- !!set\nlinks: []\n", {},
+       {"links.yaml:1:5: the tag !!set needs null values, found a sequence"}},
+      {"an unknown standard tag", "links: !!list []\n", {},
+       {"links.yaml:1:8: the tag !!list is not a standard YAML tag"}},
+      {"a tag on a key", "!!int links: []\n", {}, {"links.yaml:1:1: the tag !!int does not fit the text \"links\""}},
+      {"a tag failure ends the decoding at once, after what came before",
+       "links:\n- [a]\n- name: !!int x\n- [b]\n", {},
+       {"links.yaml:2:3: an item of \"links\" must be a mapping, found a sequence",
+        "links.yaml:3:9: the tag !!int does not fit the text \"x\""}},
+      {"tags in values that are never decoded are not checked", "other: !!int word\nlinks: []\n", {}, {}},
+  });
+}
+
+TEST(LinkFileTest, AnchorsAndAliases) {
+  Check({
+      {"an alias for an item, a text and the whole list",
+       "defs:\n  gh: &gh {name: GitHub, icon: github}\n  me: &me https://example.com/me\n"
+       "  list: &list\n    - *gh\n    - {name: Home, url: *me}\nlinks: *list\n",
+       {{"GitHub", "", "github"}, {"Home", "https://example.com/me", ""}},
+       {}},
+      {"an alias used twice", "links:\n- &a {name: a}\n- *a\n", {{"a", "", ""}, {"a", "", ""}}, {}},
+      {"an alias of a null item", "n: &n ~\nlinks: [*n, {name: a}]\n", {{"a", "", ""}}, {}},
+      {"an anchor given again takes over", "a: &x one\nb: &x two\nlinks: [{name: *x}]\n", {{"two", "", ""}}, {}},
+      {"an alias of a node that is wrong is reported at the alias",
+       "bad: &bad [x]\nlinks:\n- *bad\n- {name: *bad}\n", {},
+       {"links.yaml:3:3: an item of \"links\" must be a mapping, found a sequence (through the alias *bad)",
+        "links.yaml:4:10: the value of \"name\" must be text, found a sequence (through the alias *bad)"}},
+      {"an item reached twice is reported once", "links:\n- &i {name: [x]}\n- *i\n", {},
+       {"links.yaml:2:13: the value of \"name\" must be text, found a sequence"}},
+      {"an alias without an anchor", "links:\n- name: *nowhere\n", {},
+       {"links.yaml:2:9: the alias *nowhere has no anchor &nowhere before it"}},
+      {"an alias before its anchor", "links: [{name: *a}]\nlater: &a x\n", {},
+       {"links.yaml:1:16: the alias *a has no anchor &a before it"}},
+      {"an alias inside its own node", "links: &l\n- name: a\n- *l\n", {},
+       {"links.yaml:3:3: the alias *l is inside the very node that its anchor &l marks"}},
+      {"alias failures count in values that are never decoded", "other: [*x]\nlinks: []\n", {},
+       {"links.yaml:1:9: the alias *x has no anchor &x before it"}},
+  });
+}
+
+TEST(LinkFileTest, MergeKeys) {
+  Check({
+      {"an item takes what it does not set from a merged mapping",
+       "base: &base {url: https://example.com, icon: site}\nlinks:\n- <<: *base\n  name: Home\n  icon: house\n",
+       {{"Home", "https://example.com", "house"}},
+       {}},
+      {"the item's own keys win wherever the merge key stands",
+       "links:\n- {name: own, <<: {name: merged, url: merged}}\n", {{"own", "merged", ""}}, {}},
+      {"among merged mappings the first wins",
+       "a: &a {name: A}\nb: &b {name: B, url: B}\nlinks:\n- <<: [*a, *b, {icon: C, url: C}]\n",
+       {{"A", "B", "C"}},
+       {}},
+      {"a merged mapping's own merges come before the next mapping",
+       "a: &a {name: A}\nb: &b {<<: *a, url: B}\nlinks:\n- <<: [*b, {name: X, url: X, icon: X}]\n",
+       {{"A", "B", "X"}},
+       {}},
+      {"the top level can merge its list",
+       "defaults: &d\n  links: [{name: merged}]\n<<: *d\n", {{"merged", "", ""}}, {}},
+      {"the top level's own list wins", "d: &d {links: [{name: merged}]}\n<<: *d\nlinks: [{name: own}]\n",
+       {{"own", "", ""}}, {}},
+      {"a tagged merge key", "links:\n- {!!merge <<: {name: a}}\n", {{"a", "", ""}}, {}},
+      {"a quoted merge key is an ordinary key", "links:\n- {\"<<\": {name: a}, url: u}\n", {{"", "u", ""}}, {}},
+      {"an empty sequence of mappings merges nothing", "links:\n- {<<: [], name: a}\n", {{"a", "", ""}}, {}},
+      {"a merge key given text", "links:\n- <<: base\n", {},
+       {"links.yaml:2:7: the merge key \"<<\" takes a mapping or a sequence of mappings, found the text \"base\""}},
+      {"a merge key given nothing", "links:\n- <<:\n  name: a\n", {},
+       {"links.yaml:2:5: the merge key \"<<\" takes a mapping or a sequence of mappings, found null"}},
+      {"a merge key given a sequence with a sequence in it",
+       "s: &s [{name: a}]\nlinks:\n- <<: [{url: u}, *s]\n", {},
+       {"links.yaml:3:18: an entry of the merge key \"<<\" must be a mapping, found a sequence (through the "
+        "alias *s)"}},
+      {"a merge failure ends the decoding at once", "links:\n- <<: 1\n- [x]\n", {},
+       {"links.yaml:2:7: the merge key \"<<\" takes a mapping or a sequence of mappings, found the text \"1\""}},
+      {"a repeated key in a merged mapping",
+       "d: &d {url: a, url: b}\nlinks:\n- {<<: *d}\n- {<<: *d}\n", {},
+       {"links.yaml:1:16: the key \"url\" is repeated in this mapping (first at line 1, column 8)"}},
+  });
+}
+
+// Inputs that would cost a naive reader without bound; each must end in a
+// short time with a clear message, or succeed where the reuse is ordinary.
+TEST(LinkFileTest, Limits) {
+  std::string laughs = "a: &a [lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
+  for (char c = 'b'; c <= 'i'; ++c) {
+    laughs += std::string(1, c) + ": &" + c + " [";
+    for (int i = 0; i < 9; ++i) laughs += std::string(i ? ", *" : "*") + static_cast<char>(c - 1);
+    laughs += "]\n";
+  }
+  // The same text through an alias in every field of many items.
+  std::string texts = "t: &t \"" + std::string(1000, 'x') + "\"\nlinks:\n";
+  for (int i = 0; i < 2000; ++i) texts += "- {name: *t, url: *t, icon: *t}\n";
+  // Ordinary reuse: a defaults block merged into every one of many items.
+  std::string reuse = "d: &d {url: \"https://example.com/a/long/enough/address\", icon: github}\nlinks:\n";
+  std::vector<Fields> reused;
+  for (int i = 0; i < 3000; ++i) {
+    reuse += "- {<<: *d, name: n" + std::to_string(i) + "}\n";
+    reused.emplace_back("n" + std::to_string(i), "https://example.com/a/long/enough/address", "github");
+  }
+  // Merges that merge each other, doubling at every level.
+  std::string merges = "m0: &m0 {name: a}\n";
+  for (int i = 1; i <= 40; ++i) {
+    merges += "m" + std::to_string(i) + ": &m" + std::to_string(i) + " {<<: [*m" + std::to_string(i - 1) +
+              ", *m" + std::to_string(i - 1) + "]}\n";
+  }
+  merges += "links: [{<<: *m40}]\n";
+  const std::string deep(100000, '[');
+  std::string nested;  // 1000 levels in all, in a value that is not decoded
+  for (int i = 0; i < 999; ++i) nested += "[";
+  nested += "x";
+  for (int i = 0; i < 999; ++i) nested += "]";
+
+  auto start = std::chrono::steady_clock::now();
+  Check({
+      {"an alias bomb that is never decoded", laughs + "links: []\n", {}, {}},
+      {"an alias bomb as the list is a list of sequences", laughs + "links: [*i, *i]\n", {},
+       {"links.yaml:10:9: an item of \"links\" must be a mapping, found a sequence (through the alias *i)",
+        "links.yaml:10:13: an item of \"links\" must be a mapping, found a sequence (through the alias *i)"}},
+      {"an alias bomb as a key", laughs + "? *i\n: 1\n? *h\n: 2\nlinks: []\n", {},
+       {"links.yaml:10:3: refusing the document: its aliases expand it beyond 1050272 nodes and bytes of "
+        "text, the most that a file of this size may decode to"}},
+      {"a long text through aliases in every field", texts, {},
+       {"links.yaml:436:10: refusing the document: its aliases expand it beyond 1308640 nodes and bytes "
+        "of text, the most that a file of this size may decode to"}},
+      {"ordinary reuse", reuse, reused, {}},
+      {"merges of merges", merges, {{"a", "", ""}}, {}},
+      {"collections nested 100,000 deep", deep, {},
+       {"links.yaml:1:1001: sequences and mappings are nested more than 1000 deep here"}},
+      {"collections nested 1000 deep", "other: " + nested + "\nlinks: []\n", {}, {}},
+      {"collections nested 1001 deep", "other: [" + nested + "]\nlinks: []\n", {},
+       {"links.yaml:1:1007: sequences and mappings are nested more than 1000 deep here"}},
+  });
+  // Not a speed test: a guard against a run that takes exponential time.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(LinkFileTest, LinesOfLinks) {
+  LinkFile file;
+  std::vector<LinkLines> lines;
+  Status s = DecodeLinkFile(
+      "icons: &gh github\nlinks:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: *gh\n",
+      "links.yaml", &file, &lines);
+  ASSERT_TRUE(s.ok()) << s.message();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].Item, 3);
+  EXPECT_EQ(lines[0].Icon, 4);
+  EXPECT_EQ(lines[1].Item, 6);
+  EXPECT_EQ(lines[1].Icon, 0);
+  EXPECT_EQ(lines[2].Item, 7);
+  EXPECT_EQ(lines[2].Icon, 9);
+
+  EXPECT_FALSE(DecodeLinkFile("links: [x]\n", "links.yaml", &file, &lines).ok());
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST(LinkFileTest, MessagesNameTheFile) {
+  LinkFile file;
+  Status s = DecodeLinkFile("links: x\n", "site/links.yaml", &file);
+  EXPECT_EQ(s.message(), "site/links.yaml:1:8: the value of \"links\" must be a sequence, found the text \"x\"");
+}
+
+}  // namespace
+}  // namespace linkpage

@@ -136,6 +136,12 @@ class Composer {
         Node* n = NewNode(NodeKind::kScalar, e);
         n->style = ToStyle(fy_token_scalar_style(e->scalar.value));
         n->text = TokenText(e->scalar.value);
+        // The event's mark is on the content; a quoted scalar begins at its
+        // opening quote, just before.
+        if ((n->style == ScalarStyle::kSingleQuoted || n->style == ScalarStyle::kDoubleQuoted) &&
+            fy_event_start_mark(e) && n->mark.column > 1) {
+          --n->mark.column;
+        }
         Attach(n);
         break;
       }

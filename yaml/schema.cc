@@ -92,7 +92,7 @@ bool IsFloat(std::string_view t) {
 
 // [0-9]{4}-[0-9]{2}-[0-9]{2}
 // | [0-9]{4}-[0-9]{1,2}-[0-9]{1,2} ([Tt]|[ \t]+) [0-9]{1,2}:[0-9]{2}:[0-9]{2}
-//   (\.[0-9]*)? (([ \t]*)Z | [-+][0-9]{1,2}(:[0-9]{2})?)?
+//   (\.[0-9]*)? ([ \t]* (Z | [-+][0-9]{1,2}(:[0-9]{2})?))?
 bool IsTimestamp(std::string_view t) {
   Scan sc{t};
   auto blank = [](unsigned char c) { return c == ' ' || c == '\t'; };
@@ -110,11 +110,12 @@ bool IsTimestamp(std::string_view t) {
     return false;
   }
   if (sc.Take('.')) sc.Run(Digit, 0);
-  if (sc.End()) return true;
-  size_t before_blank = sc.i;
+  // The zone may follow blanks, as in the type's own example
+  // "2001-12-14 21:59:43.10 -5".
+  size_t before_blanks = sc.i;
   sc.Run(blank, 0);
+  if (sc.End()) return sc.i == before_blanks;  // no zone: no blanks either
   if (sc.Take('Z')) return sc.End();
-  sc.i = before_blank;
   if (!sc.TakeAny("-+") || !sc.Run(Digit, 1, 2)) return false;
   if (sc.Take(':') && !sc.Run(Digit, 2, 2)) return false;
   return sc.End();
@@ -228,17 +229,21 @@ std::string CheckTag(const Node& node) {
       }
     }
   }
-  if (!fits) return "the tag " + shown + " does not fit " + Describe(node);
+  if (!fits) return "the tag " + shown + " does not fit " + DescribeText(t);
   return "";
 }
 
 std::string Describe(const Node& node) {
   if (node.kind != NodeKind::kScalar) return KindWord(node.kind);
   if (IsNull(node)) return "null";
+  return DescribeText(node.text);
+}
+
+std::string DescribeText(std::string_view text) {
   std::string out = "the text \"";
   size_t chars = 0;
-  for (size_t i = 0; i < node.text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(node.text[i]);
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c & 0xC0) != 0x80 && ++chars > 40) {
       out += "...";
       break;

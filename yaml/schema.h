@@ -43,6 +43,9 @@ std::string CheckTag(const Node& node);
 // texts cut short.
 std::string Describe(const Node& node);
 
+// "the text "..."", as Describe() gives it.
+std::string DescribeText(std::string_view text);
+
 // A text that identifies a key: two keys are the same when their texts are
 // equal after unquoting, whatever their style or tag; sequences and mappings
 // are the same when their contents are, in order. Aliases stand for their
