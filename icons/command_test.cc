@@ -1,0 +1,74 @@
+#include "icons/command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace icons {
+namespace {
+
+Outcome RunWith(std::vector<std::string> args) { return Run(args); }
+
+const std::string kTry = "\nTry 'linkpage-icons --help' for more information.\n";
+
+TEST(RunTest, RefusesAWrongCommandLineWithStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "missing command"},
+      {{"--"}, "missing command"},
+      {{"serch", "github"}, "unknown command \"serch\""},
+      {{"search"}, "search needs at least one word"},
+      {{"search", "--"}, "search needs at least one word"},
+      {{"gallery", "a.html", "b.html"}, "gallery takes at most one OUT"},
+      {{"search", "-x"}, "unknown option \"-x\""},
+      {{"--verbose", "search", "github"}, "unknown option \"--verbose\""},
+  };
+  for (const Case& c : cases) {
+    Outcome o = RunWith(c.args);
+    EXPECT_EQ(o.status, 2) << c.err;
+    EXPECT_EQ(o.out, "") << c.err;
+    EXPECT_EQ(o.err, "linkpage-icons: " + c.err + kTry);
+  }
+}
+
+TEST(RunTest, PrintsHelpAndVersionWhereverTheyStand) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--help"}, {"search", "--help"}, {"--help", "--version"}}) {
+    Outcome o = RunWith(args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.starts_with("Usage: linkpage-icons COMMAND [ARGUMENT...]\n")) << o.out;
+    EXPECT_EQ(o.err, "");
+  }
+  Outcome o = RunWith({"gallery", "--version"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, std::string("linkpage-icons ") + LINKPAGE_VERSION + "\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(RunTest, SearchPrintsKeyTitleAndColourOneALine) {
+  Outcome o = RunWith({"search", "Spring"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_TRUE(o.out.starts_with("spring\tSpring\t#6DB33F\nspring_creators\tSpring\t#000000\n"))
+      << o.out;
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(RunTest, SearchTakesWordsAfterTheEndOfOptionsAsTheyAre) {
+  Outcome o = RunWith({"search", "--", "--help"});  // "help", in the key rule
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("helpdesk\t"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find("Usage"), std::string::npos);
+}
+
+TEST(RunTest, SearchThatFindsNothingExitsWithOne) {
+  Outcome o = RunWith({"search", "zzqqxx"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+}
+
+}  // namespace
+}  // namespace icons

@@ -1,0 +1,72 @@
+// Finding catalogue keys: the folded forms that matching uses, the rule that
+// forms a key from a title, ranked search over keys and titles, and the
+// close keys for a key that the catalogue lacks.
+#ifndef LINKPAGE_ICONS_FINDER_H_
+#define LINKPAGE_ICONS_FINDER_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/icon.h"
+
+namespace icons {
+
+// `text` with ASCII letters lower-cased and each accented letter that the
+// catalogue's titles use (in either case) replaced by its base letter. Every
+// other byte is kept.
+std::string Fold(std::string_view text);
+
+// The key that the catalogue forms from a title: letters lower-cased, "+",
+// ".", "&" and "#" spelt "plus", "dot", "and", "sharp", accents dropped,
+// then only a-z and 0-9 kept.
+std::string KeyFor(std::string_view title);
+
+// Only the letters a-z and digits of Fold(text): "Node.js" gives "nodejs".
+std::string Compact(std::string_view text);
+
+// The fewest single-letter insertions, deletions, substitutions and swaps
+// of two neighbours that turn `a` into `b`.
+int EditDistance(std::string_view a, std::string_view b);
+
+class Finder {
+ public:
+  // `rows` must outlive the finder; they are usually catalogue::Rows().
+  explicit Finder(std::span<const catalogue::Icon* const> rows);
+
+  // The rows whose key or title matches `words`, best first. The words are
+  // joined by single spaces into one query; a row matches when the query,
+  // folded, equals, begins or occurs in its folded title or key (the query
+  // also in its key-rule form, and with its marks dropped against the title
+  // with its marks dropped). Exact matches come before prefixes, prefixes
+  // before substrings, and last come the rows in which every word occurs
+  // somewhere. Within a rank, the shorter matched text comes first, then
+  // the key in byte order.
+  std::vector<const catalogue::Icon*> Search(
+      std::span<const std::string> words) const;
+
+  // Whether the catalogue holds `key`, byte for byte.
+  bool Has(std::string_view key) const { return by_key_.count(key) != 0; }
+
+  // Up to three keys close to `written`, best first. First the keys that
+  // `written` becomes with its letter case folded, with surrounding spaces
+  // trimmed, by the key rule, or that it names once the marks of both it and
+  // the title are dropped; only when none of these is a key, the keys within
+  // a small edit distance of its key-rule form. Empty when nothing is close.
+  std::vector<std::string_view> Suggest(std::string_view written) const;
+
+ private:
+  struct Entry {
+    const catalogue::Icon* icon;
+    std::string title;    // Fold(Title)
+    std::string compact;  // Compact(Title)
+  };
+  std::vector<Entry> entries_;  // in the order of the rows
+  std::unordered_map<std::string_view, const catalogue::Icon*> by_key_;
+};
+
+}  // namespace icons
+
+#endif  // LINKPAGE_ICONS_FINDER_H_

@@ -1,0 +1,96 @@
+#include "icons/gallery.h"
+
+#include <string>
+
+#include "icons/finder.h"
+
+namespace icons {
+
+namespace {
+
+using catalogue::Icon;
+using html::Buffer;
+using html::Component;
+using html::Context;
+using linkpage::Status;
+
+constexpr std::string_view kHead =
+    "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"
+    "<title>linkpage icons</title><style>"
+    "body{margin:0;font:14px/1.4 system-ui,sans-serif;background:#fafafa;color:#222}"
+    "header{position:sticky;top:0;padding:12px 16px;background:#fff;"
+    "border-bottom:1px solid #ddd;display:flex;gap:16px;align-items:center}"
+    "h1{font-size:18px;margin:0}"
+    "input{flex:1;max-width:420px;font:inherit;padding:6px 8px}"
+    "main{display:grid;grid-template-columns:repeat(auto-fill,minmax(150px,1fr));"
+    "gap:8px;padding:16px}"
+    "figure{margin:0;padding:12px 8px;background:#fff;border:1px solid #e4e4e4;"
+    "border-radius:6px;text-align:center}"
+    "figure[hidden]{display:none}"
+    "svg{width:40px;height:40px}"
+    "figcaption{margin-top:8px;overflow-wrap:anywhere}"
+    "code{display:block;font-weight:600;user-select:all}"
+    "span{color:#666}"
+    "</style></head>";
+
+// Lower case, accents dropped, as Fold() does on this side.
+constexpr std::string_view kScript =
+    "<script>"
+    "const q=document.getElementById('q'),n=document.getElementById('n'),"
+    "tiles=[...document.querySelectorAll('main figure')];"
+    "function fold(s){return s.normalize('NFD').replace(/[\\u0300-\\u036f]/g,'')"
+    ".toLowerCase();}"
+    "function filter(){const words=fold(q.value).split(/\\s+/).filter(w=>w);"
+    "let shown=0;for(const t of tiles){const s=t.dataset.search;"
+    "const hit=words.every(w=>s.includes(w));t.hidden=!hit;if(hit)shown++;}"
+    "n.textContent=shown+' of '+tiles.length;}"
+    "q.addEventListener('input',filter);filter();"
+    "</script>";
+
+void WriteTile(const Icon& icon, Buffer& out) {
+  // What the search field matches: the key, the folded title, and the
+  // folded title without its marks ("node.js" and "nodejs").
+  std::string search(icon.Slug);
+  search += ' ';
+  search += Fold(icon.Title);
+  search += ' ';
+  search += Compact(icon.Title);
+
+  out.Append("<figure data-search=\"");
+  out.AppendEscaped(search);
+  out.Append(
+      "\"><svg role=\"img\" viewBox=\"0 0 24 24\" "
+      "xmlns=\"http://www.w3.org/2000/svg\"><title>");
+  out.AppendEscaped(icon.Title);
+  out.Append("</title><path fill=\"#");
+  out.AppendEscaped(icon.Hex);
+  out.Append("\" d=\"");
+  out.AppendEscaped(icon.Path);
+  out.Append("\"></path></svg><figcaption><code>");
+  out.AppendEscaped(icon.Slug);
+  out.Append("</code><span>");
+  out.AppendEscaped(icon.Title);
+  out.Append("</span></figcaption></figure>");
+}
+
+}  // namespace
+
+Component gallery(std::span<const Icon* const> rows) {
+  return Component([rows](const Context&, Buffer& out) {
+    out.Append(kHead);
+    out.Append("<body><header><h1>");
+    out.Append(std::to_string(rows.size()));
+    out.Append(
+        " icons</h1><input id=\"q\" type=\"search\" autofocus "
+        "placeholder=\"Search by key or title\" aria-label=\"Search\">"
+        "<p id=\"n\"></p></header><main>");
+    for (const Icon* icon : rows) WriteTile(*icon, out);
+    out.Append("</main>");
+    out.Append(kScript);
+    out.Append("</body></html>\n");
+    return Status::Ok();
+  });
+}
+
+}  // namespace icons

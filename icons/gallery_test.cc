@@ -1,0 +1,65 @@
+#include "icons/gallery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace icons {
+namespace {
+
+using catalogue::Icon;
+
+std::string Render(std::span<const Icon* const> rows) {
+  html::Buffer out;
+  EXPECT_TRUE(gallery(rows).Render(html::Context(), out).ok());
+  return std::string(out.view());
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(GalleryTest, DrawsEachRowOnceInOrderWithItsKeyTitleAndColour) {
+  const Icon zyte{"Zyte", "zyte", "B02CCE", "M1 2h3z"};
+  const Icon node{"Node.js", "nodedotjs", "5FA04E", "m4 5v6"};
+  const Icon* rows[] = {&node, &zyte};
+  std::string page = Render(rows);
+
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html lang=\"en\"><head>"));
+  EXPECT_TRUE(page.ends_with("</body></html>\n"));
+  EXPECT_NE(page.find("<h1>2 icons</h1>"), std::string::npos);
+  EXPECT_NE(page.find("<input id=\"q\" type=\"search\""), std::string::npos);
+  EXPECT_NE(page.find("<figure data-search=\"nodedotjs node.js nodejs\"><svg role=\"img\" "
+                      "viewBox=\"0 0 24 24\" xmlns=\"http://www.w3.org/2000/svg\">"
+                      "<title>Node.js</title><path fill=\"#5FA04E\" d=\"m4 5v6\"></path></svg>"
+                      "<figcaption><code>nodedotjs</code><span>Node.js</span></figcaption>"
+                      "</figure>"),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "<figure "), 2u);
+  EXPECT_LT(page.find("<code>nodedotjs</code>"), page.find("<code>zyte</code>"));
+}
+
+TEST(GalleryTest, EscapesTitlesAndFoldsThemForTheSearchField) {
+  const Icon odd{"Q&A <\"Caf\u00C9's\">", "qanda", "000000", "M0 0"};
+  const Icon* rows[] = {&odd};
+  std::string page = Render(rows);
+  const std::string escaped = "Q&amp;A &lt;&#34;Caf\u00C9&#39;s&#34;&gt;";
+  EXPECT_EQ(Count(page, "<title>" + escaped + "</title>"), 1u);
+  EXPECT_EQ(Count(page, "<span>" + escaped + "</span>"), 1u);
+  EXPECT_NE(page.find("data-search=\"qanda q&amp;a &lt;&#34;cafe&#39;s&#34;&gt; qacafes\""),
+            std::string::npos);
+  EXPECT_EQ(page.find("Q&A"), std::string::npos);
+  EXPECT_EQ(page.find("<\"Caf"), std::string::npos);
+}
+
+TEST(GalleryTest, AnEmptyCatalogueGivesAPageWithoutTiles) {
+  std::string page = Render({});
+  EXPECT_NE(page.find("<h1>0 icons</h1>"), std::string::npos);
+  EXPECT_EQ(page.find("<figure"), std::string::npos);
+  EXPECT_NE(page.find("<main></main>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace icons
