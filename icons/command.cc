@@ -18,6 +18,7 @@ namespace {
 using linkpage::Status;
 
 constexpr std::string_view kProgram = "linkpage-icons";
+constexpr std::string_view kDefaultList = "links.yaml";
 constexpr std::string_view kDefaultGallery = "icons.html";
 
 constexpr std::string_view kHelp =
@@ -76,6 +77,30 @@ Outcome Search(std::span<const std::string> words) {
   return o;
 }
 
+Outcome Check(const std::string& path) {
+  linkpage::OpenFiles files;  // closes the list on every way out
+  int fd;
+  Status status = files.OpenRead(path, &fd);
+  if (!status.ok()) return Failure(status);
+  std::string bytes;
+  status = linkpage::ReadAll(fd, path, &bytes);
+  if (!status.ok()) return Failure(status);
+  linkpage::LinkFile list;
+  std::vector<linkpage::LinkLines> where;
+  status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
+  if (!status.ok()) return Failure(status);
+
+  // A link is reported on the line of its "icon", or of its item without one.
+  std::vector<int> lines;
+  lines.reserve(where.size());
+  for (const linkpage::LinkLines& w : where) lines.push_back(w.Icon != 0 ? w.Icon : w.Item);
+  CheckReport report = CheckLinks(TheFinder(), path, list.Links, lines);
+  Outcome o;
+  o.out = std::move(report.text);
+  o.status = report.unknown == 0 ? kOk : kNotFound;
+  return o;
+}
+
 Outcome Gallery(const std::string& path) {
   linkpage::OpenFiles files;
   int fd;
@@ -122,6 +147,10 @@ Outcome Run(std::span<const std::string> args) {
   if (command == "search") {
     if (rest.empty()) return UsageError("search needs at least one word");
     return Search(rest);
+  }
+  if (command == "check") {
+    if (rest.size() > 1) return UsageError("check takes at most one FILE");
+    return Check(rest.empty() ? std::string(kDefaultList) : rest[0]);
   }
   if (command == "gallery") {
     if (rest.size() > 1) return UsageError("gallery takes at most one OUT");

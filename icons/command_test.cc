@@ -22,6 +22,7 @@ TEST(RunTest, RefusesAWrongCommandLineWithStatusTwo) {
       {{"serch", "github"}, "unknown command \"serch\""},
       {{"search"}, "search needs at least one word"},
       {{"search", "--"}, "search needs at least one word"},
+      {{"check", "a.yaml", "b.yaml"}, "check takes at most one FILE"},
       {{"gallery", "a.html", "b.html"}, "gallery takes at most one OUT"},
       {{"search", "-x"}, "unknown option \"-x\""},
       {{"--verbose", "search", "github"}, "unknown option \"--verbose\""},

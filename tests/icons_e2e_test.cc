@@ -41,6 +41,82 @@ TEST(IconsSearchTest, PrintsTheBestMatchFirstAsKeyTitleAndColour) {
   EXPECT_EQ(o.err, "");
 }
 
+TEST(IconsCheckTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml",
+            "links:\n"
+            "  - name: GitHub\n"                 // 2
+            "    url: https://github.com/me\n"
+            "    icon: GitHub\n"                 // 4: a capital letter
+            "  - name: GitLab\n"
+            "    icon: \"gitlab \"\n"           // 6: a space after it
+            "  - {name: Node, icon: nodejs}\n"   // 7: the dot left out
+            "  - name: Mystery\n"
+            "    url: https://example.com\n"
+            "    icon: flurbl\n"                 // 10: nothing close
+            "  - name: fine\n"
+            "    icon: github\n");
+  Outcome o = RunIcons(dir, {"check"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "links.yaml:4: unknown icon \"GitHub\", did you mean \"github\"?\n"
+            "links.yaml:6: unknown icon \"gitlab \", did you mean \"gitlab\"?\n"
+            "links.yaml:7: unknown icon \"nodejs\", did you mean \"nodedotjs\"?\n"
+            "links.yaml:10: unknown icon \"flurbl\"\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
+  TempDir dir;
+  fs::create_directory(dir / "site");
+  WriteFile(dir / "site/my links.yaml",
+            "links:\n"
+            "  - icon: github\n"
+            "  -\n"                               // a null item: no link
+            "  - name: Mail\n"                    // 4
+            "    url: mailto:me@example.com\n");
+  Outcome o = RunIcons(dir, {"check", "site/my links.yaml"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "site/my links.yaml:4: unknown icon \"\"\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml",
+            "links:\n  - {name: a, icon: github}\n  - {name: b, icon: spring_creators}\n");
+  Outcome o = RunIcons(dir, {"check"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+}
+
+// check reads with linkpage's reader and reports its failures unchanged.
+TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
+  const std::string lists[] = {
+      "",                                       // no document
+      "links: {a: 1}\n",                        // a mapping for the list
+      "links:\n  - name: a\n    name: b\n",     // a repeated key
+      "links:\n  - [1, 2]\n  - x\n",            // two problems at once
+      "links: [\n",                             // a syntax error
+  };
+  for (const std::string& list : lists) {
+    TempDir dir;
+    WriteFile(dir / "links.yaml", list);
+    Outcome check = RunIcons(dir, {"check"});
+    Outcome linkpage = RunProgram(dir.path(), {LINKPAGE_BIN});
+    EXPECT_EQ(check.status, 2) << list;
+    EXPECT_EQ(check.out, "") << list;
+    EXPECT_NE(check.err, "") << list;
+    EXPECT_EQ(linkpage.status, 2) << list;
+    EXPECT_EQ(check.err, linkpage.err) << list;
+  }
+  TempDir dir;
+  Outcome o = RunIcons(dir, {"check"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "open links.yaml: No such file or directory\n");
+}
+
 TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   TempDir dir;
   Outcome o = RunIcons(dir, {"gallery"});
