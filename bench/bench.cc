@@ -22,6 +22,8 @@
 #include "main/link.h"
 #include "main/link_file.h"
 #include "site/page.h"
+#include "yaml/document.h"
+#include "yaml/input.h"
 
 namespace {
 
@@ -108,7 +110,9 @@ void BM_ParserFloor(benchmark::State& state) {
   std::size_t events = 0;
   for (auto _ : state) {
     fy_parse_cfg cfg{};
-    cfg.flags = FYPCF_QUIET;
+    // The reader's own flags: repeated keys are its business, not the
+    // parser's.
+    cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
     fy_parser* parser = fy_parser_create(&cfg);
     if (parser == nullptr ||
         fy_parser_set_string(parser, text.data(), text.size()) != 0) {
@@ -132,6 +136,100 @@ void BM_ParserFloor(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["input_bytes"] = static_cast<double>(text.size());
   state.counters["events"] = static_cast<double>(events);
+}
+
+// The floor with the text of every scalar taken through fy_token_get_text(),
+// which any reader needs and which the event stream alone does not pay for:
+// how much of the reader's budget libfyaml itself spends on texts.
+void BM_ParserWithText(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::string& text = YamlOf(count);
+  for (auto _ : state) {
+    fy_parse_cfg cfg{};
+    cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
+    fy_parser* parser = fy_parser_create(&cfg);
+    fy_parser_set_string(parser, text.data(), text.size());
+    std::size_t bytes = 0;
+    while (fy_event* event = fy_parser_parse(parser)) {
+      if (event->type == FYET_SCALAR) {
+        std::size_t len = 0;
+        const char* p = fy_token_get_text(event->scalar.value, &len);
+        benchmark::DoNotOptimize(p);
+        bytes += len;
+      }
+      fy_parser_event_free(parser, event);
+    }
+    fy_parser_destroy(parser);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The same, with every scalar's text copied out through the token's chunk
+// iterator into one reused string instead: chunks of a plain scalar point
+// into the input, so nothing is formatted or allocated per token.
+void BM_ParserWithChunks(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::string& text = YamlOf(count);
+  std::string value;
+  for (auto _ : state) {
+    fy_parse_cfg cfg{};
+    cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
+    fy_parser* parser = fy_parser_create(&cfg);
+    fy_parser_set_string(parser, text.data(), text.size());
+    fy_token_iter* iter = nullptr;
+    std::size_t bytes = 0;
+    while (fy_event* event = fy_parser_parse(parser)) {
+      if (event->type == FYET_SCALAR) {
+        if (iter == nullptr) iter = fy_token_iter_create(nullptr);
+        fy_token_iter_start(event->scalar.value, iter);
+        value.clear();
+        int err = 0;
+        for (const fy_iter_chunk* c = nullptr;
+             (c = fy_token_iter_chunk_next(iter, c, &err)) != nullptr;) {
+          value.append(c->str, c->len);
+        }
+        fy_token_iter_finish(iter);
+        bytes += value.size();
+      }
+      fy_parser_event_free(parser, event);
+    }
+    if (iter) fy_token_iter_destroy(iter);
+    fy_parser_destroy(parser);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// The reader's layers one by one: the input check that every byte passes
+// before the parser sees it, and the whole read into a document tree (the
+// check included) before any decoding.
+void BM_InputCheck(benchmark::State& state) {
+  const std::string& text = YamlOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::string utf8;
+    linkpage::Status status = linkpage::yaml::DecodeInput(text, "links.yaml", &utf8);
+    benchmark::DoNotOptimize(status);
+    benchmark::DoNotOptimize(utf8.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ReadDocument(benchmark::State& state) {
+  const std::string& text = YamlOf(static_cast<std::size_t>(state.range(0)));
+  std::size_t nodes = 0;
+  for (auto _ : state) {
+    linkpage::yaml::Document doc;
+    linkpage::Status status = linkpage::yaml::Read(text, "links.yaml", &doc);
+    if (!status.ok()) {
+      state.SkipWithError(("reading fails: " + status.message()).c_str());
+      return;
+    }
+    nodes = doc.size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["node_bytes"] = static_cast<double>(sizeof(linkpage::yaml::Node));
 }
 
 // Rendering as a run renders: the page component over the whole list into a
@@ -231,6 +329,59 @@ void BM_CatalogueTeardown(benchmark::State& state) {
   }
 }
 
+// A sketch of another table for comparison, not the catalogue's own: open
+// addressing over one array of row pointers, twice as many slots as rows, a
+// 64-bit FNV-1a hash of the key. Building it is one allocation and one probe
+// sequence per row; tearing it down is one free.
+class FlatTable {
+ public:
+  explicit FlatTable(std::span<const catalogue::Icon* const> rows) {
+    while (mask_ + 1 < 2 * rows.size()) mask_ = mask_ * 2 + 1;
+    slots_ = std::make_unique<const catalogue::Icon*[]>(mask_ + 1);
+    for (const catalogue::Icon* row : rows) {
+      std::size_t i = Hash(row->Slug) & mask_;
+      while (slots_[i] != nullptr && slots_[i]->Slug != row->Slug) i = (i + 1) & mask_;
+      slots_[i] = row;
+    }
+  }
+  catalogue::Icon Lookup(std::string_view key) const {
+    for (std::size_t i = Hash(key) & mask_; slots_[i] != nullptr; i = (i + 1) & mask_) {
+      if (slots_[i]->Slug == key) return *slots_[i];
+    }
+    return catalogue::Icon{};
+  }
+
+ private:
+  static std::size_t Hash(std::string_view key) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  std::size_t mask_ = 15;
+  std::unique_ptr<const catalogue::Icon*[]> slots_;
+};
+
+void BM_SketchFlatBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    FlatTable table(catalogue::Rows());
+    benchmark::DoNotOptimize(table);
+  }
+}
+
+void BM_SketchFlatLookupEveryKey(benchmark::State& state) {
+  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
+  FlatTable table(rows);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    catalogue::Icon icon = table.Lookup(rows[i]->Slug);
+    benchmark::DoNotOptimize(icon);
+    if (++i == rows.size()) i = 0;
+  }
+  for (const catalogue::Icon* row : rows) {
+    if (table.Lookup(row->Slug).Slug != row->Slug) state.SkipWithError("sketch table is wrong");
+  }
+}
+
 // One lookup through Link.Icon, as a card makes it three times: a key that
 // the catalogue holds, and one that it lacks.
 void BM_Lookup(benchmark::State& state) {
@@ -269,14 +420,20 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_ParserFloor)->Apply(Sizes);
+BENCHMARK(BM_ParserWithText)->Apply(Sizes);
+BENCHMARK(BM_ParserWithChunks)->Apply(Sizes);
+BENCHMARK(BM_InputCheck)->Apply(Sizes);
+BENCHMARK(BM_ReadDocument)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);
 BENCHMARK(BM_RenderCold)->Apply(Sizes);
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CatalogueBuildGrowth)->Iterations(1);
 BENCHMARK(BM_CatalogueTeardown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SketchFlatBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup);
 BENCHMARK(BM_LookupAbsent);
 BENCHMARK(BM_LookupEveryKey);
+BENCHMARK(BM_SketchFlatLookupEveryKey);
 
 }  // namespace
 
