@@ -201,6 +201,139 @@ void BM_ParserWithChunks(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// A sketch of a leaner reader for comparison, not the project's reader: the
+// input checked in place (a tight loop over ASCII, no copy), then decoded
+// straight from the event stream into links, with no tree. It covers only
+// what the generated lists use: block mappings and sequences of scalars, no
+// anchors, aliases, tags or merge keys, for which a real reader would start
+// again on its general path. Repeated keys are checked against the few keys
+// of each mapping. Returns false on anything outside that.
+bool SketchCheckInput(std::string_view text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
+    unsigned char b = *p;
+    if (b >= 0x20 && b < 0x7F) { ++p; continue; }
+    if (b == '\n' || b == '\t' || b == '\r') { ++p; continue; }
+    int extra = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 ? 1 : -1;
+    if (extra < 0 || b > 0xF4 || end - p <= extra) return false;
+    for (int k = 1; k <= extra; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;
+    }
+    p += extra + 1;  // (overlong, surrogate and range checks left out here)
+  }
+  return true;
+}
+
+bool IsNullScalar(fy_token* token, std::string_view text) {
+  if (fy_token_scalar_style(token) != FYSS_PLAIN) return false;
+  return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
+}
+
+bool SketchStreamDecode(std::string_view text, std::vector<linkpage::Link>* links) {
+  if (!SketchCheckInput(text)) return false;
+  fy_parse_cfg cfg{};
+  cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
+  fy_parser* parser = fy_parser_create(&cfg);
+  fy_parser_set_string(parser, text.data(), text.size());
+  // Where the stream is: 0 outside the top mapping, 1 at its keys, 2 in the
+  // list, 3 at an item's keys; `skip` counts the depth of a value passed over.
+  int where = 0, skip = 0;
+  bool ok = true, want_value = false, top_links = false;
+  std::string key;
+  std::vector<std::string> seen_top, seen_item;
+  linkpage::Link link;
+  std::string* field = nullptr;
+  auto text_of = [](fy_token* t) {
+    std::size_t len = 0;
+    const char* p = fy_token_get_text(t, &len);
+    return std::string_view(p ? p : "", len);
+  };
+  auto note_key = [&](std::vector<std::string>& seen, std::string_view k) {
+    for (const std::string& s : seen) {
+      if (s == k) return false;  // repeated
+    }
+    seen.emplace_back(k);
+    return true;
+  };
+  while (ok) {
+    fy_event* e = fy_parser_parse(parser);
+    if (e == nullptr) break;
+    if (fy_event_get_anchor_token(e) || fy_event_get_tag_token(e) || e->type == FYET_ALIAS) {
+      ok = false;
+    } else if (skip > 0) {
+      if (e->type == FYET_MAPPING_START || e->type == FYET_SEQUENCE_START) ++skip;
+      if (e->type == FYET_MAPPING_END || e->type == FYET_SEQUENCE_END) --skip;
+      if (skip == 0) want_value = false;
+    } else if (e->type == FYET_MAPPING_START) {
+      if (where == 0) where = 1;
+      else if (where == 2) { where = 3; link = {}; seen_item.clear(); }
+      else if (want_value && !top_links && where == 1) skip = 1;
+      else if (want_value && field == nullptr && where == 3) skip = 1;
+      else ok = false;
+    } else if (e->type == FYET_SEQUENCE_START) {
+      if (where == 1 && want_value && top_links) { where = 2; want_value = false; }
+      else if (want_value && ((where == 1 && !top_links) || (where == 3 && field == nullptr))) skip = 1;
+      else ok = false;
+    } else if (e->type == FYET_MAPPING_END) {
+      if (where == 3) { links->push_back(std::move(link)); where = 2; }
+      else if (where == 1) where = 0;
+    } else if (e->type == FYET_SEQUENCE_END) {
+      if (where == 2) where = 1;
+    } else if (e->type == FYET_SCALAR) {
+      std::string_view value = text_of(e->scalar.value);
+      if (!want_value) {
+        if (value == "<<") { ok = false; }
+        else if (where == 1) {
+          ok = note_key(seen_top, value);
+          top_links = value == "links";
+          want_value = true;
+        } else if (where == 3) {
+          ok = note_key(seen_item, value);
+          field = value == "name" ? &link.Name : value == "url" ? &link.URL
+                : value == "icon" ? &link.IconName : nullptr;
+          want_value = true;
+        } else if (where == 2) {
+          ok = IsNullScalar(e->scalar.value, value);  // a null item is skipped
+        }
+      } else {
+        if (where == 3 && field != nullptr && !IsNullScalar(e->scalar.value, value)) {
+          field->assign(value);
+        }
+        if (where == 1 && top_links && !IsNullScalar(e->scalar.value, value)) ok = false;
+        want_value = false;
+        field = nullptr;
+      }
+    } else if (e->type == FYET_DOCUMENT_END) {
+      fy_parser_event_free(parser, e);
+      break;
+    }
+    fy_parser_event_free(parser, e);
+  }
+  if (fy_parser_get_stream_error(parser)) ok = false;
+  fy_parser_destroy(parser);
+  return ok;
+}
+
+void BM_SketchStreamDecode(benchmark::State& state) {
+  const std::size_t count = static_cast<std::size_t>(state.range(0));
+  const std::string& text = YamlOf(count);
+  {
+    std::vector<linkpage::Link> check;
+    if (!SketchStreamDecode(text, &check) || !SameLinks(check, LinksOf(count))) {
+      state.SkipWithError("the sketch decodes the list wrongly");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    std::vector<linkpage::Link> links;
+    bool ok = SketchStreamDecode(text, &links);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(links.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
 // The reader's layers one by one: the input check that every byte passes
 // before the parser sees it, and the whole read into a document tree (the
 // check included) before any decoding.
@@ -276,6 +409,25 @@ void BM_RenderCold(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page));
   state.counters["page_bytes"] = static_cast<double>(page);
 }
+
+// What the page's buffer costs by itself on a fresh process heap: a string of
+// the page's size filled in card-sized appends, grown by doubling as the page
+// buffer grows now, against the same string reserved at the page's size
+// first. The difference is the growth; the reserved figure still pays for
+// the first touch of every page of memory.
+void SketchFill(benchmark::State& state, bool reserve) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  const std::string chunk(900, 'x');
+  for (auto _ : state) {
+    std::string page;
+    if (reserve) page.reserve(size);
+    while (page.size() + chunk.size() <= size) page.append(chunk);
+    benchmark::DoNotOptimize(page.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+void BM_SketchPageGrowing(benchmark::State& state) { SketchFill(state, false); }
+void BM_SketchPageReserved(benchmark::State& state) { SketchFill(state, true); }
 
 // The catalogue's start-up build, done again the way catalogue.cc does it:
 // a table sized for every row in advance, then one insertion per row of a
@@ -422,10 +574,13 @@ BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_ParserFloor)->Apply(Sizes);
 BENCHMARK(BM_ParserWithText)->Apply(Sizes);
 BENCHMARK(BM_ParserWithChunks)->Apply(Sizes);
+BENCHMARK(BM_SketchStreamDecode)->Apply(Sizes);
 BENCHMARK(BM_InputCheck)->Apply(Sizes);
 BENCHMARK(BM_ReadDocument)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);
 BENCHMARK(BM_RenderCold)->Apply(Sizes);
+BENCHMARK(BM_SketchPageGrowing)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SketchPageReserved)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CatalogueBuildGrowth)->Iterations(1);
 BENCHMARK(BM_CatalogueTeardown)->Unit(benchmark::kMicrosecond);

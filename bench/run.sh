@@ -154,9 +154,18 @@ if parts:
             goal = "<= 0.25" if n == 100000 else ""
             print(f"| render (fresh buffer) / decode, {n:,} links | {r / d:.2f} | {goal} |")
     c = t("BM_CatalogueBuild")
+    run10 = mean[(10, "linkpage")][0]
     if c:
-        run10 = mean[(10, "linkpage")][0]
         print(f"| catalogue build / whole run, 10 links | {100 * c / run10:.1f} % | < 5 % |")
+    # For comparison only: what libfyaml spends on scalar texts, and the
+    # sketches of a leaner reader and a flat table (see bench.cc).
+    f = t("BM_ParserFloor/links:100000")
+    for name, label in (("BM_ParserWithText/links:100000", "libfyaml with scalar texts / parser floor"),
+                        ("BM_SketchStreamDecode/links:100000", "sketch: streaming decode / parser floor")):
+        if f and t(name):
+            print(f"| {label}, 100,000 links | {t(name) / f:.2f} | (comparison) |")
+    if t("BM_SketchFlatBuild"):
+        print(f"| sketch: flat table build / whole run, 10 links | {100 * t('BM_SketchFlatBuild') / run10:.1f} % | (comparison) |")
     print("\n| part | time |")
     print("|---|---:|")
     for name in sorted(median, key=lambda k: list(median).index(k)):
