@@ -34,7 +34,9 @@ constexpr std::string_view kHead =
     "span{color:#666}"
     "</style></head>";
 
-// Lower case, accents dropped, as Fold() does on this side.
+// Shows the tiles whose search text holds every word of the field, folded
+// as Fold() folds: lower case, accents dropped. A "#words" at the end of the
+// page's address fills the field, so that a search can be linked to.
 constexpr std::string_view kScript =
     "<script>"
     "const q=document.getElementById('q'),n=document.getElementById('n'),"
@@ -45,7 +47,10 @@ constexpr std::string_view kScript =
     "let shown=0;for(const t of tiles){const s=t.dataset.search;"
     "const hit=words.every(w=>s.includes(w));t.hidden=!hit;if(hit)shown++;}"
     "n.textContent=shown+' of '+tiles.length;}"
-    "q.addEventListener('input',filter);filter();"
+    "function fromHash(){let h=location.hash.slice(1);"
+    "try{h=decodeURIComponent(h);}catch(e){}if(h)q.value=h;filter();}"
+    "q.addEventListener('input',filter);"
+    "window.addEventListener('hashchange',fromHash);fromHash();"
     "</script>";
 
 void WriteTile(const Icon& icon, Buffer& out) {
