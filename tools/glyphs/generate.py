@@ -70,7 +70,12 @@ def icon_path(icons, name):
     if not box or len(paths) != 1:
         raise InputError(f"{name}.svg: expected a view box and one path")
     minx, miny, width, height = (float(v) for v in box.group(1).split())
-    return svgpath.transform(paths[0], svgpath.Placement(minx, miny, width, height))
+    # A few icons reach a little beyond their view box; fit the union of the
+    # box and the outline so that nothing leaves the glyph box.
+    left, top, right, bottom = svgpath.extent(paths[0])
+    left, top = min(left, minx), min(top, miny)
+    right, bottom = max(right, minx + width), max(bottom, miny + height)
+    return svgpath.transform(paths[0], svgpath.Placement(left, top, right - left, bottom - top))
 
 
 def check_icons(icons):

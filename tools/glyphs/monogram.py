@@ -23,7 +23,7 @@ SQUARE = ("M5.5 1h13a4.5 4.5 0 0 1 4.5 4.5v13a4.5 4.5 0 0 1-4.5 4.5h-13"
 CAP_ONE = 12.0
 CAP_TWO = 10.0
 WIDTH_ONE = 15.0
-WIDTH_TWO = 17.0
+WIDTH_TWO = 18.0
 MARGIN = 2.5
 GAP = 0.06  # extra space between two characters, in ems
 

@@ -217,27 +217,123 @@ def transform(d, placement):
     return out.text()
 
 
-def end_points(d):
-    """Yields the absolute end point of every segment of path data."""
+def segments(d):
+    """Yields every drawn segment of path data in absolute coordinates:
+    ("L", p0, p1), ("C", p0, c1, c2, p1), ("Q", p0, c, p1) or
+    ("A", p0, rx, ry, rotation, large, sweep, p1). A moveto yields
+    ("M", p0, p1) and a closepath ("Z", p0, start)."""
     cur = (0.0, 0.0)
     start = cur
+    last_c = last_q = None  # reflected control points for S and T
     for index, (letter, groups) in enumerate(parse(d)):
         up = letter.upper()
         rel = letter != up
         if up == "Z":
+            yield ("Z", cur, start)
             cur = start
-            yield cur
+            last_c = last_q = None
             continue
         for g_index, g in enumerate(groups):
-            if up == "H":
-                cur = (cur[0] + g[0] if rel else g[0], cur[1])
-            elif up == "V":
-                cur = (cur[0], cur[1] + g[0] if rel else g[0])
+            def pt(x, y):
+                return (cur[0] + x, cur[1] + y) if rel else (x, y)
+            c_next = q_next = None
+            if up == "M":
+                end = (g[0], g[1]) if index == 0 and g_index == 0 else pt(g[0], g[1])
+                yield ("M" if g_index == 0 else "L", cur, end)
+                if g_index == 0:
+                    start = end
+            elif up == "L" or up == "H" or up == "V":
+                if up == "H":
+                    end = (cur[0] + g[0] if rel else g[0], cur[1])
+                elif up == "V":
+                    end = (cur[0], cur[1] + g[0] if rel else g[0])
+                else:
+                    end = pt(g[0], g[1])
+                yield ("L", cur, end)
+            elif up in "CS":
+                if up == "C":
+                    c1, c2, end = pt(g[0], g[1]), pt(g[2], g[3]), pt(g[4], g[5])
+                else:
+                    c1 = (2 * cur[0] - last_c[0], 2 * cur[1] - last_c[1]) if last_c else cur
+                    c2, end = pt(g[0], g[1]), pt(g[2], g[3])
+                yield ("C", cur, c1, c2, end)
+                c_next = c2
+            elif up in "QT":
+                if up == "Q":
+                    c, end = pt(g[0], g[1]), pt(g[2], g[3])
+                else:
+                    c = (2 * cur[0] - last_q[0], 2 * cur[1] - last_q[1]) if last_q else cur
+                    end = pt(g[0], g[1])
+                yield ("Q", cur, c, end)
+                q_next = c
             else:
-                x, y = g[-2], g[-1]
-                if rel and not (index == 0 and g_index == 0):
-                    x, y = cur[0] + x, cur[1] + y
-                cur = (x, y)
-                if up == "M" and g_index == 0:
-                    start = cur
-            yield cur
+                end = pt(g[5], g[6])
+                yield ("A", cur, g[0], g[1], g[2], g[3], g[4], end)
+            cur = end
+            last_c, last_q = c_next, q_next
+
+
+def end_points(d):
+    """Yields the absolute end point of every segment of path data."""
+    for seg in segments(d):
+        yield seg[-1]
+
+
+def _arc_points(p0, rx, ry, rotation, large, sweep, p1, steps):
+    """Points along an arc, from its end-point form (SVG's own algorithm)."""
+    rx, ry = abs(rx), abs(ry)
+    if rx == 0 or ry == 0 or p0 == p1:
+        return [p1]
+    phi = math.radians(rotation)
+    cos, sin = math.cos(phi), math.sin(phi)
+    dx, dy = (p0[0] - p1[0]) / 2, (p0[1] - p1[1]) / 2
+    x1, y1 = cos * dx + sin * dy, -sin * dx + cos * dy
+    lam = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry)
+    if lam > 1:
+        rx, ry = rx * math.sqrt(lam), ry * math.sqrt(lam)
+    num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1
+    den = rx * rx * y1 * y1 + ry * ry * x1 * x1
+    coef = math.sqrt(max(0.0, num / den)) * (1 if large != sweep else -1)
+    cx1, cy1 = coef * rx * y1 / ry, -coef * ry * x1 / rx
+    cx = cos * cx1 - sin * cy1 + (p0[0] + p1[0]) / 2
+    cy = sin * cx1 + cos * cy1 + (p0[1] + p1[1]) / 2
+    t1 = math.atan2((y1 - cy1) / ry, (x1 - cx1) / rx)
+    t2 = math.atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx)
+    delta = t2 - t1
+    if sweep and delta < 0:
+        delta += 2 * math.pi
+    elif not sweep and delta > 0:
+        delta -= 2 * math.pi
+    out = []
+    for k in range(1, steps + 1):
+        t = t1 + delta * k / steps
+        out.append((cx + rx * cos * math.cos(t) - ry * sin * math.sin(t),
+                    cy + rx * sin * math.cos(t) + ry * cos * math.sin(t)))
+    return out
+
+
+def extent(d, steps=32):
+    """(minx, miny, maxx, maxy) of the outline that path data draws."""
+    xs, ys = [], []
+    for seg in segments(d):
+        kind, p0, p1 = seg[0], seg[1], seg[-1]
+        if kind == "C":
+            c1, c2 = seg[2], seg[3]
+            pts = []
+            for k in range(steps + 1):
+                t = k / steps
+                u = 1 - t
+                pts.append(tuple(u * u * u * p0[i] + 3 * u * u * t * c1[i]
+                                 + 3 * u * t * t * c2[i] + t * t * t * p1[i] for i in (0, 1)))
+        elif kind == "Q":
+            c = seg[2]
+            pts = [tuple((1 - t) ** 2 * p0[i] + 2 * (1 - t) * t * c[i] + t * t * p1[i]
+                         for i in (0, 1)) for t in (k / steps for k in range(steps + 1))]
+        elif kind == "A":
+            pts = _arc_points(*seg[1:], steps)
+        else:
+            pts = [p1]
+        for x, y in pts:
+            xs.append(x)
+            ys.append(y)
+    return min(xs), min(ys), max(xs), max(ys)

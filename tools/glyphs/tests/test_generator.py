@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""The generator's output: what is checked in, byte for byte, every time."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GENERATOR = os.path.join(os.path.dirname(HERE), "generate.py")
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+CHECKED_IN = os.path.join(TOP, "catalogue", "paths.tsv")
+FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
+
+
+def run(out, *args, seed="0", cwd=None):
+    env = dict(os.environ, PYTHONHASHSEED=seed)
+    return subprocess.run(["/usr/bin/python3", GENERATOR, "--out", out, *args],
+                          env=env, cwd=cwd, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class CheckedInTest(unittest.TestCase):
+    def test_checked_in_paths_are_what_the_generator_writes(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "paths.tsv")
+            result = run(out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            fresh, checked_in = read(out).splitlines(), read(CHECKED_IN).splitlines()
+        for new, old in zip(fresh, checked_in):
+            if new != old:
+                key = old.split(b"\t")[0].decode()
+                self.fail(f"catalogue/paths.tsv differs from the generator from row "
+                          f"{key!r} on; run tools/glyphs/generate.py and commit the result")
+        self.assertEqual(len(fresh), len(checked_in), "number of rows differs")
+
+
+class DeterminismTest(unittest.TestCase):
+    def test_same_inputs_give_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            first, second = os.path.join(a, "paths.tsv"), os.path.join(b, "paths.tsv")
+            for out, seed, cwd in ((first, "1", a), (second, "2", b)):
+                result = run(out, seed=seed, cwd=cwd)
+                self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(read(first), read(second))
+
+    def test_a_font_file_that_differs_is_refused(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            # The same font with one byte more: still readable, but not the
+            # file the monograms were drawn from.
+            font = os.path.join(tmp, "Inter-Bold.otf")
+            with open(font, "wb") as f:
+                f.write(read(FONT) + b"\0")
+            out = os.path.join(tmp, "paths.tsv")
+            result = run(out, "--font", font)
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("SHA-256", result.stderr)
+            self.assertFalse(os.path.exists(out))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Every row's glyph, as checked in, has the form the page relies on."""
+
+import os
+import re
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+import svgpath  # noqa: E402
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
+PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
+
+# Commands, plain decimals with at most five fraction digits, separators.
+ALLOWED = re.compile(r"[MmLlHhVvCcSsQqTtAaZz0-9., -]*")
+NUMBER = re.compile(r"\d*\.\d+|\d+")
+LOW, HIGH = -0.06, 24.06
+
+
+def table(path):
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\n").split("\t") for line in f]
+
+
+class RowsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.rows = table(ROWS)
+        cls.paths = table(PATHS)
+
+    def test_one_path_per_row_in_row_order(self):
+        self.assertEqual([r[0] for r in self.rows], [p[0] for p in self.paths])
+        for p in self.paths:
+            self.assertEqual(len(p), 2, p[0])
+
+    def test_paths_are_plain_ascii_path_data(self):
+        for key, d in self.paths:
+            with self.subTest(key):
+                self.assertTrue(d.isascii())
+                self.assertIn(d[0], "Mm")
+                self.assertTrue(ALLOWED.fullmatch(d), "unexpected character")
+                for m in re.finditer(r"\.(\d+)", d):
+                    self.assertLessEqual(len(m.group(1)), 5)
+                svgpath.parse(d)
+
+    def test_end_points_stay_in_the_box(self):
+        for key, d in self.paths:
+            with self.subTest(key):
+                for x, y in svgpath.end_points(d):
+                    self.assertTrue(LOW <= x <= HIGH and LOW <= y <= HIGH, (x, y))
+
+    def test_rows_that_share_a_title_have_their_own_glyph(self):
+        by_title = {}
+        path = dict(self.paths)
+        for key, title, _ in self.rows:
+            by_title.setdefault(title, []).append(key)
+        for title, keys in by_title.items():
+            if len(keys) > 1:
+                with self.subTest(title):
+                    self.assertEqual(len({path[k] for k in keys}), len(keys), keys)
+
+    def test_windows_and_windows11_share_one_glyph(self):
+        path = dict(self.paths)
+        self.assertEqual(path["windows"], path["windows11"])
+
+
+if __name__ == "__main__":
+    unittest.main()
