@@ -1,6 +1,7 @@
 // The built linkpage-icons, run in temporary folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
