@@ -41,7 +41,8 @@ class MonogramError(ValueError):
 def choose(title):
     """The characters of a title's monogram, before any per-row override.
 
-    Two or more words: the initials of the first two. One word: its first
+    Two or more words: the initials of the first two, passing over short
+    lower-case words after the first ("of", "a", "de") when there are more. One word: its first
     character, and a second where the word has one that stands out: a
     capital or digit after a small letter ("GitHub": "GH", "1Password": "1P")
     or a mark right after the first character ("C++": "C+").
@@ -52,6 +53,9 @@ def choose(title):
             words.append(word)
     if not words:
         raise MonogramError(f"no letter or digit in {title!r}")
+    if len(words) > 2:
+        # "League of Legends": LL, "Keep a Changelog": KC.
+        words = words[:1] + [w for w in words[1:] if not _small_word(w)] or words
     if len(words) >= 2:
         return "".join(next(c for c in w if c.isalnum()) for w in words[:2]).upper()
     word = words[0]
@@ -66,6 +70,10 @@ def choose(title):
                 (c.isalpha() and prev.isdigit()):
             return (first + c).upper()
     return first.upper()
+
+
+def _small_word(word):
+    return word.isalpha() and word.islower() and len(word) <= 3
 
 
 class _Contours(BasePen):
