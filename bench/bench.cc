@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <span>
@@ -429,6 +430,81 @@ void SketchFill(benchmark::State& state, bool reserve) {
 void BM_SketchPageGrowing(benchmark::State& state) { SketchFill(state, false); }
 void BM_SketchPageReserved(benchmark::State& state) { SketchFill(state, true); }
 
+// HTML escaping of every catalogue path in turn, the bulk of a page's bytes:
+// html::AppendEscaped as it is, against a sketch that looks at eight bytes
+// a step for the five bytes that escaping replaces and copies clean runs
+// whole.
+std::size_t AllPathBytes() {
+  std::size_t n = 0;
+  for (const catalogue::Icon* row : catalogue::Rows()) n += row->Path.size();
+  return n;
+}
+
+void BM_EscapePaths(benchmark::State& state) {
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    for (const catalogue::Icon* row : catalogue::Rows()) html::AppendEscaped(out, row->Path);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * AllPathBytes()));
+}
+
+// True when any byte of `w` is one of & ' < > and the double quote.
+inline bool HasSpecial(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  auto has_byte = [&](std::uint64_t c) {
+    std::uint64_t x = w ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHigh;
+  };
+  return (has_byte('&') | has_byte('\'') | has_byte('<') | has_byte('>') | has_byte('"')) != 0;
+}
+
+void SketchAppendEscaped(std::string& out, std::string_view text) {
+  std::size_t run = 0, i = 0;
+  while (i < text.size()) {
+    if (i + 8 <= text.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if (!HasSpecial(w)) {
+        i += 8;
+        continue;
+      }
+    }
+    const char c = text[i];
+    std::string_view entity = c == '&' ? "&amp;" : c == '\'' ? "&#39;" : c == '<' ? "&lt;"
+                            : c == '>' ? "&gt;" : c == '"' ? "&#34;" : "";
+    if (!entity.empty()) {
+      out.append(text.substr(run, i - run));
+      out.append(entity);
+      run = i + 1;
+    }
+    ++i;
+  }
+  out.append(text.substr(run));
+}
+
+void BM_SketchEscapePaths(benchmark::State& state) {
+  std::string out, check;
+  for (const catalogue::Icon* row : catalogue::Rows()) {
+    SketchAppendEscaped(out, row->Path);
+    html::AppendEscaped(check, row->Path);
+  }
+  for (std::string_view t : {"a&b<c>d'e\"f", "&&&&&&&&&&&&&&&&x", "plain text, no specials"}) {
+    std::string a, b;
+    SketchAppendEscaped(a, t);
+    html::AppendEscaped(b, t);
+    if (a != b) state.SkipWithError("the sketch escapes differently");
+  }
+  if (out != check) state.SkipWithError("the sketch escapes differently");
+  for (auto _ : state) {
+    out.clear();
+    for (const catalogue::Icon* row : catalogue::Rows()) SketchAppendEscaped(out, row->Path);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * AllPathBytes()));
+}
+
 // The catalogue's start-up build, done again the way catalogue.cc does it:
 // a table sized for every row in advance, then one insertion per row of a
 // record whose texts stay in the program image. The table's teardown at exit
@@ -579,6 +655,8 @@ BENCHMARK(BM_InputCheck)->Apply(Sizes);
 BENCHMARK(BM_ReadDocument)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);
 BENCHMARK(BM_RenderCold)->Apply(Sizes);
+BENCHMARK(BM_EscapePaths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SketchEscapePaths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SketchPageGrowing)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SketchPageReserved)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
