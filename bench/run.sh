@@ -102,18 +102,20 @@ def ms(seconds):
 
 runs = {n: load(f"runs-{n}.json") for n in (10, 100000)}
 sizes = {n: load(f"sizes-{n}.json") for n in (10, 100000)}
-mean = {}
+whole = {}
 for n, r in runs.items():
     for res in r["results"]:
-        mean[(n, res["command"])] = (res["mean"], res["stddev"])
+        # Medians: other work on the machine shows up as outliers, which
+        # move the mean far more than the median.
+        whole[(n, res["command"])] = (res["median"], res["min"])
 
-print("\nWhole run against the process floor (hyperfine means)")
+print("\nWhole run against the process floor (hyperfine medians, fastest run in brackets)")
 print("| links | linkpage | floor | ratio | goal |")
 print("|---:|---:|---:|---:|---|")
 for n in (10, 100000):
-    lp, fl = mean[(n, "linkpage")], mean[(n, "floor")]
+    lp, fl = whole[(n, "linkpage")], whole[(n, "floor")]
     goal = "<= 1.5" if n == 10 else "(none)"
-    print(f"| {n:,} | {ms(lp[0])} ± {ms(lp[1])} | {ms(fl[0])} ± {ms(fl[1])} "
+    print(f"| {n:,} | {ms(lp[0])} ({ms(lp[1])}) | {ms(fl[0])} ({ms(fl[1])}) "
           f"| {lp[0] / fl[0]:.2f} | {goal} |")
 
 print("\nPeak memory (maximum resident set size)")
@@ -154,7 +156,7 @@ if parts:
             goal = "<= 0.25" if n == 100000 else ""
             print(f"| render (fresh buffer) / decode, {n:,} links | {r / d:.2f} | {goal} |")
     c = t("BM_CatalogueBuild")
-    run10 = mean[(10, "linkpage")][0]
+    run10 = whole[(10, "linkpage")][0]
     if c:
         print(f"| catalogue build / whole run, 10 links | {100 * c / run10:.1f} % | < 5 % |")
     # For comparison only: what libfyaml spends on scalar texts, and the
