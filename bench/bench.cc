@@ -14,7 +14,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bench/link_lists.h"
@@ -505,109 +504,22 @@ void BM_SketchEscapePaths(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * AllPathBytes()));
 }
 
-// The catalogue's start-up build, done again the way catalogue.cc does it:
-// a table sized for every row in advance, then one insertion per row of a
-// record whose texts stay in the program image. The table's teardown at exit
-// is timed apart, below.
-catalogue::IconTable BuildTable() {
-  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
-  std::unordered_map<std::string_view, catalogue::Icon> entries;
-  entries.reserve(rows.size());
-  for (const catalogue::Icon* row : rows) entries.insert_or_assign(row->Slug, *row);
-  return catalogue::IconTable(std::move(entries));
-}
-
+// The catalogue's start-up build, done again: a table made with room for
+// every row, then one insertion per row. The process never tears the table
+// down, so neither does the figure.
 void BM_CatalogueBuild(benchmark::State& state) {
   std::size_t size = 0;
+  std::vector<std::unique_ptr<catalogue::IconTable>> built;
   for (auto _ : state) {
-    auto table = std::make_unique<catalogue::IconTable>(BuildTable());
-    size = table->size();
-    benchmark::DoNotOptimize(table.get());
-    state.PauseTiming();
-    table.reset();
-    state.ResumeTiming();
+    built.push_back(catalogue::BuildIconTable());
+    size = built.back()->size();
+    if (built.size() == 64) {
+      state.PauseTiming();
+      built.clear();
+      state.ResumeTiming();
+    }
   }
   state.counters["entries"] = static_cast<double>(size);
-}
-
-// Whether the build grows its table: the bucket count after reserving for
-// every row, and after inserting them all. Reported once; not timed.
-void BM_CatalogueBuildGrowth(benchmark::State& state) {
-  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
-  std::size_t before = 0, after = 0;
-  for (auto _ : state) {
-    std::unordered_map<std::string_view, catalogue::Icon> entries;
-    entries.reserve(rows.size());
-    before = entries.bucket_count();
-    for (const catalogue::Icon* row : rows) entries.insert_or_assign(row->Slug, *row);
-    after = entries.bucket_count();
-    benchmark::DoNotOptimize(entries);
-  }
-  state.counters["buckets_reserved"] = static_cast<double>(before);
-  state.counters["buckets_filled"] = static_cast<double>(after);
-  state.counters["rehashed"] = before == after ? 0 : 1;
-}
-
-void BM_CatalogueTeardown(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto table = std::make_unique<catalogue::IconTable>(BuildTable());
-    state.ResumeTiming();
-    table.reset();
-  }
-}
-
-// A sketch of another table for comparison, not the catalogue's own: open
-// addressing over one array of row pointers, twice as many slots as rows, a
-// 64-bit FNV-1a hash of the key. Building it is one allocation and one probe
-// sequence per row; tearing it down is one free.
-class FlatTable {
- public:
-  explicit FlatTable(std::span<const catalogue::Icon* const> rows) {
-    while (mask_ + 1 < 2 * rows.size()) mask_ = mask_ * 2 + 1;
-    slots_ = std::make_unique<const catalogue::Icon*[]>(mask_ + 1);
-    for (const catalogue::Icon* row : rows) {
-      std::size_t i = Hash(row->Slug) & mask_;
-      while (slots_[i] != nullptr && slots_[i]->Slug != row->Slug) i = (i + 1) & mask_;
-      slots_[i] = row;
-    }
-  }
-  catalogue::Icon Lookup(std::string_view key) const {
-    for (std::size_t i = Hash(key) & mask_; slots_[i] != nullptr; i = (i + 1) & mask_) {
-      if (slots_[i]->Slug == key) return *slots_[i];
-    }
-    return catalogue::Icon{};
-  }
-
- private:
-  static std::size_t Hash(std::string_view key) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-  std::size_t mask_ = 15;
-  std::unique_ptr<const catalogue::Icon*[]> slots_;
-};
-
-void BM_SketchFlatBuild(benchmark::State& state) {
-  for (auto _ : state) {
-    FlatTable table(catalogue::Rows());
-    benchmark::DoNotOptimize(table);
-  }
-}
-
-void BM_SketchFlatLookupEveryKey(benchmark::State& state) {
-  std::span<const catalogue::Icon* const> rows = catalogue::Rows();
-  FlatTable table(rows);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    catalogue::Icon icon = table.Lookup(rows[i]->Slug);
-    benchmark::DoNotOptimize(icon);
-    if (++i == rows.size()) i = 0;
-  }
-  for (const catalogue::Icon* row : rows) {
-    if (table.Lookup(row->Slug).Slug != row->Slug) state.SkipWithError("sketch table is wrong");
-  }
 }
 
 // One lookup through Link.Icon, as a card makes it three times: a key that
@@ -660,13 +572,9 @@ BENCHMARK(BM_SketchEscapePaths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SketchPageGrowing)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SketchPageReserved)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CatalogueBuildGrowth)->Iterations(1);
-BENCHMARK(BM_CatalogueTeardown)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SketchFlatBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup);
 BENCHMARK(BM_LookupAbsent);
 BENCHMARK(BM_LookupEveryKey);
-BENCHMARK(BM_SketchFlatLookupEveryKey);
 
 }  // namespace
 
