@@ -67,11 +67,12 @@ class Parser {
     if (failed_) {
       // After some errors libfyaml's own cleanup reads freed memory: after
       // "cannot use tab for indentation of block entry" (input "? -,:\t-\n")
-      // fy_parser_destroy() walks an indentation stack that the error path
-      // has already released, and crashes. A parser that reported an error
-      // is therefore never destroyed. A failed read ends the process soon
-      // after, so the memory is kept, on a list that stays reachable, which
-      // keeps leak checkers quiet about it.
+      // fy_parser_destroy() walks an indentation list that the error path
+      // has already released, and crashes or never returns. That is the one
+      // such error that we know of, but nothing says it is the only one, so
+      // a parser that reported any error is never destroyed. A failed read
+      // ends the process soon after; the few kilobytes are kept on a list
+      // that stays reachable, which keeps leak checkers quiet about them.
       static auto* parked = new std::vector<std::pair<fy_parser*, fy_diag*>>;
       parked->emplace_back(parser_, diag_);
       return;

@@ -63,8 +63,6 @@ class Document {
   // The UTF-8 text that was parsed (after the byte-order mark and any
   // transcoding), which the marks point into.
   const std::string& text() const { return text_; }
-  // The number of nodes composed, aliases included.
-  size_t size() const { return nodes_.size(); }
 
  private:
   friend class Composer;
