@@ -84,6 +84,15 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text.substr(run));
 }
 
+std::size_t EscapedSize(std::string_view text) {
+  std::size_t size = text.size();
+  for (char c : text) {
+    std::size_t entity = kEntities[static_cast<unsigned char>(c)].size();
+    if (entity != 0) size += entity - 1;
+  }
+  return size;
+}
+
 std::string Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -50,6 +50,9 @@ class Buffer final : public Writer {
   std::string_view view() const { return data_; }
   std::size_t size() const { return data_.size(); }
   std::size_t capacity() const { return data_.capacity(); }
+  // Makes room for `bytes` in all, so that appends up to that size do not
+  // reallocate.
+  void Reserve(std::size_t bytes) { data_.reserve(bytes); }
   // Drops the content and keeps the capacity.
   void Clear() { data_.clear(); }
 
@@ -112,6 +115,8 @@ class Component {
 // pass; every other byte is copied unchanged.
 std::string Escape(std::string_view text);
 void AppendEscaped(std::string& out, std::string_view text);
+// The length of `text` after escaping.
+std::size_t EscapedSize(std::string_view text);
 
 }  // namespace html
 

@@ -28,7 +28,10 @@ TEST(EscapeTest, ReplacesTheFiveBytesInOnePass) {
       {"ŠKODA Citroën 😀", "ŠKODA Citroën 😀"},
       {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Escape(c.in), c.out) << c.in;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Escape(c.in), c.out) << c.in;
+    EXPECT_EQ(EscapedSize(c.in), c.out.size()) << c.in;
+  }
 }
 
 TEST(BufferPoolTest, HandsBackEmptiedBuffersWithTheirCapacity) {

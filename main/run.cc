@@ -22,12 +22,14 @@ Status BuildSite() {
   Status status = files.OpenRead(kInput, &input);
   if (!status.ok()) return status;
 
-  std::string bytes;
-  status = ReadAll(input, kInput, &bytes);
-  if (!status.ok()) return status;
   LinkFile list;
-  status = DecodeLinkFile(bytes, kInput, &list);
-  if (!status.ok()) return status;
+  {
+    std::string bytes;  // freed once decoded, before the page is assembled
+    status = ReadAll(input, kInput, &bytes);
+    if (!status.ok()) return status;
+    status = DecodeLinkFile(bytes, kInput, &list);
+    if (!status.ok()) return status;
+  }
 
   status = MakeDirs(kDist, 0777);
   if (!status.ok()) return status;

@@ -165,3 +165,20 @@ TEST(IndexTest, DeliversThePageInOneWriteAndReportsItsFailure) {
 
 }  // namespace
 }  // namespace site
+
+namespace site {
+namespace {
+
+TEST(PageTest, ReservesTheWholePageBeforeWritingCards) {
+  std::vector<linkpage::Link> links;
+  for (int i = 0; i < 1000; ++i) {
+    links.push_back({"Name & \"" + std::to_string(i) + "\"", "https://x/?a&b", i % 2 ? "atandt" : "none"});
+  }
+  html::Buffer out;
+  ASSERT_TRUE(index(links).Render(html::Context(), out).ok());
+  // One reservation of exactly the rest of the page: no growth, no slack.
+  EXPECT_EQ(out.capacity(), out.size());
+}
+
+}  // namespace
+}  // namespace site
