@@ -158,6 +158,9 @@ TEST(LinkFileTest, Documents) {
        {"links.yaml:1:6: cannot use tab for indentation of block entry", "? -,:\t-", "     ^"}},
       {"directives without a document", "%YAML 1.2\n", {},
        {"links.yaml:2:1: stream with directives without content"}},
+      // libfyaml gives this one only to its output callback.
+      {"an unsupported YAML version", "%YAML 2.3\n---\nlinks: []\n", {},
+       {"links.yaml:1:1: unsupport version number 2.3", "%YAML 2.3", "^"}},
   });
 }
 

@@ -107,6 +107,8 @@ class Parser {
     }
     std::string text = output_;
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    // These come as "[ERR]: message".
+    if (text.starts_with("[ERR]: ")) text.erase(0, 7);
     if (!text.empty()) return text;
     return "the YAML parser stopped without giving a reason";
   }
