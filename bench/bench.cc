@@ -350,7 +350,6 @@ void BM_InputCheck(benchmark::State& state) {
 
 void BM_ReadDocument(benchmark::State& state) {
   const std::string& text = YamlOf(static_cast<std::size_t>(state.range(0)));
-  std::size_t nodes = 0;
   for (auto _ : state) {
     linkpage::yaml::Document doc;
     linkpage::Status status = linkpage::yaml::Read(text, "links.yaml", &doc);
@@ -358,10 +357,8 @@ void BM_ReadDocument(benchmark::State& state) {
       state.SkipWithError(("reading fails: " + status.message()).c_str());
       return;
     }
-    nodes = doc.size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["node_bytes"] = static_cast<double>(sizeof(linkpage::yaml::Node));
 }
 
