@@ -14,7 +14,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 # check and the benchmarks need on top.
 packages=(cmake g++ make pkg-config libfyaml-dev libgtest-dev libgmock-dev)
 test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin chromium
-               clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine)
+               clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time)
 
 install_missing() {
   local missing=()
@@ -59,7 +59,8 @@ case "${1:-}" in
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
     install_npm
-    build "$build"
+    # The benchmarks are built, not run, so that they keep compiling.
+    build "$build" -DLINKPAGE_BENCH=ON
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
