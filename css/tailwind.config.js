@@ -4,11 +4,56 @@
 //
 // The page whose classes are scanned is LINKPAGE_PAGE when set (build-css.sh
 // sets it), else the example's page.
+const fs = require("node:fs");
 const path = require("node:path");
 
 const page =
   process.env.LINKPAGE_PAGE ||
   path.join(__dirname, "..", "example", "dist", "index.html");
+
+// The card background (the palette's surface0) and the
+// text colour of each scheme.
+const schemes = {
+  light: { card: "#ccd0da", text: "#4c4f69" },
+  dark: { card: "#313244", text: "#cdd6f4" },
+};
+
+function luminance(hex) {
+  const [r, g, b] = [1, 3, 5].map((i) => {
+    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+function contrast(a, b) {
+  const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
+}
+
+// A glyph whose brand colour all but vanishes on its card (black on the dark
+// card, near-white on the light one) gets a thin outline in the text colour,
+// drawn under its fill. Only the colours that the page uses are listed.
+function glyphOutlines({ addBase }) {
+  let html = "";
+  try {
+    html = fs.readFileSync(page, "utf8");
+  } catch {
+    return;
+  }
+  const fills = [...new Set(html.match(/fill="#[0-9A-Fa-f]{6}"/g) || [])].map((f) =>
+    f.slice(6, 13),
+  );
+  const rules = {};
+  for (const [name, scheme] of Object.entries(schemes)) {
+    const faint = fills.filter((f) => contrast(f, scheme.card) < 1.5);
+    if (faint.length === 0) continue;
+    const selector = faint.map((f) => `a>svg>path[fill="${f}"]`).join(",");
+    const rule = { [selector]: { stroke: scheme.text, strokeWidth: "0.75", paintOrder: "stroke" } };
+    rules[`@media (prefers-color-scheme: ${name})`] = rule;
+  }
+  addBase(rules);
+}
 
 /** @type {import('tailwindcss').Config} */
 module.exports = {
@@ -17,5 +62,5 @@ module.exports = {
   theme: {
     extend: {},
   },
-  plugins: [require("@catppuccin/tailwindcss")],
+  plugins: [require("@catppuccin/tailwindcss"), glyphOutlines],
 };
