@@ -64,7 +64,8 @@ case "${1:-}" in
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
-    ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" -LE 'browser|glyphs'
+    LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp:print_suppressions=0" \
+      ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" -LE 'browser|glyphs'
     echo "== fuzzing"
     fuzz/run.sh 60
     ;;

@@ -64,15 +64,15 @@ class Parser {
   Parser& operator=(const Parser&) = delete;
 
   ~Parser() {
-    if (failed_) {
-      // After some errors libfyaml's own cleanup reads freed memory: after
-      // "cannot use tab for indentation of block entry" (input "? -,:\t-\n")
-      // fy_parser_destroy() walks an indentation list that the error path
-      // has already released, and crashes or never returns. That is the one
-      // such error that we know of, but nothing says it is the only one, so
-      // a parser that reported any error is never destroyed. A failed read
-      // ends the process soon after; the few kilobytes are kept on a list
-      // that stays reachable, which keeps leak checkers quiet about them.
+    if (failed_ && UnsafeToDestroy()) {
+      // After "cannot use tab for indentation of block entry" (input
+      // "? -,:\t-\n") fy_parser_destroy() walks an indentation list that the
+      // error path has already released, and crashes or never returns. Such
+      // a parser is never destroyed: the failed read ends the process soon
+      // after, and the few kilobytes are kept on a list that stays
+      // reachable, which keeps leak checkers quiet about them. Every other
+      // error is cleaned up; the fuzz targets destroy parsers after
+      // arbitrary errors under AddressSanitizer to keep it that way.
       static auto* parked = new std::vector<std::pair<fy_parser*, fy_diag*>>;
       parked->emplace_back(parser_, diag_);
       return;
@@ -114,6 +114,18 @@ class Parser {
   }
 
  private:
+  // Whether the error is one after which libfyaml cannot clean up.
+  bool UnsafeToDestroy() const {
+    constexpr std::string_view kTabIndent = "cannot use tab for indentation";
+    void* iter = nullptr;
+    while (fy_diag_error* err = fy_diag_errors_iterate(diag_, &iter)) {
+      if (err->msg && std::string_view(err->msg).find(kTabIndent) != std::string_view::npos) {
+        return true;
+      }
+    }
+    return output_.find(kTabIndent) != std::string::npos;
+  }
+
   static void Capture(fy_diag*, void* user, const char* buf, size_t len) {
     static_cast<std::string*>(user)->append(buf, len);
   }
