@@ -29,13 +29,12 @@ install_missing() {
   fi
 }
 
-# Node.js and the pinned npm packages of every folder that has a lock file.
+# Node.js and the pinned npm packages of the given folders.
 install_npm() {
   command -v npm >/dev/null || install_missing nodejs npm
-  local lock
-  for lock in css/package-lock.json tools/glyphs/package-lock.json; do
-    [ -f "$lock" ] || continue
-    (cd "$(dirname "$lock")" && npm ci --silent --no-audit --no-fund)
+  local dir
+  for dir in "$@"; do
+    (cd "$dir" && npm ci --silent --no-audit --no-fund)
   done
 }
 
@@ -51,14 +50,14 @@ case "${1:-}" in
   example)
     install_missing "${packages[@]}"
     build "$build"
-    install_npm
+    install_npm css
     (cd example && "$build/main/linkpage")
-    [ ! -x css/build-css.sh ] || css/build-css.sh example/dist
+    css/build-css.sh example/dist
     echo "example/dist/index.html written"
     ;;
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    install_npm
+    install_npm css tools/glyphs
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" -DLINKPAGE_BENCH=ON
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

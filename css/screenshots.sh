@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 linkpage=$(realpath "${1:-$top/build/main/linkpage}")
-node --test-reporter=spec "$here/page.test.mjs" \
+node "$here/page.test.mjs" \
   --linkpage "$linkpage" \
   --example "$top/example" \
   --catalogue "$top/catalogue/rows.tsv" \
