@@ -289,18 +289,21 @@ Status Read(std::string_view bytes, std::string_view name, Document* doc,
   if (!parser.ready()) {
     return Status::Fail(FormatProblem(name, Mark{1, 0}, "the YAML parser could not be set up"));
   }
+  auto syntax_error = [&] {
+    Mark mark = composer.last_end();
+    std::string message = parser.Error(&mark);
+    std::string out = FormatProblem(name, mark, message);
+    std::string excerpt = Excerpt(doc->text_, mark);
+    if (!excerpt.empty()) out += "\n" + excerpt;
+    return Status::Fail(std::move(out));
+  };
   bool in_document = false;
   bool done = false;
+  bool implicit_end = false;
   while (!done) {
     fy_event* e = parser.Next();
-    if (!e) {
-      Mark mark = composer.last_end();
-      std::string message = parser.Error(&mark);
-      std::string out = FormatProblem(name, mark, message);
-      std::string excerpt = Excerpt(doc->text_, mark);
-      if (!excerpt.empty()) out += "\n" + excerpt;
-      return Status::Fail(std::move(out));
-    }
+    if (!e) return syntax_error();
+    if (e->type == FYET_DOCUMENT_END) implicit_end = e->document_end.implicit;
     Status taken = Status::Ok();
     if (e->type == FYET_DOCUMENT_START) {
       in_document = true;
@@ -317,6 +320,18 @@ Status Read(std::string_view bytes, std::string_view name, Document* doc,
     if (const fy_mark* end = fy_event_end_mark(e)) composer.set_last_end(ToMark(*end));
     parser.Free(e);
     if (!taken.ok()) return taken;
+  }
+  if (implicit_end) {
+    // libfyaml ends a document implicitly before it reports an error that
+    // lies further on in the same text ("'a'\nb:  x[]\n" gives the scalar,
+    // the document's end, and only then the error). Text without a "---" or
+    // "..." in between still belongs to the first document, so one more
+    // event tells: an error is this document's, while the start of another
+    // document or the end of the stream means that this one was complete.
+    // What follows that is not examined.
+    fy_event* e = parser.Next();
+    if (!e) return syntax_error();
+    parser.Free(e);
   }
   return Status::Ok();
 }

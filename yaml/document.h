@@ -3,8 +3,9 @@
 //
 // Read() checks the input (yaml/input.h), runs libfyaml's event parser over
 // it, and composes the events of the first document into nodes. The text
-// after the first document is not examined. A syntax error anywhere in the
-// first document fails the whole read, as do an alias without an earlier
+// after the first document is not examined beyond the start of the next one.
+// A syntax error anywhere in the first document fails the whole read, even
+// one that libfyaml reports only after ending the document implicitly, as do an alias without an earlier
 // anchor, an alias inside the node that its anchor marks, and collections
 // nested deeper than the limit.
 #ifndef LINKPAGE_YAML_DOCUMENT_H_
