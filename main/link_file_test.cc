@@ -188,6 +188,8 @@ TEST(LinkFileTest, TopLevelAndList) {
       {"a list with a key that differs in case", "Links:\n- name: a\n", {}, {}},
       {"a sequence at the top", "- name: a\n", {}, {"links.yaml:1:1: the top level must be a mapping, found a sequence"}},
       {"text at the top", "links\n", {}, {"links.yaml:1:1: the top level must be a mapping, found the text \"links\""}},
+      {"control characters from escapes are shown as escapes", "\"a\\e[31m\\x07\\N\\t\"\n", {},
+       {"links.yaml:1:1: the top level must be a mapping, found the text \"a\\x1B[31m\\x07\\u0085\\t\""}},
       {"quoted null at the top is text", "'null'\n", {},
        {"links.yaml:1:1: the top level must be a mapping, found the text \"null\""}},
       {"a mapping as the list", "links:\n  name: a\n", {},

@@ -240,6 +240,7 @@ std::string Describe(const Node& node) {
 }
 
 std::string DescribeText(std::string_view text) {
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string out = "the text \"";
   size_t chars = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -265,7 +266,22 @@ std::string DescribeText(std::string_view text) {
         out += "\\r";
         break;
       default:
-        out += static_cast<char>(c);
+        // Other control characters, which an escape in a double-quoted
+        // scalar can produce, are written as escapes too: a message must
+        // not act on the terminal that shows it.
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\x";
+          out += kHexDigits[c >> 4];
+          out += kHexDigits[c & 0xF];
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+          unsigned char d = static_cast<unsigned char>(text[++i]);
+          out += "\\u00";
+          out += kHexDigits[d >> 4];
+          out += kHexDigits[d & 0xF];
+        } else {
+          out += static_cast<char>(c);
+        }
     }
   }
   out += '"';
