@@ -277,12 +277,181 @@ class Decoder {
   std::string fatal_;
 };
 
+// The direct path: the links decoded straight from the event stream, for
+// the common file that has no anchor, alias, tag or merge key and nothing
+// wrong with it. It decodes what the Decoder above would, with the same
+// rules, but gives up at anything that would make the Decoder report a
+// problem or follow a reference: a node of the wrong kind, a repeated key, a
+// key that is not a scalar, the merge key, a tag, an anchor or an alias, too
+// much text for the input's size. The Decoder then starts again from the
+// beginning, and its messages are the only ones. This path holds no tree:
+// only the links and the keys of the mapping at hand.
+class StreamDecoder final : public yaml::EventTaker {
+ public:
+  StreamDecoder(LinkFile* out, std::vector<LinkLines>* lines) : out_(out), lines_(lines) {}
+
+  bool Take(const yaml::Event& e) override {
+    if (skip_ > 0) {  // inside a value that is not decoded
+      if (e.type == yaml::Event::kSequenceStart || e.type == yaml::Event::kMappingStart) {
+        ++skip_;
+      } else if (e.type == yaml::Event::kSequenceEnd || e.type == yaml::Event::kMappingEnd) {
+        --skip_;
+      }
+      return true;
+    }
+    const bool scalar = e.type == yaml::Event::kScalar;
+    const bool null = scalar && e.style == yaml::ScalarStyle::kPlain && IsNullText(e.text);
+    switch (at_) {
+      case kRoot:
+        ++units_;
+        if (null) {
+          at_ = kDone;
+          return true;
+        }
+        if (e.type != yaml::Event::kMappingStart) return false;
+        at_ = kTopKey;
+        return true;
+      case kTopKey:
+        if (e.type == yaml::Event::kMappingEnd) {
+          at_ = kDone;
+          return true;
+        }
+        if (!Key(e, &top_keys_)) return false;
+        in_links_ = e.text == "links";
+        at_ = kTopValue;
+        return true;
+      case kTopValue:
+        at_ = kTopKey;
+        if (!in_links_) return Pass(e);
+        ++units_;
+        if (null) return true;
+        if (e.type != yaml::Event::kSequenceStart) return false;
+        at_ = kList;
+        return true;
+      case kList:
+        if (e.type == yaml::Event::kSequenceEnd) {
+          at_ = kTopKey;
+          return true;
+        }
+        ++units_;
+        if (null) return true;  // an empty entry adds no link
+        if (e.type != yaml::Event::kMappingStart) return false;
+        out_->Links.emplace_back();
+        if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
+        item_keys_.used = 0;
+        at_ = kItemKey;
+        return true;
+      case kItemKey:
+        if (e.type == yaml::Event::kMappingEnd) {
+          at_ = kList;
+          return true;
+        }
+        if (!Key(e, &item_keys_)) return false;
+        field_ = e.text == "name" ? &out_->Links.back().Name
+                 : e.text == "url" ? &out_->Links.back().URL
+                 : e.text == "icon" ? &out_->Links.back().IconName
+                                    : nullptr;
+        icon_ = e.text == "icon";
+        at_ = kItemValue;
+        return true;
+      case kItemValue:
+        at_ = kItemKey;
+        if (!field_) return Pass(e);
+        ++units_;
+        if (null) return true;
+        if (!scalar) return false;
+        units_ += e.text.size();
+        field_->assign(e.text);
+        if (icon_ && lines_) lines_->back().Icon = e.mark.line;
+        return true;
+      case kDone:
+        return true;
+    }
+    return false;
+  }
+
+  // What the Decoder would charge against its limit for the same document,
+  // or a little more.
+  size_t units() const { return units_; }
+
+ private:
+  enum At { kRoot, kTopKey, kTopValue, kList, kItemKey, kItemValue, kDone };
+
+  // The most keys in one mapping that this path checks for repeats, one
+  // against the other; a mapping with more goes to the Decoder.
+  static constexpr size_t kMaxKeys = 32;
+
+  static bool IsNullText(std::string_view t) {
+    return t.empty() || t == "~" || t == "null" || t == "Null" || t == "NULL";
+  }
+
+  // The keys of one mapping so far; the strings keep their buffers from one
+  // mapping to the next.
+  struct Keys {
+    std::vector<std::string> texts;
+    size_t used = 0;
+  };
+
+  // A key of the mapping whose keys are `keys`: a scalar, not the merge
+  // key, and none of the keys before it. Two scalar keys are the same when
+  // their texts are, whatever their style.
+  bool Key(const yaml::Event& e, Keys* keys) {
+    if (e.type != yaml::Event::kScalar) return false;
+    if (e.style == yaml::ScalarStyle::kPlain && e.text == "<<") return false;
+    units_ += 2 + e.text.size();
+    for (size_t i = 0; i < keys->used; ++i) {
+      if (keys->texts[i] == e.text) return false;
+    }
+    if (keys->used == keys->texts.size()) {
+      if (keys->used == kMaxKeys) return false;
+      keys->texts.emplace_back();
+    }
+    keys->texts[keys->used++].assign(e.text);
+    return true;
+  }
+
+  // A value that is not decoded: passed over whole.
+  bool Pass(const yaml::Event& e) {
+    if (e.type == yaml::Event::kSequenceStart || e.type == yaml::Event::kMappingStart) skip_ = 1;
+    return true;
+  }
+
+  LinkFile* out_;
+  std::vector<LinkLines>* lines_;
+  At at_ = kRoot;
+  int skip_ = 0;
+  bool in_links_ = false;
+  bool icon_ = false;
+  std::string* field_ = nullptr;
+  Keys top_keys_;
+  Keys item_keys_;  // the item's at hand
+  size_t units_ = 0;
+};
+
 }  // namespace
 
-Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out,
-                      std::vector<LinkLines>* lines) {
+Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name, LinkFile* out,
+                             std::vector<LinkLines>* lines, bool tree_only, bool* streamed) {
   out->Links.clear();
   if (lines) lines->clear();
+  if (streamed) *streamed = false;
+  if (!tree_only) {
+    StreamDecoder stream(out, lines);
+    bool gave_up = false;
+    size_t text_size = 0;
+    Status read = yaml::ReadEvents(bytes, name, &stream, &gave_up, &text_size);
+    if (!gave_up && stream.units() <= kExpansionFloor + kExpansionFactor * text_size) {
+      if (!read.ok()) {
+        out->Links.clear();
+        if (lines) lines->clear();
+      } else if (streamed) {
+        *streamed = true;
+      }
+      return read;
+    }
+    out->Links.clear();
+    if (lines) lines->clear();
+  }
   yaml::Document doc;
   Status read = yaml::Read(bytes, name, &doc);
   if (!read.ok()) return read;
@@ -294,6 +463,11 @@ Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* o
     if (lines) lines->clear();
   }
   return result;
+}
+
+Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out,
+                      std::vector<LinkLines>* lines) {
+  return DecodeLinkFileForTest(bytes, name, out, lines, false, nullptr);
 }
 
 Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out) {

@@ -35,18 +35,24 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
+// Every case goes through the reader as a run uses it, which decodes most
+// files straight from the event stream, and again through the tree alone:
+// both ways must give the same links and the same messages.
 void Check(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    LinkFile file;
-    Status s = DecodeLinkFile(c.yaml, "links.yaml", &file);
-    if (c.failure.empty()) {
-      EXPECT_TRUE(s.ok()) << s.message();
-      EXPECT_EQ(FieldsOf(file), c.links);
-    } else {
-      EXPECT_FALSE(s.ok());
-      EXPECT_EQ(LinesOf(s.message()), c.failure);
-      EXPECT_TRUE(file.Links.empty());
+    for (bool tree_only : {false, true}) {
+      SCOPED_TRACE(c.title + (tree_only ? " (through the tree alone)" : ""));
+      LinkFile file;
+      Status s = tree_only ? DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, true, nullptr)
+                           : DecodeLinkFile(c.yaml, "links.yaml", &file);
+      if (c.failure.empty()) {
+        EXPECT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(FieldsOf(file), c.links);
+      } else {
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(LinesOf(s.message()), c.failure);
+        EXPECT_TRUE(file.Links.empty());
+      }
     }
   }
 }
@@ -479,6 +485,60 @@ TEST(LinkFileTest, LinesOfLinks) {
 
   EXPECT_FALSE(DecodeLinkFile("links: [x]\n", "links.yaml", &file, &lines).ok());
   EXPECT_TRUE(lines.empty());
+}
+
+TEST(LinkFileTest, LinesOfLinksFromTheStream) {
+  const std::string yaml = "links:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: 'gh'\n";
+  for (bool tree_only : {false, true}) {
+    SCOPED_TRACE(tree_only ? "through the tree alone" : "as a run reads it");
+    LinkFile file;
+    std::vector<LinkLines> lines;
+    bool streamed = false;
+    Status s = DecodeLinkFileForTest(yaml, "links.yaml", &file, &lines, tree_only, &streamed);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(streamed, !tree_only);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Item, 2);
+    EXPECT_EQ(lines[0].Icon, 3);
+    EXPECT_EQ(lines[1].Item, 5);
+    EXPECT_EQ(lines[1].Icon, 0);
+    EXPECT_EQ(lines[2].Item, 6);
+    EXPECT_EQ(lines[2].Icon, 8);
+  }
+}
+
+// Which files the reader decodes straight from the event stream: those that
+// need no tree. The others give the same result through the tree (the
+// tables above run every case both ways); this guards the fast way itself.
+TEST(LinkFileTest, WhichFilesAreStreamed) {
+  struct Streamed {
+    std::string title;
+    std::string yaml;
+    bool streamed;
+  };
+  const std::vector<Streamed> cases = {
+      {"block lists", "links:\n  - name: a\n    url: b\n    icon: c\n  -\n  - {}\nother: {x: [1, {y: z}]}\n", true},
+      {"flow lists and quoted keys", "{\"links\": [{'name': \"a\", url: 'b'}, ~]}\n", true},
+      {"a null top level", "---\n", true},
+      {"an unrecognised value nested deep", "other: [[[[[[x]]]]]]\nlinks: []\n", true},
+      {"a quoted merge key is an ordinary key", "links: [{\"<<\": x, name: a}]\n", true},
+      {"an anchor", "links: [{name: &n a}]\n", false},
+      {"an alias", "n: &n a\nlinks: [{name: *n}]\n", false},
+      {"a tag", "links: [{name: !!str a}]\n", false},
+      {"a tag in a value that is not decoded", "other: !x y\nlinks: []\n", false},
+      {"a merge key", "links: [{<<: {name: a}}]\n", false},
+      {"a key that is a sequence", "links: [{[a]: b}]\n", false},
+      {"a repeated key", "links: [{name: a, name: b}]\n", false},
+      {"an item of the wrong kind", "links: [a]\n", false},
+      {"a syntax error", "links: [\n", false},
+  };
+  for (const Streamed& c : cases) {
+    SCOPED_TRACE(c.title);
+    LinkFile file;
+    bool streamed = !c.streamed;
+    DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, false, &streamed);
+    EXPECT_EQ(streamed, c.streamed);
+  }
 }
 
 TEST(LinkFileTest, MessagesNameTheFile) {

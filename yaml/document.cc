@@ -144,8 +144,10 @@ class Composer {
   Composer(Document* doc, std::string_view name, const Limits& limits)
       : doc_(doc), name_(name), limits_(limits) {}
 
-  // Takes one event inside the document; sets *done at the document's end.
-  Status Take(fy_event* e, bool* done) {
+  // Takes one event inside the document; `last_end` is where the previous
+  // event ended.
+  Status Take(fy_event* e, Mark last_end) {
+    last_end_ = last_end;
     switch (e->type) {
       case FYET_SCALAR: {
         Node* n = NewNode(NodeKind::kScalar, e);
@@ -201,17 +203,11 @@ class Composer {
           stack_.pop_back();
         }
         break;
-      case FYET_DOCUMENT_END:
-        *done = true;
-        break;
       default:
         break;
     }
     return Status::Ok();
   }
-
-  Mark last_end() const { return last_end_; }
-  void set_last_end(Mark m) { last_end_ = m; }
 
  private:
   struct Frame {
@@ -279,21 +275,26 @@ class Composer {
   Mark last_end_;
 };
 
-Status Read(std::string_view bytes, std::string_view name, Document* doc,
-            const Limits& limits) {
-  Status s = DecodeInput(bytes, name, &doc->text_);
-  if (!s.ok()) return s;
+namespace {
 
-  Parser parser(doc->text_);
-  Composer composer(doc, name, limits);
+// Runs libfyaml over `text` and hands each event of the first document to
+// `take(event, last_end, &done)`, where `last_end` is where the previous
+// event ended, until the document ends. A syntax error, or a stream without
+// a document, fails with a message that points at it; so does whatever
+// `take` returns that is not OK.
+template <typename Take>
+Status ForFirstDocument(std::string_view text, std::string_view name, Take&& take) {
+  if (text.data() == nullptr) text = "";
+  Parser parser(text);
   if (!parser.ready()) {
     return Status::Fail(FormatProblem(name, Mark{1, 0}, "the YAML parser could not be set up"));
   }
+  Mark last_end;
   auto syntax_error = [&] {
-    Mark mark = composer.last_end();
+    Mark mark = last_end;
     std::string message = parser.Error(&mark);
     std::string out = FormatProblem(name, mark, message);
-    std::string excerpt = Excerpt(doc->text_, mark);
+    std::string excerpt = Excerpt(text, mark);
     if (!excerpt.empty()) out += "\n" + excerpt;
     return Status::Fail(std::move(out));
   };
@@ -303,21 +304,23 @@ Status Read(std::string_view bytes, std::string_view name, Document* doc,
   while (!done) {
     fy_event* e = parser.Next();
     if (!e) return syntax_error();
-    if (e->type == FYET_DOCUMENT_END) implicit_end = e->document_end.implicit;
     Status taken = Status::Ok();
     if (e->type == FYET_DOCUMENT_START) {
       in_document = true;
     } else if (e->type == FYET_STREAM_END && !in_document) {
       const fy_mark* m = fy_event_start_mark(e);
-      Mark mark = m ? ToMark(*m) : composer.last_end();
+      Mark mark = m ? ToMark(*m) : last_end;
       parser.Free(e);
       return Status::Fail(FormatProblem(
           name, mark,
           "unexpected end of the input: the file holds no YAML document"));
+    } else if (e->type == FYET_DOCUMENT_END) {
+      done = true;
+      implicit_end = e->document_end.implicit;
     } else if (in_document) {
-      taken = composer.Take(e, &done);
+      taken = take(e, last_end);
     }
-    if (const fy_mark* end = fy_event_end_mark(e)) composer.set_last_end(ToMark(*end));
+    if (const fy_mark* end = fy_event_end_mark(e)) last_end = ToMark(*end);
     parser.Free(e);
     if (!taken.ok()) return taken;
   }
@@ -334,6 +337,71 @@ Status Read(std::string_view bytes, std::string_view name, Document* doc,
     parser.Free(e);
   }
   return Status::Ok();
+}
+
+}  // namespace
+
+Status Read(std::string_view bytes, std::string_view name, Document* doc,
+            const Limits& limits) {
+  Status s = CheckInput(bytes, name, &doc->transcoded_, &doc->text_);
+  if (!s.ok()) return s;
+  Composer composer(doc, name, limits);
+  return ForFirstDocument(doc->text_, name, [&](fy_event* e, Mark last_end) {
+    return composer.Take(e, last_end);
+  });
+}
+
+Status ReadEvents(std::string_view bytes, std::string_view name,
+                  EventTaker* taker, bool* gave_up, size_t* text_size,
+                  const Limits& limits) {
+  *gave_up = false;
+  std::string transcoded;
+  std::string_view text;
+  Status s = CheckInput(bytes, name, &transcoded, &text);
+  if (!s.ok()) return s;
+  *text_size = text.size();
+  int depth = 0;
+  s = ForFirstDocument(text, name, [&](fy_event* e, Mark last_end) {
+    Event ev;
+    switch (e->type) {
+      case FYET_SCALAR:
+        ev.type = Event::kScalar;
+        ev.style = ToStyle(fy_token_scalar_style(e->scalar.value));
+        if (size_t len = 0; const char* t = fy_token_get_text(e->scalar.value, &len)) {
+          ev.text = std::string_view(t, len);
+        }
+        break;
+      case FYET_SEQUENCE_START:
+      case FYET_MAPPING_START:
+        ev.type = e->type == FYET_SEQUENCE_START ? Event::kSequenceStart : Event::kMappingStart;
+        ++depth;
+        break;
+      case FYET_SEQUENCE_END:
+      case FYET_MAPPING_END:
+        ev.type = e->type == FYET_SEQUENCE_END ? Event::kSequenceEnd : Event::kMappingEnd;
+        --depth;
+        break;
+      default:  // an alias
+        *gave_up = true;
+        break;
+    }
+    if (fy_event_get_tag_token(e) || fy_event_get_anchor_token(e) || depth > limits.max_depth) {
+      *gave_up = true;
+    }
+    if (!*gave_up) {
+      const fy_mark* m = fy_event_start_mark(e);
+      ev.mark = m ? ToMark(*m) : last_end;
+      if ((ev.style == ScalarStyle::kSingleQuoted || ev.style == ScalarStyle::kDoubleQuoted) && m &&
+          ev.mark.column > 1) {
+        --ev.mark.column;  // at the opening quote, as for a node
+      }
+      *gave_up = !taker->Take(ev);
+    }
+    // Giving up ends the reading; the message is never shown.
+    return *gave_up ? Status::Fail("") : Status::Ok();
+  });
+  if (*gave_up) return Status::Ok();
+  return s;
 }
 
 }  // namespace linkpage::yaml

@@ -62,15 +62,17 @@ class Document {
   // The top node of the document; never null after a successful Read().
   const Node* root() const { return root_; }
   // The UTF-8 text that was parsed (after the byte-order mark and any
-  // transcoding), which the marks point into.
-  const std::string& text() const { return text_; }
+  // transcoding), which the marks point into. Unless the input was UTF-16,
+  // it lies in the bytes given to Read(), which must outlive the document.
+  std::string_view text() const { return text_; }
 
  private:
   friend class Composer;
   friend Status Read(std::string_view, std::string_view, Document*,
                      const Limits&);
 
-  std::string text_;
+  std::string transcoded_;  // the text, when the input was UTF-16
+  std::string_view text_;
   // Nodes live here and refer to each other by pointer; a deque keeps them
   // in place as it grows and frees them without recursion.
   std::deque<Node> nodes_;
@@ -84,6 +86,42 @@ class Document {
 // end of the input.
 Status Read(std::string_view bytes, std::string_view name, Document* doc,
             const Limits& limits = Limits());
+
+// One event of a document that has no anchor, alias or tag, for a reader
+// that decodes straight from the event stream.
+struct Event {
+  enum Type { kScalar, kSequenceStart, kSequenceEnd, kMappingStart, kMappingEnd };
+  Type type = kScalar;
+  // Where the event's node begins, as Node::mark has it.
+  Mark mark;
+  ScalarStyle style = ScalarStyle::kPlain;  // a scalar's
+  // A scalar's value after unquoting, unescaping and folding; valid only
+  // during the call that it is given to.
+  std::string_view text;
+};
+
+// Takes the events of ReadEvents(). Take() returns false to give up: the
+// document needs more than the taker handles, or holds a problem for the
+// general path to describe.
+class EventTaker {
+ public:
+  virtual bool Take(const Event& e) = 0;
+
+ protected:
+  ~EventTaker() = default;
+};
+
+// Reads the first document of `bytes` as Read() does, with the same checks
+// and the same failures, but hands its events to `taker` instead of
+// composing them. It gives up, returning OK with *gave_up set, when the
+// taker does, at the first anchor, alias or tag, and at nesting deeper than
+// the limit (each of which Read() handles). `*text_size` receives the size
+// of the text parsed, as Document::text() would have it. The events are only
+// final when the read succeeds without giving up: until the document's end
+// a syntax error may still fail it.
+Status ReadEvents(std::string_view bytes, std::string_view name,
+                  EventTaker* taker, bool* gave_up, size_t* text_size,
+                  const Limits& limits = Limits());
 
 // The node that `node` stands for: an alias's target, or the node itself.
 inline const Node* Resolve(const Node* node) {

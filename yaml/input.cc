@@ -166,22 +166,78 @@ Status DecodeUtf16(std::string_view in, bool big_endian, std::string_view name,
   return Status::Ok();
 }
 
+// Whether `in` is strict UTF-8 made only of printable characters: the
+// check of DecodeUtf8() without its copy and its bookkeeping, for the common
+// case of a file that passes. Whatever it refuses, DecodeUtf8() goes over
+// again to say where and why.
+bool ValidUtf8(std::string_view in) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
+  const unsigned char* end = p + in.size();
+  while (p < end) {
+    unsigned char b = *p;
+    if ((b >= 0x20 && b <= 0x7E) || b == '\n' || b == '\t' || b == '\r') {
+      ++p;
+      continue;
+    }
+    int extra;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      cp = b & 0x07;
+    } else {
+      return false;  // a control character, or a byte that starts nothing
+    }
+    if (end - p <= extra) return false;
+    for (int k = 1; k <= extra; ++k) {
+      if ((p[k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
+        !Printable(cp)) {
+      return false;  // overlong, a surrogate, beyond U+10FFFF, or unprintable
+    }
+    p += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace
+
+Status CheckInput(std::string_view bytes, std::string_view name,
+                  std::string* storage, std::string_view* text) {
+  storage->clear();
+  *text = {};
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    storage->reserve(bytes.size() * 3 / 2);
+    Output out(storage);
+    Status s = DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE', name, &out);
+    if (s.ok()) *text = *storage;
+    return s;
+  }
+  std::string_view utf8 = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  if (ValidUtf8(utf8)) {
+    *text = utf8;
+    return Status::Ok();
+  }
+  Output out(storage);
+  Status s = DecodeUtf8(utf8, name, &out);
+  storage->clear();
+  if (s.ok()) *text = utf8;  // not expected: both checks take the same text
+  return s;
+}
 
 Status DecodeInput(std::string_view bytes, std::string_view name,
                    std::string* utf8) {
-  utf8->clear();
-  Output out(utf8);
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    utf8->reserve(bytes.size());
-    return DecodeUtf8(bytes.substr(3), name, &out);
-  }
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    utf8->reserve(bytes.size() * 3 / 2);
-    return DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE', name, &out);
-  }
-  utf8->reserve(bytes.size());
-  return DecodeUtf8(bytes, name, &out);
+  std::string_view text;
+  Status s = CheckInput(bytes, name, utf8, &text);
+  if (s.ok() && text.data() != utf8->data()) utf8->assign(text);
+  return s;
 }
 
 }  // namespace linkpage::yaml
