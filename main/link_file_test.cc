@@ -522,6 +522,10 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
       {"a null top level", "---\n", true},
       {"an unrecognised value nested deep", "other: [[[[[[x]]]]]]\nlinks: []\n", true},
       {"a quoted merge key is an ordinary key", "links: [{\"<<\": x, name: a}]\n", true},
+      {"texts in every style",
+       "links:\n- name: 'it''s'\n  url: \"a\\\"b\\tc\"\n  icon: plain\ttext\n- name: \"\xC3\xA9 x\"\n  url: 'one\n    two'\n"
+       "  icon: three\n    four\n- name: |\n    lit\n  url: >-\n    fo\n    ld\n- {name: ' p ', url: \" q \"}\n",
+       true},
       {"an anchor", "links: [{name: &n a}]\n", false},
       {"an alias", "n: &n a\nlinks: [{name: *n}]\n", false},
       {"a tag", "links: [{name: !!str a}]\n", false},
@@ -534,10 +538,13 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
   };
   for (const Streamed& c : cases) {
     SCOPED_TRACE(c.title);
-    LinkFile file;
+    LinkFile file, tree;
     bool streamed = !c.streamed;
-    DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, false, &streamed);
+    Status s = DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, false, &streamed);
     EXPECT_EQ(streamed, c.streamed);
+    Status t = DecodeLinkFileForTest(c.yaml, "links.yaml", &tree, nullptr, true, nullptr);
+    EXPECT_EQ(s.message(), t.message());
+    EXPECT_EQ(FieldsOf(file), FieldsOf(tree));
   }
 }
 

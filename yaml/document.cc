@@ -339,6 +339,28 @@ Status ForFirstDocument(std::string_view text, std::string_view name, Take&& tak
   return Status::Ok();
 }
 
+// The value of a scalar token of `text`. A scalar written on one line with
+// nothing to unescape (plain; single-quoted without a quote inside;
+// double-quoted without a backslash) is the very text between its marks,
+// which lie inside the quotes; for those this saves fy_token_get_text() the
+// copy that it formats and allocates.
+std::string_view ScalarText(fy_token* token, ScalarStyle style, std::string_view text) {
+  const fy_mark* start = fy_token_start_mark(token);
+  const fy_mark* end = fy_token_end_mark(token);
+  if (start && end && start->line == end->line && start->input_pos < end->input_pos &&
+      end->input_pos <= text.size()) {
+    std::string_view written = text.substr(start->input_pos, end->input_pos - start->input_pos);
+    if (style == ScalarStyle::kPlain ||
+        (style == ScalarStyle::kSingleQuoted && written.find('\'') == std::string_view::npos) ||
+        (style == ScalarStyle::kDoubleQuoted && written.find('\\') == std::string_view::npos)) {
+      return written;
+    }
+  }
+  size_t len = 0;
+  const char* value = fy_token_get_text(token, &len);
+  return value ? std::string_view(value, len) : std::string_view();
+}
+
 }  // namespace
 
 Status Read(std::string_view bytes, std::string_view name, Document* doc,
@@ -367,9 +389,7 @@ Status ReadEvents(std::string_view bytes, std::string_view name,
       case FYET_SCALAR:
         ev.type = Event::kScalar;
         ev.style = ToStyle(fy_token_scalar_style(e->scalar.value));
-        if (size_t len = 0; const char* t = fy_token_get_text(e->scalar.value, &len)) {
-          ev.text = std::string_view(t, len);
-        }
+        ev.text = ScalarText(e->scalar.value, ev.style, text);
         break;
       case FYET_SEQUENCE_START:
       case FYET_MAPPING_START:
