@@ -2,6 +2,9 @@
 
 #include <array>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,30 @@ constexpr std::array<std::string_view, 256> MakeEntities() {
   return table;
 }
 constexpr std::array<std::string_view, 256> kEntities = MakeEntities();
+
+// The position of the first byte at or after `from` that escaping replaces,
+// or text.size(). Most values (and every glyph path) hold none, so the scan
+// takes sixteen bytes a step where the processor allows.
+std::size_t NextSpecial(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi8('&'), apos = _mm_set1_epi8('\''),
+                lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
+                quot = _mm_set1_epi8('"');
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, apos)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)),
+                     _mm_cmpeq_epi8(v, quot)));
+    if (int mask = _mm_movemask_epi8(hit)) return i + __builtin_ctz(mask);
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (!kEntities[static_cast<unsigned char>(text[i])].empty()) return i;
+  }
+  return i;
+}
 
 class Pool {
  public:
@@ -74,11 +101,9 @@ Status RenderInto(const Component::Markup& markup, const Context& ctx,
 
 void AppendEscaped(std::string& out, std::string_view text) {
   std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view entity = kEntities[static_cast<unsigned char>(text[i])];
-    if (entity.empty()) continue;
+  for (std::size_t i = NextSpecial(text, 0); i < text.size(); i = NextSpecial(text, run)) {
     out.append(text.substr(run, i - run));
-    out.append(entity);
+    out.append(kEntities[static_cast<unsigned char>(text[i])]);
     run = i + 1;
   }
   out.append(text.substr(run));
@@ -86,9 +111,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 std::size_t EscapedSize(std::string_view text) {
   std::size_t size = text.size();
-  for (char c : text) {
-    std::size_t entity = kEntities[static_cast<unsigned char>(c)].size();
-    if (entity != 0) size += entity - 1;
+  for (std::size_t i = NextSpecial(text, 0); i < text.size(); i = NextSpecial(text, i + 1)) {
+    size += kEntities[static_cast<unsigned char>(text[i])].size() - 1;
   }
   return size;
 }

@@ -34,6 +34,21 @@ TEST(EscapeTest, ReplacesTheFiveBytesInOnePass) {
   }
 }
 
+TEST(EscapeTest, FindsEveryByteWhereverItStandsInALongText) {
+  // Texts longer than one scan step, with the bytes at every offset.
+  for (char special : std::string("&'<>\"")) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(40, 'x');
+      text[at] = special;
+      text[39 - at] = special;
+      std::string expected;
+      for (char c : text) expected += c == special ? Escape(std::string(1, c)) : std::string(1, c);
+      EXPECT_EQ(Escape(text), expected) << text;
+      EXPECT_EQ(EscapedSize(text), expected.size()) << text;
+    }
+  }
+}
+
 TEST(BufferPoolTest, HandsBackEmptiedBuffersWithTheirCapacity) {
   std::unique_ptr<Buffer> buffer = TakeBuffer();
   ASSERT_EQ(buffer->size(), 0u);
