@@ -407,29 +407,7 @@ void BM_RenderCold(benchmark::State& state) {
   state.counters["page_bytes"] = static_cast<double>(page);
 }
 
-// What the page's buffer costs by itself on a fresh process heap: a string of
-// the page's size filled in card-sized appends, grown by doubling as the page
-// buffer grows now, against the same string reserved at the page's size
-// first. The difference is the growth; the reserved figure still pays for
-// the first touch of every page of memory.
-void SketchFill(benchmark::State& state, bool reserve) {
-  const std::size_t size = static_cast<std::size_t>(state.range(0));
-  const std::string chunk(900, 'x');
-  for (auto _ : state) {
-    std::string page;
-    if (reserve) page.reserve(size);
-    while (page.size() + chunk.size() <= size) page.append(chunk);
-    benchmark::DoNotOptimize(page.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-}
-void BM_SketchPageGrowing(benchmark::State& state) { SketchFill(state, false); }
-void BM_SketchPageReserved(benchmark::State& state) { SketchFill(state, true); }
-
-// HTML escaping of every catalogue path in turn, the bulk of a page's bytes:
-// html::AppendEscaped as it is, against a sketch that looks at eight bytes
-// a step for the five bytes that escaping replaces and copies clean runs
-// whole.
+// HTML escaping of every catalogue path in turn, the bulk of a page's bytes.
 std::size_t AllPathBytes() {
   std::size_t n = 0;
   for (const catalogue::Icon* row : catalogue::Rows()) n += row->Path.size();
@@ -441,61 +419,6 @@ void BM_EscapePaths(benchmark::State& state) {
   for (auto _ : state) {
     out.clear();
     for (const catalogue::Icon* row : catalogue::Rows()) html::AppendEscaped(out, row->Path);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * AllPathBytes()));
-}
-
-// True when any byte of `w` is one of & ' < > and the double quote.
-inline bool HasSpecial(std::uint64_t w) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-  auto has_byte = [&](std::uint64_t c) {
-    std::uint64_t x = w ^ (kOnes * c);
-    return (x - kOnes) & ~x & kHigh;
-  };
-  return (has_byte('&') | has_byte('\'') | has_byte('<') | has_byte('>') | has_byte('"')) != 0;
-}
-
-void SketchAppendEscaped(std::string& out, std::string_view text) {
-  std::size_t run = 0, i = 0;
-  while (i < text.size()) {
-    if (i + 8 <= text.size()) {
-      std::uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
-      if (!HasSpecial(w)) {
-        i += 8;
-        continue;
-      }
-    }
-    const char c = text[i];
-    std::string_view entity = c == '&' ? "&amp;" : c == '\'' ? "&#39;" : c == '<' ? "&lt;"
-                            : c == '>' ? "&gt;" : c == '"' ? "&#34;" : "";
-    if (!entity.empty()) {
-      out.append(text.substr(run, i - run));
-      out.append(entity);
-      run = i + 1;
-    }
-    ++i;
-  }
-  out.append(text.substr(run));
-}
-
-void BM_SketchEscapePaths(benchmark::State& state) {
-  std::string out, check;
-  for (const catalogue::Icon* row : catalogue::Rows()) {
-    SketchAppendEscaped(out, row->Path);
-    html::AppendEscaped(check, row->Path);
-  }
-  for (std::string_view t : {"a&b<c>d'e\"f", "&&&&&&&&&&&&&&&&x", "plain text, no specials"}) {
-    std::string a, b;
-    SketchAppendEscaped(a, t);
-    html::AppendEscaped(b, t);
-    if (a != b) state.SkipWithError("the sketch escapes differently");
-  }
-  if (out != check) state.SkipWithError("the sketch escapes differently");
-  for (auto _ : state) {
-    out.clear();
-    for (const catalogue::Icon* row : catalogue::Rows()) SketchAppendEscaped(out, row->Path);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * AllPathBytes()));
@@ -565,9 +488,6 @@ BENCHMARK(BM_ReadDocument)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);
 BENCHMARK(BM_RenderCold)->Apply(Sizes);
 BENCHMARK(BM_EscapePaths)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SketchEscapePaths)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SketchPageGrowing)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SketchPageReserved)->Arg(100 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup);
 BENCHMARK(BM_LookupAbsent);
