@@ -1,5 +1,8 @@
-// Decoding of links.yaml: the document that yaml::Read() composes, turned
-// into a LinkFile.
+// Decoding of links.yaml into a LinkFile. A file that needs no tree (no
+// anchor, alias, tag or merge key, and nothing wrong with it) is decoded
+// straight from the event stream by the StreamDecoder; any other is read
+// again from the start, composed by yaml::Read() and decoded from the tree
+// by the Decoder, which alone words the messages.
 //
 // Shape problems (a node of the wrong kind, a repeated key) are collected and
 // the decoding goes on, so that one run names all of them. A tag that does
