@@ -1,9 +1,11 @@
 // Arbitrary bytes as links.yaml: decoding must end in a list or a failure,
-// and a decoded list must render.
+// the fast path straight from the events must agree with the document tree
+// wherever it is taken, and a decoded list must render.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "html/html.h"
 #include "main/link_file.h"
@@ -12,7 +14,27 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   linkpage::LinkFile list;
-  linkpage::Status status = linkpage::DecodeLinkFile(bytes, "links.yaml", &list);
+  std::vector<linkpage::LinkLines> lines;
+  bool streamed = false;
+  linkpage::Status status = linkpage::DecodeLinkFileForTest(bytes, "links.yaml", &list,
+                                                            &lines, false, &streamed);
+  if (streamed) {
+    linkpage::LinkFile tree_list;
+    std::vector<linkpage::LinkLines> tree_lines;
+    linkpage::Status tree = linkpage::DecodeLinkFileForTest(
+        bytes, "links.yaml", &tree_list, &tree_lines, true, nullptr);
+    if (tree.ok() != status.ok() || tree.message() != status.message() ||
+        tree_list.Links.size() != list.Links.size() || tree_lines.size() != lines.size()) {
+      std::abort();
+    }
+    for (std::size_t i = 0; i < list.Links.size(); ++i) {
+      const linkpage::Link &a = list.Links[i], &b = tree_list.Links[i];
+      if (a.Name != b.Name || a.URL != b.URL || a.IconName != b.IconName ||
+          lines[i].Item != tree_lines[i].Item || lines[i].Icon != tree_lines[i].Icon) {
+        std::abort();
+      }
+    }
+  }
   if (!status.ok()) {
     // A failure yields nothing of the list and always says why.
     if (!list.Links.empty() || status.message().empty()) std::abort();
