@@ -159,15 +159,11 @@ if parts:
     run10 = whole[(10, "linkpage")][0]
     if c:
         print(f"| catalogue build / whole run, 10 links | {100 * c / run10:.1f} % | < 5 % |")
-    # For comparison only: what libfyaml spends on scalar texts, and the
-    # sketches of a leaner reader and a flat table (see bench.cc).
+    # For comparison only: what libfyaml spends on scalar texts.
     f = t("BM_ParserFloor/links:100000")
-    for name, label in (("BM_ParserWithText/links:100000", "libfyaml with scalar texts / parser floor"),
-                        ("BM_SketchStreamDecode/links:100000", "sketch: streaming decode / parser floor")):
-        if f and t(name):
-            print(f"| {label}, 100,000 links | {t(name) / f:.2f} | (comparison) |")
-    if t("BM_SketchFlatBuild"):
-        print(f"| sketch: flat table build / whole run, 10 links | {100 * t('BM_SketchFlatBuild') / run10:.1f} % | (comparison) |")
+    w = t("BM_ParserWithText/links:100000")
+    if f and w:
+        print(f"| libfyaml with scalar texts / parser floor, 100,000 links | {w / f:.2f} | (comparison) |")
     print("\n| part | time |")
     print("|---|---:|")
     for name in sorted(median, key=lambda k: list(median).index(k)):
