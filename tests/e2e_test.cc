@@ -174,7 +174,23 @@ TEST(RunFailureTest, StylesheetWriteFailureLeavesACompletePage) {
 const std::vector<std::string> kAsNobody = {
     "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 
+// A copy of linkpage that nobody may run, wherever the build folder lies.
+class ProgramForNobody {
+ public:
+  ProgramForNobody() {
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::copy_file(LINKPAGE_BIN, dir_ / "linkpage");
+    fs::permissions(dir_ / "linkpage", fs::perms::owner_all | fs::perms::others_read |
+                                           fs::perms::others_exec);
+  }
+  std::string path() const { return (dir_ / "linkpage").string(); }
+
+ private:
+  TempDir dir_;
+};
+
 TEST(RunFailureTest, UnwritableFolders) {
+  ProgramForNobody linkpage;
   {
     SCOPED_TRACE("working directory may not be written");
     TempDir dir;
@@ -182,7 +198,7 @@ TEST(RunFailureTest, UnwritableFolders) {
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
-    Outcome o = RunProgram(dir.path(), {LINKPAGE_BIN}, kAsNobody);
+    Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "mkdir dist: Permission denied\n");
     EXPECT_FALSE(fs::exists(dir / "dist"));
@@ -200,7 +216,7 @@ TEST(RunFailureTest, UnwritableFolders) {
     fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
                                                  fs::perms::owner_write |
                                                  fs::perms::others_read);
-    Outcome o = RunProgram(dir.path(), {LINKPAGE_BIN}, kAsNobody);
+    Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, "open dist/index.html: Permission denied\n");
     EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
