@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 
+#include "tests/program.h"
+
 namespace linkpage {
 namespace {
 
@@ -29,16 +31,14 @@ void Write(const fs::path& p, const std::string& s) { std::ofstream(p) << s; }
 // descriptor stays open, whichever way the run ends.
 void ExpectNoDescriptorLeft(const std::function<void()>& prepare, bool ok) {
   fs::path old = fs::current_path();
-  std::string tmpl = (fs::temp_directory_path() / "linkpage-run-XXXXXX").string();
-  fs::path dir = ::mkdtemp(tmpl.data());
-  fs::current_path(dir);
+  testing_e2e::TempDir dir;
+  fs::current_path(dir.path());
   prepare();
   int before = OpenDescriptors();
   Status s = BuildSite();
   EXPECT_EQ(s.ok(), ok) << s.message();
   EXPECT_EQ(OpenDescriptors(), before) << s.message();
   fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 TEST(BuildSiteTest, ClosesEveryFileOnEveryWayOut) {
@@ -82,8 +82,7 @@ namespace linkpage {
 namespace {
 
 TEST(OpenFilesTest, ReportsAFailedCloseOfAnOutputOnly) {
-  std::string tmpl = (fs::temp_directory_path() / "linkpage-files-XXXXXX").string();
-  fs::path dir = ::mkdtemp(tmpl.data());
+  testing_e2e::TempDir dir;
   std::string input = (dir / "in").string(), output = (dir / "out").string();
   Write(input, "x");
   {
@@ -102,12 +101,10 @@ TEST(OpenFilesTest, ReportsAFailedCloseOfAnOutputOnly) {
     ::close(in);
     EXPECT_TRUE(files.CloseAll().ok());
   }
-  fs::remove_all(dir);
 }
 
 TEST(MakeDirsTest, CreatesMissingParentsAndAcceptsExistingFolders) {
-  std::string tmpl = (fs::temp_directory_path() / "linkpage-dirs-XXXXXX").string();
-  fs::path dir = ::mkdtemp(tmpl.data());
+  testing_e2e::TempDir dir;
   std::string deep = (dir / "a/b/c").string();
   EXPECT_TRUE(MakeDirs(deep, 0777).ok());
   EXPECT_TRUE(fs::is_directory(deep));
@@ -116,7 +113,6 @@ TEST(MakeDirsTest, CreatesMissingParentsAndAcceptsExistingFolders) {
   // The message names the part of the path that is in the way.
   EXPECT_EQ(MakeDirs((dir / "file/sub").string(), 0777).message(),
             "mkdir " + (dir / "file").string() + ": File exists");
-  fs::remove_all(dir);
 }
 
 }  // namespace
