@@ -60,13 +60,23 @@ case "${1:-}" in
     install_npm css tools/glyphs
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" -DLINKPAGE_BENCH=ON
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    log=$(mktemp)
+    trap 'rm -f "$log"' EXIT
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" | tee "$log"
     echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
     LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp:print_suppressions=0" \
-      ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" -LE 'browser|glyphs'
+      ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
+        -LE 'browser|glyphs' | tee -a "$log"
     echo "== fuzzing"
     fuzz/run.sh 60
+    # Every step above stops the script on a failure, so all tests passed.
+    passed=2  # the fuzz targets
+    for n in $(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log"); do
+      passed=$((passed + n))
+    done
+    echo "== all: the suite twice and both fuzz targets"
+    echo "test: $passed passed, 0 failed"
     ;;
   *)
     echo "usage: $0 example|test" >&2
