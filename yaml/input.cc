@@ -72,6 +72,24 @@ class Output {
   bool after_cr_ = false;
 };
 
+// Whether `b` starts a multi-byte UTF-8 character; if so, how many
+// continuation bytes follow and the code point bits that `b` carries.
+bool StartsCharacter(unsigned char b, int* extra, char32_t* cp) {
+  if (b >= 0xC2 && b <= 0xDF) {
+    *extra = 1;
+    *cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    *extra = 2;
+    *cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    *extra = 3;
+    *cp = b & 0x07;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 Status DecodeUtf8(std::string_view in, std::string_view name, Output* out) {
   size_t i = 0;
   while (i < in.size()) {
@@ -84,22 +102,15 @@ Status DecodeUtf8(std::string_view in, std::string_view name, Output* out) {
     }
     int extra;
     char32_t cp;
-    if (b >= 0xC2 && b <= 0xDF) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3;
-      cp = b & 0x07;
-    } else if (b == 0xC0 || b == 0xC1) {
-      return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
-                                 " starts an overlong encoding");
-    } else if (b >= 0x80 && b <= 0xBF) {
-      return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
-                                 " continues no character");
-    } else {
+    if (!StartsCharacter(b, &extra, &cp)) {
+      if (b == 0xC0 || b == 0xC1) {
+        return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
+                                   " starts an overlong encoding");
+      }
+      if (b >= 0x80 && b <= 0xBF) {
+        return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
+                                   " continues no character");
+      }
       return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
                                  " cannot occur in UTF-8");
     }
@@ -181,16 +192,7 @@ bool ValidUtf8(std::string_view in) {
     }
     int extra;
     char32_t cp;
-    if (b >= 0xC2 && b <= 0xDF) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
+    if (!StartsCharacter(b, &extra, &cp)) {
       return false;  // a control character, or a byte that starts nothing
     }
     if (end - p <= extra) return false;
