@@ -233,19 +233,26 @@ void BM_ReadDocument(benchmark::State& state) {
 // writer that is not a buffer, so the page goes through one pooled buffer and
 // leaves in one write. The pool keeps its buffer between iterations, so this
 // is the steady state of a process that renders again and again.
+// Renders the page once; false, with the benchmark marked failed, on an error.
+bool RenderPage(benchmark::State& state, const std::vector<linkpage::Link>& links,
+                std::size_t* page, std::size_t* writes) {
+  CountingWriter out;
+  linkpage::Status status = site::index(links).Render(html::Context(), out);
+  if (!status.ok()) {
+    state.SkipWithError(("rendering fails: " + status.message()).c_str());
+    return false;
+  }
+  *page = out.bytes();
+  *writes = out.writes();
+  return true;
+}
+
 void BM_Render(benchmark::State& state) {
   const std::vector<linkpage::Link>& links =
       LinksOf(static_cast<std::size_t>(state.range(0)));
   std::size_t page = 0, writes = 0;
   for (auto _ : state) {
-    CountingWriter out;
-    linkpage::Status status = site::index(links).Render(html::Context(), out);
-    if (!status.ok()) {
-      state.SkipWithError(("rendering fails: " + status.message()).c_str());
-      return;
-    }
-    page = out.bytes();
-    writes = out.writes();
+    if (!RenderPage(state, links, &page, &writes)) return;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page));
   state.counters["page_bytes"] = static_cast<double>(page);
@@ -257,18 +264,12 @@ void BM_Render(benchmark::State& state) {
 void BM_RenderCold(benchmark::State& state) {
   const std::vector<linkpage::Link>& links =
       LinksOf(static_cast<std::size_t>(state.range(0)));
-  std::size_t page = 0;
+  std::size_t page = 0, writes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     while (html::PooledBuffers() > 0) html::TakeBuffer();  // freed at once
     state.ResumeTiming();
-    CountingWriter out;
-    linkpage::Status status = site::index(links).Render(html::Context(), out);
-    if (!status.ok()) {
-      state.SkipWithError(("rendering fails: " + status.message()).c_str());
-      return;
-    }
-    page = out.bytes();
+    if (!RenderPage(state, links, &page, &writes)) return;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page));
   state.counters["page_bytes"] = static_cast<double>(page);
