@@ -24,8 +24,8 @@ const Token* Parser::Peek() {
 }
 
 void Parser::Skip() {
-  last_end_ = scanner_.Peek()->end.mark();
   scanner_.Skip();
+  last_end_ = scanner_.taken().end.mark();
 }
 
 bool Parser::Fail(Mark mark, std::string message) {
@@ -132,7 +132,7 @@ bool Parser::Directives() {
       for (const auto& [h, prefix] : tag_handles_) {
         if (h == handle) return FailAt(t, "the tag handle " + handle + " is declared twice for one document");
       }
-      tag_handles_.emplace_back(handle, t->suffix);
+      tag_handles_.emplace_back(handle, std::string(t->suffix));
     } else if (!Is(t, TokenType::kReservedDirective)) {
       return true;
     }
@@ -272,7 +272,7 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
       e->tag_mark = t->start.mark();
       std::string_view handle = t->value();
       if (handle.empty()) {
-        tag_ = t->suffix;  // verbatim
+        tag_.assign(t->suffix);  // verbatim
       } else if (handle == "!" && t->suffix.empty()) {
         tag_ = "!";
       } else {
@@ -286,7 +286,8 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
         if (!prefix) {
           return FailAt(t, "the tag handle " + std::string(handle) + " is not declared by a %TAG directive");
         }
-        tag_ = *prefix + t->suffix;
+        tag_ = *prefix;
+        tag_ += t->suffix;
       }
       e->tag = tag_;
     }

@@ -1,5 +1,6 @@
 #include "yaml/scanner.h"
 
+#include <array>
 #include <string>
 
 namespace linkpage::yaml {
@@ -29,6 +30,18 @@ bool IsUriChar(char c) {
       return false;
   }
 }
+// What a byte can end in a plain text; bit 3 marks a byte that continues
+// a character.
+constexpr uint8_t kBlankOrBreak = 1, kColon = 2, kFlow = 4, kContinuation = 8;
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+  std::array<uint8_t, 256> t{};
+  t[' '] = t['\t'] = t['\n'] = t['\r'] = kBlankOrBreak;
+  t[':'] = kColon;
+  for (char c : std::string_view(",[]{}")) t[static_cast<unsigned char>(c)] = kFlow;
+  for (int b = 0x80; b < 0xC0; ++b) t[static_cast<size_t>(b)] = kContinuation;
+  return t;
+}();
+
 size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
 std::string Nested(int depth) {
@@ -49,6 +62,9 @@ std::string CharName(std::string_view text, size_t i) {
 Scanner::Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
 
 const Token* Scanner::Peek() {
+  // Most of the time a token is at hand and no implicit key may still come
+  // before it.
+  if (head_ < tokens_.size() && live_.empty()) return &tokens_[head_];
   if (failed_) return nullptr;
   if (!FetchMoreTokens()) return nullptr;
   return &tokens_[head_];
@@ -58,6 +74,10 @@ void Scanner::Skip() {
   // The token taken before stays in place until now; those before it are
   // let go a batch at a time.
   if (head_ >= 64) {
+    for (size_t i = 0; i < head_; ++i) {
+      if (tokens_[i].buffer >= 0) free_buffers_.push_back(tokens_[i].buffer);
+      if (tokens_[i].suffix_buffer >= 0) free_buffers_.push_back(tokens_[i].suffix_buffer);
+    }
     tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
     head_ = 0;
   }
@@ -439,8 +459,11 @@ bool Scanner::FetchDirective() {
     t.view = text_.substr(h, pos_.index - h);
     if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
     while (IsBlank(At())) SkipChar();
-    if (!ScanTagUri(false, true, &t.suffix)) return false;
-    if (t.suffix.empty()) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    t.suffix_buffer = Acquire();
+    std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
+    if (!ScanTagUri(false, true, prefix)) return false;
+    if (prefix->empty()) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    t.suffix = *prefix;
     if (!IsBlankOrEnd(At())) return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
     t.type = TokenType::kTagDirective;
     t.start = hpos;
@@ -677,9 +700,12 @@ bool Scanner::FetchTag() {
   if (At(1) == '<') {
     SkipChar();
     SkipChar();
-    if (!ScanTagUri(true, false, &t.suffix)) return false;
+    t.suffix_buffer = Acquire();
+    std::string* suffix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
+    if (!ScanTagUri(true, false, suffix)) return false;
     if (At() != '>') return Fail(pos_, "a verbatim tag '!<...>' needs its closing '>'");
-    if (t.suffix.empty()) return Fail(t.start, "a verbatim tag '!<...>' cannot be empty");
+    if (suffix->empty()) return Fail(t.start, "a verbatim tag '!<...>' cannot be empty");
+    t.suffix = *suffix;
     SkipChar();
     t.view = std::string_view();
   } else {
@@ -693,7 +719,10 @@ bool Scanner::FetchTag() {
     } else {
       t.view = text_.substr(h, 1);
     }
-    if (!ScanTagUri(false, false, &t.suffix)) return false;
+    t.suffix_buffer = Acquire();
+    std::string* suffix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
+    if (!ScanTagUri(false, false, suffix)) return false;
+    t.suffix = *suffix;
     if (t.suffix.empty() && t.view.size() > 1) {
       return Fail(t.start, "the tag " + std::string(t.view) + " needs a name after its handle");
     }
@@ -748,12 +777,23 @@ bool Scanner::FetchPlainScalar() {
   return true;
 }
 
-// Continues `*out` from the text: until now the value was the text from
-// `from` to `to`, and it must become a copy to change.
-static void Own(Token* t, std::string_view text, size_t from, size_t to) {
-  if (t->owned) return;
-  t->buffer.assign(text.substr(from, to - from));
-  t->owned = true;
+int Scanner::Acquire() {
+  if (!free_buffers_.empty()) {
+    int b = free_buffers_.back();
+    free_buffers_.pop_back();
+    buffers_[static_cast<size_t>(b)].clear();
+    return b;
+  }
+  buffers_.emplace_back();
+  return static_cast<int>(buffers_.size() - 1);
+}
+
+std::string* Scanner::Own(Token* t, size_t from, size_t to) {
+  if (t->buffer < 0) {
+    t->buffer = Acquire();
+    buffers_[static_cast<size_t>(t->buffer)].assign(text_.substr(from, to - from));
+  }
+  return &buffers_[static_cast<size_t>(t->buffer)];
 }
 
 bool Scanner::ScanPlainScalar(Token* t) {
@@ -771,27 +811,44 @@ bool Scanner::ScanPlainScalar(Token* t) {
     if (IsBlankOrEnd(At())) break;
     // A run of text on this line.
     const size_t run = pos_.index;
-    while (!IsBlankOrEnd(At())) {
-      const char c = At();
-      if (c == ':' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) break;
-      if (flow_level_ > 0 && IsFlowIndicator(c)) break;
-      SkipChar();
+    {
+      // Byte by byte: the text holds no NUL, and a character's bytes after
+      // its first add no column.
+      const char* const first = text_.data() + pos_.index;
+      const char* p = first;
+      const char* const stop = text_.data() + text_.size();
+      const uint8_t ends = flow_level_ > 0 ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
+      int continuations = 0;
+      for (; p < stop; ++p) {
+        const uint8_t k = kByteClass[static_cast<unsigned char>(*p)];
+        if (k & ends) {
+          if (*p == ' ' && p + 1 < stop && p[1] != '#' && !(kByteClass[static_cast<unsigned char>(p[1])] & ends)) {
+            continue;  // one space between words stays in the run
+          }
+          if (!(k & kColon)) break;
+          const char next = p + 1 < stop ? p[1] : '\0';
+          if (IsBlankOrEnd(next) || ((ends & kFlow) && IsFlowIndicator(next))) break;
+        }
+        continuations += k >> 3;
+      }
+      pos_.index = static_cast<size_t>(p - text_.data());
+      pos_.column += static_cast<int>(p - first) - continuations;
     }
     if (pos_.index == run) break;
     if (leading_blanks) {
       // The text goes on after a line break: fold.
-      Own(t, text_, from, end.index);
+      Own(t, from, end.index);
       if (breaks == 1) {
-        t->buffer.push_back(' ');
+        Buf(t)->push_back(' ');
       } else {
-        t->buffer.append(static_cast<size_t>(breaks - 1), '\n');
+        Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
       }
       leading_blanks = false;
       breaks = 0;
-    } else if (t->owned) {
-      t->buffer.append(text_.substr(blank_from, run - blank_from));
+    } else if ((t->buffer >= 0)) {
+      Buf(t)->append(text_.substr(blank_from, run - blank_from));
     }
-    if (t->owned) t->buffer.append(text_.substr(run, pos_.index - run));
+    if ((t->buffer >= 0)) Buf(t)->append(text_.substr(run, pos_.index - run));
     end = pos_;
     if (!IsBlank(At()) && !IsBreak(At())) break;
     // White space and line breaks, up to the next text.
@@ -818,7 +875,7 @@ bool Scanner::ScanPlainScalar(Token* t) {
       if (flow_level_ > 0 && line_indent_ <= indent_) break;
     }
   }
-  t->view = text_.substr(from, end.index - from);
+  t->view = t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, end.index - from);
   t->end = end;
   if (leading_blanks) {
     // The white space taken is the next line's indentation.
@@ -844,8 +901,8 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     while (!IsBlankOrEnd(At())) {
       const char c = At();
       if (single && c == '\'' && At(1) == '\'') {
-        Own(t, text_, from, pos_.index);
-        t->buffer.push_back('\'');
+        Own(t, from, pos_.index);
+        Buf(t)->push_back('\'');
         SkipChar();
         SkipChar();
       } else if (c == quote) {
@@ -854,29 +911,29 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
         // An escaped line break joins the lines without a space.
         break;
       } else if (!single && c == '\\') {
-        Own(t, text_, from, pos_.index);
+        Own(t, from, pos_.index);
         const Pos esc = pos_;
         char e = At(1);
         int digits = 0;
         char32_t cp = 0;
         switch (e) {
-          case '0': t->buffer.push_back('\0'); break;
-          case 'a': t->buffer.push_back('\a'); break;
-          case 'b': t->buffer.push_back('\b'); break;
-          case 't': case '\t': t->buffer.push_back('\t'); break;
-          case 'n': t->buffer.push_back('\n'); break;
-          case 'v': t->buffer.push_back('\v'); break;
-          case 'f': t->buffer.push_back('\f'); break;
-          case 'r': t->buffer.push_back('\r'); break;
-          case 'e': t->buffer.push_back('\x1B'); break;
-          case ' ': t->buffer.push_back(' '); break;
-          case '"': t->buffer.push_back('"'); break;
-          case '/': t->buffer.push_back('/'); break;
-          case '\\': t->buffer.push_back('\\'); break;
-          case 'N': AppendUtf8(0x85, &t->buffer); break;
-          case '_': AppendUtf8(0xA0, &t->buffer); break;
-          case 'L': AppendUtf8(0x2028, &t->buffer); break;
-          case 'P': AppendUtf8(0x2029, &t->buffer); break;
+          case '0': Buf(t)->push_back('\0'); break;
+          case 'a': Buf(t)->push_back('\a'); break;
+          case 'b': Buf(t)->push_back('\b'); break;
+          case 't': case '\t': Buf(t)->push_back('\t'); break;
+          case 'n': Buf(t)->push_back('\n'); break;
+          case 'v': Buf(t)->push_back('\v'); break;
+          case 'f': Buf(t)->push_back('\f'); break;
+          case 'r': Buf(t)->push_back('\r'); break;
+          case 'e': Buf(t)->push_back('\x1B'); break;
+          case ' ': Buf(t)->push_back(' '); break;
+          case '"': Buf(t)->push_back('"'); break;
+          case '/': Buf(t)->push_back('/'); break;
+          case '\\': Buf(t)->push_back('\\'); break;
+          case 'N': AppendUtf8(0x85, Buf(t)); break;
+          case '_': AppendUtf8(0xA0, Buf(t)); break;
+          case 'L': AppendUtf8(0x2028, Buf(t)); break;
+          case 'P': AppendUtf8(0x2029, Buf(t)); break;
           case 'x': digits = 2; break;
           case 'u': digits = 4; break;
           case 'U': digits = 8; break;
@@ -899,21 +956,35 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
             return Fail(esc, "the escape '" + std::string(text_.substr(esc.index, pos_.index - esc.index)) +
                                  "' names no character");
           }
-          AppendUtf8(cp, &t->buffer);
+          AppendUtf8(cp, Buf(t));
         }
       } else {
+        // Up to the next quote, backslash, blank or line break.
         const size_t c0 = pos_.index;
-        SkipChar();
-        if (t->owned) t->buffer.append(text_.substr(c0, pos_.index - c0));
+        const char* p = text_.data() + pos_.index;
+        const char* const stop = text_.data() + text_.size();
+        int columns = 0;
+        for (; p < stop; ++p) {
+          const char b = *p;
+          if (b == quote || b == '\\' || b == ' ' || b == '\t' || b == '\n' || b == '\r') break;
+          columns += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+        }
+        if (p == text_.data() + c0) {
+          SkipChar();  // a backslash in single quotes
+        } else {
+          pos_.index = static_cast<size_t>(p - text_.data());
+          pos_.column += columns;
+        }
+        if ((t->buffer >= 0)) Buf(t)->append(text_.substr(c0, pos_.index - c0));
       }
     }
-    if (!t->owned) content_end = pos_.index;
+    if (!(t->buffer >= 0)) content_end = pos_.index;
     if (At() == quote) break;
 
     // White space and line breaks.
     bool escaped_break = false;
     if (!single && At() == '\\' && IsBreak(At(1))) {
-      Own(t, text_, from, pos_.index);
+      Own(t, from, pos_.index);
       SkipChar();
       escaped_break = true;
     }
@@ -932,7 +1003,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     }
     if (breaks == 0) {
       // Spaces within a line are kept.
-      if (t->owned) t->buffer.append(text_.substr(blank_from, pos_.index - blank_from));
+      if ((t->buffer >= 0)) Buf(t)->append(text_.substr(blank_from, pos_.index - blank_from));
       continue;
     }
     if (AtDocumentMarker()) {
@@ -941,16 +1012,16 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) || (flow_level_ > 0 && line_indent_ <= indent_))) {
       return Fail(pos_, "a quoted text that goes on over lines must indent them more than its key");
     }
-    Own(t, text_, from, content_end);
+    Own(t, from, content_end);
     if (escaped_break) {
-      t->buffer.append(static_cast<size_t>(breaks - 1), '\n');
+      Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
     } else if (breaks == 1) {
-      t->buffer.push_back(' ');
+      Buf(t)->push_back(' ');
     } else {
-      t->buffer.append(static_cast<size_t>(breaks - 1), '\n');
+      Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
     }
   }
-  t->view = text_.substr(from, content_end - from);
+  t->view = t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, content_end - from);
   SkipChar();  // the closing quote
   t->end = pos_;
   return true;
@@ -958,7 +1029,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
 
 bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   t->start = pos_;
-  t->owned = true;
+  t->buffer = Acquire();
   SkipChar();  // '|' or '>'
   int chomping = 0;  // -1 strip, 0 clip, +1 keep
   int increment = 0;
@@ -989,7 +1060,7 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   // line of text.
   bool known = increment > 0;
   int indent = known ? (parent >= 0 ? parent + increment : increment) : 0;
-  std::string& out = t->buffer;
+  std::string& out = *Buf(t);
   std::string trailing;  // line breaks not yet known to be kept
   bool leading_break = false;
   bool leading_blank = false;
@@ -1053,6 +1124,7 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   }
   if (chomping != -1 && leading_break) out.push_back('\n');
   if (chomping == 1) out += trailing;
+  t->view = out;
   // The white space taken where the text ended is the indentation of the
   // line that follows.
   into_next_line_ = true;

@@ -64,14 +64,15 @@ struct Token {
   Pos start;
   Pos end;
 
-  std::string_view value() const { return owned ? std::string_view(buffer) : view; }
+  std::string_view value() const { return view; }
   // A tag's suffix after its %-escapes are decoded; a tag directive's prefix.
-  std::string suffix;
+  std::string_view suffix;
 
-  // The value lies in the text unless it had to be built.
+  // The value lies in the text unless it had to be built in one of the
+  // scanner's buffers, which stays the token's until a later Skip().
   std::string_view view;
-  std::string buffer;
-  bool owned = false;
+  int buffer = -1;
+  int suffix_buffer = -1;
 };
 
 struct SyntaxError {
@@ -155,6 +156,11 @@ class Scanner {
   bool ScanFlowScalar(bool single, Token* token);
   bool ScanPlainScalar(Token* token);
   bool ScanTagUri(bool verbatim, bool directive, std::string* out);
+  int Acquire();  // a cleared buffer
+  // The buffer of `t`'s value, made from the text between `from` and `to`
+  // when the value still lies in the text.
+  std::string* Own(Token* t, size_t from, size_t to);
+  std::string* Buf(Token* t) { return &buffers_[static_cast<size_t>(t->buffer)]; }
   bool ScanToLineEnd(const char* after);
 
   // The character `k` bytes ahead; '\0' past the end (the checked text holds
@@ -187,6 +193,9 @@ class Scanner {
   // the last taken, whose value an event may show.
   std::vector<Token> tokens_;
   size_t head_ = 0;
+  // Built values, in a deque so that they stay in place as it grows.
+  std::deque<std::string> buffers_;
+  std::vector<int> free_buffers_;
   size_t tokens_taken_ = 0;
   bool stream_start_produced_ = false;
   bool stream_end_produced_ = false;
