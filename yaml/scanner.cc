@@ -257,15 +257,16 @@ void Scanner::UnrollIndent(int column) {
 
 bool Scanner::SkipToNextToken() {
   while (true) {
-    while (IsBlank(At())) {
-      if (At() == '\t') {
+    for (char c = At(); c == ' ' || c == '\t'; c = At()) {
+      if (c == '\t') {
         if (!tab_before_) tab_pos_ = pos_;
         tab_before_ = true;
         counting_indent_ = false;
       } else if (counting_indent_) {
         ++line_indent_;
       }
-      SkipChar();
+      ++pos_.index;
+      ++pos_.column;
     }
     if (At() == '#' && (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
       while (!IsBreakOrEnd(At())) SkipChar();
@@ -853,22 +854,25 @@ bool Scanner::ScanPlainScalar(Token* t) {
     if (!IsBlank(At()) && !IsBreak(At())) break;
     // White space and line breaks, up to the next text.
     blank_from = pos_.index;
-    while (IsBlank(At()) || IsBreak(At())) {
-      if (IsBlank(At())) {
-        if (At() == '\t') {
-          if (leading_blanks && !tab_before_) tab_pos_ = pos_;
-          if (leading_blanks) tab_before_ = true;
-          counting_indent_ = false;
-        } else if (leading_blanks && counting_indent_) {
-          ++line_indent_;
-        }
-        SkipChar();
-      } else {
+    while (true) {
+      const char c = At();
+      if (c == ' ') {
+        if (leading_blanks && counting_indent_) ++line_indent_;
+      } else if (c == '\t') {
+        if (leading_blanks && !tab_before_) tab_pos_ = pos_;
+        if (leading_blanks) tab_before_ = true;
+        counting_indent_ = false;
+      } else if (c == '\n' || c == '\r') {
         SkipBreak();
         NewLine();
         leading_blanks = true;
         ++breaks;
+        continue;
+      } else {
+        break;
       }
+      ++pos_.index;
+      ++pos_.column;
     }
     if (leading_blanks) {
       if (flow_level_ == 0 && line_indent_ < indent) break;
