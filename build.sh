@@ -16,7 +16,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 packages=(cmake g++ make pkg-config libfyaml-dev libgtest-dev libgmock-dev)
 test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin chromium
                clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
-               mandoc man-db lintian bash-completion fish)
+               mandoc man-db lintian bash-completion fish zsh tmux)
 
 install_missing() {
   local missing=()

@@ -97,6 +97,10 @@ mkdir "$work/home"
 offered=$(cd "$work/home" && HOME=$work/home XDG_CONFIG_HOME=$work/home/.config \
           fish -c 'complete -C "linkpage-icons sch"')
 [ "$offered" = $'schema\tPrint the JSON Schema of links.yaml' ] || fail "fish offered: $offered"
+# zsh's completion system finds it in Debian's vendor folder.
+found=$(HOME=$work/home zsh -f -c "autoload -U compinit && compinit -u -d $work/zcompdump
+                                  print -r -- \$_comps[linkpage-icons]")
+[ "$found" = _linkpage-icons ] || fail "zsh's compinit found: $found"
 linkpage-icons schema | cmp - /usr/share/linkpage/links.schema.json || fail "the installed schema differs"
 [ -f /usr/share/doc/linkpage/copyright ] && [ -f /usr/share/doc/linkpage/LICENSE ] &&
   [ -f /usr/share/doc/linkpage/NOTICE ] || fail "the licences are not in /usr/share/doc/linkpage"
