@@ -1,6 +1,7 @@
 // The editor schema in the YAML language server, run over stdio as an editor
 // runs it: a links.yaml that names the schema in its first-line modeline gets
-// diagnostics from it, and completion of its icon keys.
+// diagnostics from it, and completion of its icon keys; so does one that the
+// editor setting yaml.schemas associates with it.
 //
 //   node language_server.test.mjs SCHEMA EXAMPLE_LIST
 import { test, after, before } from 'node:test';
@@ -121,4 +122,31 @@ test('after "icon: git" the keys that begin with git are offered with their titl
     typeof key === 'string' && /^[0-9]+$/.test(key) ? JSON.stringify(key) : String(key)));
   assert.deepEqual(items.map((item) => item.label).filter((label) => !labels.has(label)), []);
   assert.equal(items.length, keys.length);
+});
+
+test('the editor setting yaml.schemas applies the schema to a links.yaml without the modeline', async () => {
+  const associated = { yaml: { ...settings.yaml, schemas: { [schemaPath]: 'links.yaml' } } };
+  const other = new LanguageServer(
+    process.execPath,
+    [join(here, 'node_modules/yaml-language-server/bin/yaml-language-server'), '--stdio'],
+    associated);
+  try {
+    await other.request('initialize', {
+      processId: process.pid, rootUri: pathToFileURL(folder).href,
+      capabilities: { workspace: { configuration: true } },
+    });
+    other.notify('initialized', {});
+    other.notify('workspace/didChangeConfiguration', { settings: associated });
+    const uri = pathToFileURL(join(folder, 'setting', 'links.yaml')).href;
+    const published = other.waitFor('textDocument/publishDiagnostics', (p) => p.uri === uri, 30000);
+    other.notify('textDocument/didOpen', {
+      textDocument: { uri, languageId: 'yaml', version: 1, text: 'links:\n  - icon: githb\n' },
+    });
+    assert.deepEqual((await published).diagnostics.map(brief), [{
+      from: [1, 10], to: [1, 15], severity: 1,
+      message: schema.properties.links.items.properties.icon.errorMessage,
+    }]);
+  } finally {
+    await other.stop();
+  }
 });
