@@ -24,6 +24,10 @@ installed() {
 }
 
 [ "$(id -u)" -eq 0 ] || fail "this test installs the package with dpkg, and needs root"
+for tool in git node cpack dpkg lintian man fish zsh; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -f /usr/share/bash-completion/bash_completion ] || fail "bash-completion is not installed"
 ! installed || fail "a $package package is installed already: remove it first (dpkg -r $package)"
 
 work=$(mktemp -d)
@@ -63,9 +67,13 @@ deb=$job/linkpage-build/${package}_${version}_$(dpkg --print-architecture).deb
 [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "the static programs need no Depends: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Description | grep -q '^build a personal links page' || fail "Description"
 # Errors and warnings fail; the notes of level info and pedantic are shown.
-lintian --pedantic --display-info "$deb" 2>&1 | grep -v '^running with root privileges' | tee "$work/lintian.log" |
-  grep '^[IP]:' || true
-if grep -E '^[EWX]:' "$work/lintian.log"; then fail "lintian"; fi
+status=0
+lintian --pedantic --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep '^[IP]:' "$work/lintian.log" || true
+if [ $status -ne 0 ] || grep -E '^[EWX]:' "$work/lintian.log"; then
+  cat "$work/lintian.log"
+  fail "lintian"
+fi
 
 echo "== installed"
 installed || fail "dpkg -i did not install $package"

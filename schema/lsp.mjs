@@ -15,6 +15,15 @@ export class LanguageServer {
     this.pending = new Map();
     this.listeners = [];
     this.child.stdout.on('data', (d) => this.receive(d));
+    // A server that ends, or never starts, fails what waits on it at once.
+    const ended = (why) => {
+      for (const waiter of this.pending.values()) {
+        waiter.reject(new Error(`the server ${why}: ${this.stderr}`));
+      }
+      this.pending.clear();
+    };
+    this.child.on('error', (error) => ended(`did not start (${error.message})`));
+    this.child.on('exit', (code) => ended(`exited with ${code}`));
   }
 
   receive(data) {
