@@ -11,10 +11,12 @@ top=$PWD
 build=${LINKPAGE_BUILD:-$top/build}
 
 # What building needs; what the CSS step, the browser test, the glyph
-# check and the benchmarks need on top.
+# check, the benchmarks and the checks of the manual pages, the shell
+# completion and the Debian package need on top.
 packages=(cmake g++ make libgtest-dev libgmock-dev)
 test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin chromium
-               clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time)
+               clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
+               mandoc man-db lintian bash-completion fish zsh tmux)
 
 install_missing() {
   local missing=()
@@ -57,7 +59,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    install_npm css tools/glyphs
+    install_npm css tools/glyphs schema
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" -DLINKPAGE_BENCH=ON
     log=$(mktemp)
@@ -66,7 +68,7 @@ case "${1:-}" in
     echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
     ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
-        -LE 'browser|glyphs' | tee -a "$log"
+        -LE 'browser|glyphs|package' | tee -a "$log"
     echo "== fuzzing"
     fuzz/run.sh 60
     # Every step above stops the script on a failure, so all tests passed.

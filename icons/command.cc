@@ -8,6 +8,7 @@
 #include "icons/check.h"
 #include "icons/finder.h"
 #include "icons/gallery.h"
+#include "icons/schema.h"
 #include "main/files.h"
 #include "main/link_file.h"
 
@@ -33,6 +34,7 @@ constexpr std::string_view kHelp =
     "                   icon key the catalogue lacks, with close keys\n"
     "  gallery [OUT]    write one HTML page with every glyph, its key and its\n"
     "                   title to OUT (default icons.html)\n"
+    "  schema           print the JSON Schema of links.yaml, for editors\n"
     "\n"
     "Options:\n"
     "  --help     print this help and exit\n"
@@ -155,6 +157,10 @@ Outcome Run(std::span<const std::string> args) {
   if (command == "gallery") {
     if (rest.size() > 1) return UsageError("gallery takes at most one OUT");
     return Gallery(rest.empty() ? std::string(kDefaultGallery) : rest[0]);
+  }
+  if (command == "schema") {
+    if (!rest.empty()) return UsageError("schema takes no argument");
+    return Outcome{kOk, LinkListSchema(catalogue::Rows()), ""};
   }
   return UsageError("unknown command " + Quote(command));
 }

@@ -1,0 +1,24 @@
+// The JSON Schema of links.yaml for editors: what the list reader accepts,
+// with the catalogue's keys offered for "icon".
+#ifndef LINKPAGE_ICONS_SCHEMA_H_
+#define LINKPAGE_ICONS_SCHEMA_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "catalogue/icon.h"
+
+namespace icons {
+
+// The schema (JSON Schema draft-07) as indented JSON text ending in a line
+// feed. `rows` are the catalogue's rows in the order to offer them; each key
+// is described by its brand's title.
+std::string LinkListSchema(std::span<const catalogue::Icon* const> rows);
+
+// `text` as a JSON string, quotes included. UTF-8 passes through unchanged.
+std::string JsonString(std::string_view text);
+
+}  // namespace icons
+
+#endif  // LINKPAGE_ICONS_SCHEMA_H_

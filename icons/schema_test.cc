@@ -1,0 +1,65 @@
+#include "icons/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "icons/command.h"
+
+namespace icons {
+namespace {
+
+TEST(JsonStringTest, EscapesQuotesBackslashesAndControlsOnly) {
+  struct Case {
+    std::string text, json;
+  } cases[] = {
+      {"", R"("")"},
+      {"GitHub", R"("GitHub")"},
+      {R"(say "hi")", R"("say \"hi\"")"},
+      {R"(a\b)", R"("a\\b")"},
+      {"tab\there\nline\x01", R"("tab\u0009here\u000aline\u0001")"},
+      {"Citroën", "\"Citroën\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+}
+
+TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleIndexForIndex) {
+  const catalogue::Icon rows[] = {
+      {"42", "42", "000000", ""},
+      {"Say \"Hi\"", "007", "000000", ""},
+      {"GitHub", "github", "181717", ""},
+  };
+  const catalogue::Icon* pointers[] = {&rows[0], &rows[1], &rows[2]};
+  std::string schema = LinkListSchema(pointers);
+  // An all-digit key is offered as text and as the number YAML reads; one
+  // with a leading zero is no number.
+  const std::string pad = "\n              ";
+  EXPECT_NE(schema.find("\"enum\": [" + pad + "\"42\"," + pad + "42," + pad + "\"007\"," + pad +
+                        "\"github\"\n            ],"),
+            std::string::npos)
+      << schema;
+  EXPECT_NE(schema.find("\"enumDescriptions\": [" + pad + "\"42\"," + pad + "\"42\"," + pad +
+                        R"("Say \"Hi\"",)" + pad + "\"GitHub\"\n            ]"),
+            std::string::npos)
+      << schema;
+  EXPECT_TRUE(schema.starts_with("{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n"));
+  EXPECT_TRUE(schema.ends_with("}\n"));
+}
+
+TEST(LinkListSchemaTest, IsACommandThatTakesNoArgument) {
+  Outcome o = icons::Run(std::vector<std::string>{"schema"});
+  EXPECT_EQ(o.status, kOk);
+  EXPECT_NE(o.out.find("\n              \"github\",\n"), std::string::npos);
+  EXPECT_EQ(o.err, "");
+
+  o = icons::Run(std::vector<std::string>{"schema", "out.json"});
+  EXPECT_EQ(o.status, kFailed);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "linkpage-icons: schema takes no argument\n"
+            "Try 'linkpage-icons --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace icons

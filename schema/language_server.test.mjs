@@ -1,0 +1,152 @@
+// The editor schema in the YAML language server, run over stdio as an editor
+// runs it: a links.yaml that names the schema in its first-line modeline gets
+// diagnostics from it, and completion of its icon keys; so does one that the
+// editor setting yaml.schemas associates with it.
+//
+//   node language_server.test.mjs SCHEMA EXAMPLE_LIST
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, mkdtempSync, rmSync, realpathSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { LanguageServer } from './lsp.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [schemaPath, examplePath] = process.argv.slice(2).map((p) => realpathSync(p));
+const schema = JSON.parse(readFileSync(schemaPath, 'utf8'));
+const modeline = `# yaml-language-server: $schema=${schemaPath}\n`;
+const settings = { yaml: { validate: true, completion: true, hover: true, schemaStore: { enable: false } } };
+
+let server;
+let folder;
+let opened = 0;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'linkpage-ls-'));
+  server = new LanguageServer(
+    process.execPath,
+    [join(here, 'node_modules/yaml-language-server/bin/yaml-language-server'), '--stdio'],
+    settings);
+  await server.request('initialize', {
+    processId: process.pid,
+    rootUri: pathToFileURL(folder).href,
+    capabilities: {
+      workspace: { configuration: true },
+      textDocument: { completion: { completionItem: { snippetSupport: true } } },
+    },
+  });
+  server.notify('initialized', {});
+  server.notify('workspace/didChangeConfiguration', { settings });
+});
+
+after(async () => {
+  await server.stop();
+  rmSync(folder, { recursive: true });
+});
+
+// Opens `text` as a links.yaml of its own folder and returns its URI and the
+// diagnostics the server publishes for it.
+async function open(text) {
+  const uri = pathToFileURL(join(folder, String(++opened), 'links.yaml')).href;
+  const published = server.waitFor('textDocument/publishDiagnostics', (p) => p.uri === uri, 30000);
+  server.notify('textDocument/didOpen', { textDocument: { uri, languageId: 'yaml', version: 1, text } });
+  return { uri, diagnostics: (await published).diagnostics };
+}
+
+function brief(d) {
+  const { start, end } = d.range;
+  return { from: [start.line, start.character], to: [end.line, end.character], severity: d.severity, message: d.message };
+}
+
+const source = 'yaml-schema: linkpage link list';
+
+test('the example list with the modeline has no diagnostics', async () => {
+  const { diagnostics } = await open(modeline + readFileSync(examplePath, 'utf8'));
+  assert.deepEqual(diagnostics.map(brief), []);
+});
+
+test('a misspelt icon key is flagged where it stands, with the hint to search', async () => {
+  const { diagnostics } = await open(modeline + [
+    'links:',
+    '  - name: GitHub',
+    '    url: https://github.com/me',
+    '    icon: githb',
+    '  - name: Node',
+    '    icon: nodedotjs',
+    '    extra: other keys are allowed',
+    '',
+  ].join('\n'));
+  // The server sends every schema problem with severity 1 (error): it turns
+  // the schema's warnings into errors itself.
+  assert.deepEqual(diagnostics.map(brief), [{
+    from: [4, 10], to: [4, 15], severity: 1,
+    message: schema.properties.links.items.properties.icon.errorMessage,
+  }]);
+  assert.equal(diagnostics[0].source, source);
+});
+
+test('a links that is a mapping is flagged as the wrong type', async () => {
+  const { diagnostics } = await open(modeline + 'links:\n  name: GitHub\n  icon: github\n');
+  assert.deepEqual(diagnostics.map(brief), [{
+    from: [2, 2], to: [4, 0], severity: 1,
+    message: 'Incorrect type. Expected one of array, null.',
+  }]);
+  assert.equal(diagnostics[0].source, source);
+});
+
+test('after "icon: git" the keys that begin with git are offered with their titles', async () => {
+  const text = modeline + 'links:\n  - name: GitHub\n    icon: git\n';
+  const { uri } = await open(text);
+  const result = await server.request('textDocument/completion', {
+    textDocument: { uri }, position: { line: 3, character: 13 },
+  });
+  const items = Array.isArray(result) ? result : result.items;
+  // An editor keeps the items that begin with what is typed.
+  const offered = items.filter((item) => item.label.startsWith('git'));
+  const keys = schema.properties.links.items.properties.icon.enum;
+  const titles = schema.properties.links.items.properties.icon.enumDescriptions;
+  const expected = keys.flatMap((key, i) =>
+    typeof key === 'string' && key.startsWith('git') ? [{ label: key, documentation: titles[i] }] : []);
+  assert.ok(expected.length > 5, 'the catalogue has keys that begin with git');
+  assert.deepEqual(offered.map((item) => ({ label: item.label, documentation: item.documentation })), expected);
+  const github = offered.find((item) => item.label === 'github');
+  assert.equal(github.documentation, 'GitHub');
+  assert.deepEqual(github.textEdit, {
+    range: { start: { line: 3, character: 10 }, end: { line: 3, character: 13 } },
+    newText: 'github',
+  });
+  // Nothing but catalogue keys is offered: the key 42 both as the number a
+  // plain 42 is and as the quoted text.
+  const labels = new Set(keys.map((key) =>
+    typeof key === 'string' && /^[0-9]+$/.test(key) ? JSON.stringify(key) : String(key)));
+  assert.deepEqual(items.map((item) => item.label).filter((label) => !labels.has(label)), []);
+  assert.equal(items.length, keys.length);
+});
+
+test('the editor setting yaml.schemas applies the schema to a links.yaml without the modeline', async () => {
+  const associated = { yaml: { ...settings.yaml, schemas: { [schemaPath]: 'links.yaml' } } };
+  const other = new LanguageServer(
+    process.execPath,
+    [join(here, 'node_modules/yaml-language-server/bin/yaml-language-server'), '--stdio'],
+    associated);
+  try {
+    await other.request('initialize', {
+      processId: process.pid, rootUri: pathToFileURL(folder).href,
+      capabilities: { workspace: { configuration: true } },
+    });
+    other.notify('initialized', {});
+    other.notify('workspace/didChangeConfiguration', { settings: associated });
+    const uri = pathToFileURL(join(folder, 'setting', 'links.yaml')).href;
+    const published = other.waitFor('textDocument/publishDiagnostics', (p) => p.uri === uri, 30000);
+    other.notify('textDocument/didOpen', {
+      textDocument: { uri, languageId: 'yaml', version: 1, text: 'links:\n  - icon: githb\n' },
+    });
+    assert.deepEqual((await published).diagnostics.map(brief), [{
+      from: [1, 10], to: [1, 15], severity: 1,
+      message: schema.properties.links.items.properties.icon.errorMessage,
+    }]);
+  } finally {
+    await other.stop();
+  }
+});
