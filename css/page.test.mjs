@@ -53,21 +53,27 @@ for (const name of ["linkpage", "example", "catalogue"]) {
 
 // The palette's colours that the page uses, per colour scheme: the body
 // carries "latte", and "dark:mocha" when the reader prefers a dark scheme.
+// Latte's lavender and blue and mocha's surface2 are the stylesheet's deeper
+// ones (palette: #7287fd, #1e66f5, #585b70), which text can be read on.
 const flavours = {
   light: {
     name: "latte",
     base: "#eff1f5",
     surface0: "#ccd0da",
+    surface2: "#acb0be",
     overlay0: "#9ca0b0",
     text: "#4c4f69",
-    lavender: "#7287fd",
+    blue: "#0138a4",
+    lavender: "#5161d4",
   },
   dark: {
     name: "mocha",
     base: "#1e1e2e",
     surface0: "#313244",
+    surface2: "#404357",
     overlay0: "#6c7086",
     text: "#cdd6f4",
+    blue: "#89b4fa",
     lavender: "#b4befe",
   },
 };
@@ -186,11 +192,50 @@ function run(cmd, args, cwd) {
   }
 }
 
+// The text, background and border colours of card `i` and the outline around
+// it, once the transitions into its present state have ended. Runs in the
+// page, as does measure(); each is whole in itself.
+function cardState(i) {
+  for (const animation of document.getAnimations()) animation.finish();
+  const a = document.querySelectorAll("nav > a")[i];
+  const style = getComputedStyle(a);
+  const span = a.querySelector("span");
+  const behind = [];
+  for (let e = span; e; e = e.parentElement) behind.push(getComputedStyle(e).backgroundColor);
+  return {
+    hovered: a.matches(":hover"),
+    focused: document.activeElement === a,
+    background: style.backgroundColor,
+    border: style.borderTopColor,
+    label: { colour: getComputedStyle(span).color, behind },
+    outline: {
+      style: style.outlineStyle,
+      width: parseFloat(style.outlineWidth),
+      offset: parseFloat(style.outlineOffset),
+      colour: style.outlineColor,
+    },
+  };
+}
+
+// The contrast of text of colour `colour` over the background layers
+// `behind` (topmost first).
+function textContrast({ colour, behind }) {
+  const ground = composite(behind);
+  return contrast(composite([colour, ground]), ground);
+}
+
 // Everything about the page that the checks look at, in one pass.
 function measure() {
   const box = (el) => {
     const r = el.getBoundingClientRect();
     return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  // An element's text colour and the background colours behind it, itself
+  // first, to the root.
+  const colours = (el) => {
+    const behind = [];
+    for (let e = el; e; e = e.parentElement) behind.push(getComputedStyle(e).backgroundColor);
+    return { colour: getComputedStyle(el).color, behind };
   };
   const body = document.body;
   const handle = document.querySelector("header p");
@@ -213,7 +258,7 @@ function measure() {
     classes: classes.size,
     unstyled,
     body: { background: getComputedStyle(body).backgroundColor },
-    handle: handle && { colour: getComputedStyle(handle).color, text: handle.textContent },
+    handle: handle && { text: handle.textContent, ...colours(handle) },
     cards: [...document.querySelectorAll("nav > a")].map((a) => {
       const style = getComputedStyle(a);
       const svg = a.querySelector("svg");
@@ -237,13 +282,7 @@ function measure() {
         label: span && {
           text: span.textContent,
           box: box(span),
-          colour: getComputedStyle(span).color,
-          // The background colours behind the label, itself first, to the root.
-          behind: (() => {
-            const layers = [];
-            for (let el = span; el; el = el.parentElement) layers.push(getComputedStyle(el).backgroundColor);
-            return layers;
-          })(),
+          ...colours(span),
           fontSize: parseFloat(getComputedStyle(span).fontSize),
           clipped: span.scrollWidth > span.clientWidth + 1,
         },
@@ -284,6 +323,7 @@ after(async () => {
 for (const [scheme, colours] of Object.entries(flavours)) {
   describe(`the example page in the ${scheme} colour scheme (${colours.name})`, () => {
     let page;
+    let tab;
 
     before(async () => {
       const context = await browser.newContext({
@@ -299,7 +339,7 @@ for (const [scheme, colours] of Object.entries(flavours)) {
         }
         return route.abort();
       });
-      const tab = await context.newPage();
+      tab = await context.newPage();
       tab.setDefaultTimeout(0);
       await tab.goto(origin + "/index.html", { waitUntil: "load" });
       if (opts.shots) {
@@ -366,10 +406,51 @@ for (const [scheme, colours] of Object.entries(flavours)) {
             label.box.top >= card.box.top && label.box.bottom <= card.box.bottom,
           `card ${i} label spills out of its card`,
         );
-        const ground = composite(label.behind);
-        const ratio = contrast(composite([label.colour, ground]), ground);
+        const ratio = textContrast(label);
         assert.ok(ratio >= 4.5, `card ${i} label contrast ${ratio.toFixed(2)}:1`);
       });
+    });
+
+    it("writes the handle at AA contrast on what is behind it", () => {
+      const ratio = textContrast(page.handle);
+      assert.ok(ratio >= 4.5, `handle contrast ${ratio.toFixed(2)}:1`);
+    });
+
+    it("keeps each card readable under the pointer, in the hover colours", async () => {
+      const cards = tab.locator("nav > a");
+      for (let i = 0; i < page.cards.length; i++) {
+        await cards.nth(i).hover();
+        const card = await tab.evaluate(cardState, i);
+        assert.ok(card.hovered, `card ${i} is not under the pointer`);
+        const ratio = textContrast(card.label);
+        assert.ok(ratio >= 4.5, `hovered card ${i} label contrast ${ratio.toFixed(2)}:1`);
+        assertColour(card.label.colour, colours.blue, `hovered card ${i} text`);
+        assertColour(card.background, colours.surface2, `hovered card ${i} background`);
+        assertColour(card.border, colours.lavender, `hovered card ${i} border`);
+      }
+      await tab.mouse.move(0, 0);
+    });
+
+    it("rings the card that has the keyboard focus, visibly on the base", async () => {
+      await tab.mouse.move(0, 0);
+      for (let i = 0; i < page.cards.length; i++) {
+        await tab.keyboard.press("Tab");
+        const card = await tab.evaluate(cardState, i);
+        assert.ok(card.focused, `Tab ${i + 1} does not focus card ${i}`);
+        const { outline } = card;
+        assert.equal(outline.style, "solid", `card ${i} focus ring style`);
+        assert.ok(outline.width >= 2, `card ${i} focus ring is ${outline.width} px`);
+        assert.ok(outline.offset >= 0, `card ${i} focus ring overlaps the card`);
+        // A ring drawn outside the card lies on the body's base; it needs
+        // 3:1 there to be seen.
+        const ratio = contrast(composite([outline.colour, colours.base]), colours.base);
+        assert.ok(ratio >= 3, `card ${i} focus ring contrast ${ratio.toFixed(2)}:1`);
+      }
+      // A card that is neither focused nor hovered has no ring.
+      await tab.keyboard.press("Shift+Tab");
+      const rest = await tab.evaluate(cardState, page.cards.length - 1);
+      assert.ok(!rest.focused && !rest.hovered, "the last card is still focused or hovered");
+      assert.equal(rest.outline.style, "none", "a card at rest has an outline");
     });
   });
 }
