@@ -14,13 +14,11 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import { avatar, buildExample, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -78,40 +76,6 @@ const flavours = {
   },
 };
 
-// Chromium flags that keep it off the network and quick to start.
-const chromiumArgs = [
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
-
-// A stand-in for the avatar, which lives on another host.
-const avatar =
-  '<svg xmlns="http://www.w3.org/2000/svg" width="125" height="125" viewBox="0 0 125 125">' +
-  '<rect width="125" height="125" fill="#8c8fa1"/>' +
-  '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
-  '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>';
-
-function findChromium() {
-  const named = opts.chromium || process.env.LINKPAGE_CHROMIUM;
-  if (named) return named;
-  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    for (const exe of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(dir || ".", exe);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error("no chromium on PATH: install Debian's chromium, or name it with --chromium");
-}
-
 // "#rrggbb" or a computed "rgb(r, g, b)" / "rgba(r, g, b, a)" as [r, g, b, a].
 function rgba(colour) {
   const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(colour);
@@ -160,36 +124,6 @@ function readCatalogue(file) {
     rows.set(key, { hex });
   }
   return rows;
-}
-
-// Serves the files of `dir` on a free loopback port.
-function serve(dir) {
-  const types = { ".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8" };
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {
-      "content-type": types[path.extname(file)] || "application/octet-stream",
-      "cache-control": "no-store",
-    });
-    res.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
-
-function run(cmd, args, cwd) {
-  try {
-    execFileSync(cmd, args, { cwd, stdio: ["ignore", "pipe", "pipe"] });
-  } catch (e) {
-    throw new Error(`${cmd} failed (${e.status ?? e.signal}): ${e.stderr}`);
-  }
 }
 
 // The text, background and border colours of card `i` and the outline around
@@ -300,14 +234,11 @@ let origin;
 let browser;
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-browser-"));
-  fs.copyFileSync(path.join(opts.example, "links.yaml"), path.join(work, "links.yaml"));
-  run(opts.linkpage, [], work);
-  run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  work = buildExample(opts.linkpage, opts.example);
   server = await serve(path.join(work, "dist"));
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await chromium.launch({
-    executablePath: findChromium(),
+    executablePath: findChromium(opts.chromium),
     args: chromiumArgs,
     timeout: 0,
   });
@@ -334,7 +265,7 @@ for (const [scheme, colours] of Object.entries(flavours)) {
       await context.route("**/*", (route) => {
         const url = route.request().url();
         if (url.startsWith(origin + "/")) return route.continue();
-        if (/\/avatar\/[0-9a-f]+\?s=\d+$/.test(url)) {
+        if (isAvatar(url)) {
           return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
         }
         return route.abort();
