@@ -61,9 +61,6 @@ const markupFailures = {
   // best practices: the avatar is asked for at 125 px (?s=125) and shown at
   // 125 px, which a phone's 1.75 device pixels a px would want at 188
   "image-size-responsive": "Serves images with low resolution",
-  // performance (no weight in its score): the avatar's <img> has no width
-  // and height attributes
-  "unsized-images": "Image elements do not have explicit `width` and `height`",
 };
 
 // The audits that this Lighthouse cannot compute from this chromium's trace:

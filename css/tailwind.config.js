@@ -90,6 +90,13 @@ function readableColours({ addBase }) {
   addBase(rules);
 }
 
+// The avatar is asked for at 125 px square and has no size in the markup, so
+// the page would move down by its height when it arrives. Its box is kept
+// from the start (the framework's base already keeps it within the screen).
+function avatarBox({ addBase }) {
+  addBase({ "header > img": { width: "125px", aspectRatio: "1 / 1" } });
+}
+
 /** @type {import('tailwindcss').Config} */
 module.exports = {
   content: [page],
@@ -97,5 +104,5 @@ module.exports = {
   theme: {
     extend: {},
   },
-  plugins: [require("@catppuccin/tailwindcss"), readableColours, glyphOutlines],
+  plugins: [require("@catppuccin/tailwindcss"), readableColours, avatarBox, glyphOutlines],
 };
