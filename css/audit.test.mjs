@@ -63,10 +63,10 @@ const markupFailures = {
   "image-size-responsive": "Serves images with low resolution",
 };
 
-// The audits that this Lighthouse cannot compute from this chromium's trace:
-// its trace reader expects a field of the frame events that newer chromiums
-// no longer write ("Cannot read properties of undefined (reading
-// 'frame_sequence')"). None weighs in a category's score.
+// The audits that this Lighthouse cannot compute from the trace of Debian's
+// chromium (156): its trace reader expects a field of the frame events that
+// this chromium does not write ("Cannot read properties of undefined
+// (reading 'frame_sequence')"). None weighs in a category's score.
 const traceErrors = new Set([
   "largest-contentful-paint-element",
   "lcp-lazy-loaded",

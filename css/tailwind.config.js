@@ -80,14 +80,16 @@ function readableColours({ addBase }) {
       ]),
     );
   }
-  // The browser's own focus ring is a thin dark line, lost on the dark base.
-  // A keyboard user sees the focused card by a lavender ring around it,
-  // clear of its border (lavender is above 4.5:1 on base in both flavours).
-  rules["nav > a:focus-visible"] = {
-    outline: "3px solid rgb(var(--ctp-lavender))",
-    outlineOffset: "2px",
-  };
   addBase(rules);
+}
+
+// The browser's own focus ring is a thin dark line, lost on the dark base.
+// A keyboard user sees the focused card by a lavender ring around it, clear
+// of its border (lavender is above 4.5:1 on base in both flavours).
+function focusRing({ addBase }) {
+  addBase({
+    "nav > a:focus-visible": { outline: "3px solid rgb(var(--ctp-lavender))", outlineOffset: "2px" },
+  });
 }
 
 // The avatar is asked for at 125 px square and has no size in the markup, so
@@ -104,5 +106,5 @@ module.exports = {
   theme: {
     extend: {},
   },
-  plugins: [require("@catppuccin/tailwindcss"), readableColours, avatarBox, glyphOutlines],
+  plugins: [require("@catppuccin/tailwindcss"), readableColours, focusRing, avatarBox, glyphOutlines],
 };
