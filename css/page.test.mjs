@@ -14,13 +14,11 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import { avatar, buildExample, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -53,58 +51,30 @@ for (const name of ["linkpage", "example", "catalogue"]) {
 
 // The palette's colours that the page uses, per colour scheme: the body
 // carries "latte", and "dark:mocha" when the reader prefers a dark scheme.
+// Latte's lavender and blue and mocha's surface2 are the stylesheet's deeper
+// ones (palette: #7287fd, #1e66f5, #585b70), which text can be read on.
 const flavours = {
   light: {
     name: "latte",
     base: "#eff1f5",
     surface0: "#ccd0da",
+    surface2: "#acb0be",
     overlay0: "#9ca0b0",
     text: "#4c4f69",
-    lavender: "#7287fd",
+    blue: "#0138a4",
+    lavender: "#5161d4",
   },
   dark: {
     name: "mocha",
     base: "#1e1e2e",
     surface0: "#313244",
+    surface2: "#404357",
     overlay0: "#6c7086",
     text: "#cdd6f4",
+    blue: "#89b4fa",
     lavender: "#b4befe",
   },
 };
-
-// Chromium flags that keep it off the network and quick to start.
-const chromiumArgs = [
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
-
-// A stand-in for the avatar, which lives on another host.
-const avatar =
-  '<svg xmlns="http://www.w3.org/2000/svg" width="125" height="125" viewBox="0 0 125 125">' +
-  '<rect width="125" height="125" fill="#8c8fa1"/>' +
-  '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
-  '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>';
-
-function findChromium() {
-  const named = opts.chromium || process.env.LINKPAGE_CHROMIUM;
-  if (named) return named;
-  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    for (const exe of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(dir || ".", exe);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error("no chromium on PATH: install Debian's chromium, or name it with --chromium");
-}
 
 // "#rrggbb" or a computed "rgb(r, g, b)" / "rgba(r, g, b, a)" as [r, g, b, a].
 function rgba(colour) {
@@ -156,34 +126,36 @@ function readCatalogue(file) {
   return rows;
 }
 
-// Serves the files of `dir` on a free loopback port.
-function serve(dir) {
-  const types = { ".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8" };
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {
-      "content-type": types[path.extname(file)] || "application/octet-stream",
-      "cache-control": "no-store",
-    });
-    res.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
+// The text, background and border colours of card `i` and the outline around
+// it, once the transitions into its present state have ended. Runs in the
+// page, as does measure(); each is whole in itself.
+function cardState(i) {
+  for (const animation of document.getAnimations()) animation.finish();
+  const a = document.querySelectorAll("nav > a")[i];
+  const style = getComputedStyle(a);
+  const span = a.querySelector("span");
+  const behind = [];
+  for (let e = span; e; e = e.parentElement) behind.push(getComputedStyle(e).backgroundColor);
+  return {
+    hovered: a.matches(":hover"),
+    focused: document.activeElement === a,
+    background: style.backgroundColor,
+    border: style.borderTopColor,
+    label: { colour: getComputedStyle(span).color, behind },
+    outline: {
+      style: style.outlineStyle,
+      width: parseFloat(style.outlineWidth),
+      offset: parseFloat(style.outlineOffset),
+      colour: style.outlineColor,
+    },
+  };
 }
 
-function run(cmd, args, cwd) {
-  try {
-    execFileSync(cmd, args, { cwd, stdio: ["ignore", "pipe", "pipe"] });
-  } catch (e) {
-    throw new Error(`${cmd} failed (${e.status ?? e.signal}): ${e.stderr}`);
-  }
+// The contrast of text of colour `colour` over the background layers
+// `behind` (topmost first).
+function textContrast({ colour, behind }) {
+  const ground = composite(behind);
+  return contrast(composite([colour, ground]), ground);
 }
 
 // Everything about the page that the checks look at, in one pass.
@@ -191,6 +163,13 @@ function measure() {
   const box = (el) => {
     const r = el.getBoundingClientRect();
     return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  // An element's text colour and the background colours behind it, itself
+  // first, to the root.
+  const colours = (el) => {
+    const behind = [];
+    for (let e = el; e; e = e.parentElement) behind.push(getComputedStyle(e).backgroundColor);
+    return { colour: getComputedStyle(el).color, behind };
   };
   const body = document.body;
   const handle = document.querySelector("header p");
@@ -213,7 +192,7 @@ function measure() {
     classes: classes.size,
     unstyled,
     body: { background: getComputedStyle(body).backgroundColor },
-    handle: handle && { colour: getComputedStyle(handle).color, text: handle.textContent },
+    handle: handle && { text: handle.textContent, ...colours(handle) },
     cards: [...document.querySelectorAll("nav > a")].map((a) => {
       const style = getComputedStyle(a);
       const svg = a.querySelector("svg");
@@ -237,13 +216,7 @@ function measure() {
         label: span && {
           text: span.textContent,
           box: box(span),
-          colour: getComputedStyle(span).color,
-          // The background colours behind the label, itself first, to the root.
-          behind: (() => {
-            const layers = [];
-            for (let el = span; el; el = el.parentElement) layers.push(getComputedStyle(el).backgroundColor);
-            return layers;
-          })(),
+          ...colours(span),
           fontSize: parseFloat(getComputedStyle(span).fontSize),
           clipped: span.scrollWidth > span.clientWidth + 1,
         },
@@ -261,14 +234,11 @@ let origin;
 let browser;
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-browser-"));
-  fs.copyFileSync(path.join(opts.example, "links.yaml"), path.join(work, "links.yaml"));
-  run(opts.linkpage, [], work);
-  run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  work = buildExample(opts.linkpage, opts.example);
   server = await serve(path.join(work, "dist"));
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await chromium.launch({
-    executablePath: findChromium(),
+    executablePath: findChromium(opts.chromium),
     args: chromiumArgs,
     timeout: 0,
   });
@@ -284,6 +254,7 @@ after(async () => {
 for (const [scheme, colours] of Object.entries(flavours)) {
   describe(`the example page in the ${scheme} colour scheme (${colours.name})`, () => {
     let page;
+    let tab;
 
     before(async () => {
       const context = await browser.newContext({
@@ -294,12 +265,12 @@ for (const [scheme, colours] of Object.entries(flavours)) {
       await context.route("**/*", (route) => {
         const url = route.request().url();
         if (url.startsWith(origin + "/")) return route.continue();
-        if (/\/avatar\/[0-9a-f]+\?s=\d+$/.test(url)) {
+        if (isAvatar(url)) {
           return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
         }
         return route.abort();
       });
-      const tab = await context.newPage();
+      tab = await context.newPage();
       tab.setDefaultTimeout(0);
       await tab.goto(origin + "/index.html", { waitUntil: "load" });
       if (opts.shots) {
@@ -366,10 +337,51 @@ for (const [scheme, colours] of Object.entries(flavours)) {
             label.box.top >= card.box.top && label.box.bottom <= card.box.bottom,
           `card ${i} label spills out of its card`,
         );
-        const ground = composite(label.behind);
-        const ratio = contrast(composite([label.colour, ground]), ground);
+        const ratio = textContrast(label);
         assert.ok(ratio >= 4.5, `card ${i} label contrast ${ratio.toFixed(2)}:1`);
       });
+    });
+
+    it("writes the handle at AA contrast on what is behind it", () => {
+      const ratio = textContrast(page.handle);
+      assert.ok(ratio >= 4.5, `handle contrast ${ratio.toFixed(2)}:1`);
+    });
+
+    it("keeps each card readable under the pointer, in the hover colours", async () => {
+      const cards = tab.locator("nav > a");
+      for (let i = 0; i < page.cards.length; i++) {
+        await cards.nth(i).hover();
+        const card = await tab.evaluate(cardState, i);
+        assert.ok(card.hovered, `card ${i} is not under the pointer`);
+        const ratio = textContrast(card.label);
+        assert.ok(ratio >= 4.5, `hovered card ${i} label contrast ${ratio.toFixed(2)}:1`);
+        assertColour(card.label.colour, colours.blue, `hovered card ${i} text`);
+        assertColour(card.background, colours.surface2, `hovered card ${i} background`);
+        assertColour(card.border, colours.lavender, `hovered card ${i} border`);
+      }
+      await tab.mouse.move(0, 0);
+    });
+
+    it("rings the card that has the keyboard focus, visibly on the base", async () => {
+      await tab.mouse.move(0, 0);
+      for (let i = 0; i < page.cards.length; i++) {
+        await tab.keyboard.press("Tab");
+        const card = await tab.evaluate(cardState, i);
+        assert.ok(card.focused, `Tab ${i + 1} does not focus card ${i}`);
+        const { outline } = card;
+        assert.equal(outline.style, "solid", `card ${i} focus ring style`);
+        assert.ok(outline.width >= 2, `card ${i} focus ring is ${outline.width} px`);
+        assert.ok(outline.offset >= 0, `card ${i} focus ring overlaps the card`);
+        // A ring drawn outside the card lies on the body's base; it needs
+        // 3:1 there to be seen.
+        const ratio = contrast(composite([outline.colour, colours.base]), colours.base);
+        assert.ok(ratio >= 3, `card ${i} focus ring contrast ${ratio.toFixed(2)}:1`);
+      }
+      // A card that is neither focused nor hovered has no ring.
+      await tab.keyboard.press("Shift+Tab");
+      const rest = await tab.evaluate(cardState, page.cards.length - 1);
+      assert.ok(!rest.focused && !rest.hovered, "the last card is still focused or hovered");
+      assert.equal(rest.outline.style, "none", "a card at rest has an outline");
     });
   });
 }

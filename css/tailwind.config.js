@@ -55,6 +55,50 @@ function glyphOutlines({ addBase }) {
   addBase(rules);
 }
 
+// The palette's colours that are too faint where the page uses them, each
+// moved in lightness only (hue kept, and chroma where the screen can show
+// it) until the text reads at 4.5:1 or better against what is behind it:
+//   latte lavender, the handle on base:              2.81:1 -> 4.63:1
+//   latte blue, a hovered card's text on surface2:   2.27:1 -> 4.62:1
+//   mocha surface2, under a hovered card's blue:     3.17:1 -> 4.62:1
+// (In mocha the hovered card darkens rather than its blue paling, which
+// would leave the text close to the resting one.) The palette plugin sets its
+// colours as variables on the flavour classes; these rules come after its
+// own, and "dark:mocha" copies them with the rest.
+const readable = {
+  latte: { lavender: "#5161d4", blue: "#0138a4" },
+  mocha: { surface2: "#404357" },
+};
+
+function readableColours({ addBase }) {
+  const rules = {};
+  for (const [flavour, colours] of Object.entries(readable)) {
+    rules[`.${flavour}`] = Object.fromEntries(
+      Object.entries(colours).map(([name, hex]) => [
+        `--ctp-${name}`,
+        [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(", "),
+      ]),
+    );
+  }
+  addBase(rules);
+}
+
+// The browser's own focus ring is a thin dark line, lost on the dark base.
+// A keyboard user sees the focused card by a lavender ring around it, clear
+// of its border (lavender is above 4.5:1 on base in both flavours).
+function focusRing({ addBase }) {
+  addBase({
+    "nav > a:focus-visible": { outline: "3px solid rgb(var(--ctp-lavender))", outlineOffset: "2px" },
+  });
+}
+
+// The avatar is asked for at 125 px square and has no size in the markup, so
+// the page would move down by its height when it arrives. Its box is kept
+// from the start (the framework's base already keeps it within the screen).
+function avatarBox({ addBase }) {
+  addBase({ "header > img": { width: "125px", aspectRatio: "1 / 1" } });
+}
+
 /** @type {import('tailwindcss').Config} */
 module.exports = {
   content: [page],
@@ -62,5 +106,5 @@ module.exports = {
   theme: {
     extend: {},
   },
-  plugins: [require("@catppuccin/tailwindcss"), glyphOutlines],
+  plugins: [require("@catppuccin/tailwindcss"), readableColours, focusRing, avatarBox, glyphOutlines],
 };

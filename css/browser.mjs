@@ -1,0 +1,103 @@
+// What the browser tests of the example page share: building the page and its
+// stylesheet in a temporary folder, serving it over loopback HTTP, finding
+// Debian's chromium, and the stand-in for the avatar, which lives on another
+// host.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// Chromium flags that keep it off the network and quick to start.
+export const chromiumArgs = [
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+// A stand-in for the avatar, served for any request that isAvatar() accepts.
+export const avatar =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="125" height="125" viewBox="0 0 125 125">' +
+  '<rect width="125" height="125" fill="#8c8fa1"/>' +
+  '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
+  '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>';
+
+export function isAvatar(url) {
+  return /\/avatar\/[0-9a-f]+\?s=\d+$/.test(url);
+}
+
+// The chromium named by `named` or LINKPAGE_CHROMIUM, else the one on PATH.
+// Throws when there is none.
+export function findChromium(named) {
+  named ||= process.env.LINKPAGE_CHROMIUM;
+  if (named) return named;
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const exe of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(dir || ".", exe);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no chromium on PATH: install Debian's chromium, or name it with --chromium");
+}
+
+function run(cmd, args, cwd) {
+  try {
+    execFileSync(cmd, args, { cwd, stdio: ["ignore", "pipe", "pipe"] });
+  } catch (e) {
+    if (e.status === null && e.signal === null) throw new Error(`${cmd}: ${e.message}`);
+    throw new Error(`${cmd} failed (${e.status ?? e.signal}): ${e.stderr}`);
+  }
+}
+
+// Runs `linkpage` on a copy of `example`/links.yaml in a new temporary folder
+// and expands the stylesheet there. Returns the folder; the page is in its
+// dist/.
+export function buildExample(linkpage, example) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-browser-"));
+  fs.copyFileSync(path.join(example, "links.yaml"), path.join(work, "links.yaml"));
+  run(path.resolve(linkpage), [], work);
+  run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  return work;
+}
+
+// Serves the files of `dir` on a free loopback port, to be fetched anew
+// each time they are used.
+// With `gzip`, the page and its stylesheet go compressed to a client that
+// accepts it, as a web host sends them.
+export function serve(dir, { gzip = false } = {}) {
+  const types = { ".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8" };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const type = types[path.extname(file)];
+    const headers = { "content-type": type || "application/octet-stream", "cache-control": "no-cache" };
+    let body = fs.readFileSync(file);
+    if (gzip && type && /\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+      body = zlib.gzipSync(body);
+      headers["content-encoding"] = "gzip";
+      headers.vary = "accept-encoding";
+    }
+    res.writeHead(200, headers);
+    res.end(body);
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
