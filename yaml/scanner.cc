@@ -244,7 +244,7 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
 }
 
 void Scanner::UnrollIndent(int column) {
-  if (flow_level_ > 0) return;
+  if (flow_level_ > 0 || indent_ <= column) return;
   while (indent_ > column) {
     Token t;
     t.type = TokenType::kBlockEnd;
