@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Prints the tables of BENCHMARKS.md from the JSON figures that
+bench/run.sh leaves in its results folder.
+
+    bench/report.py RESULTS_FOLDER
+"""
+import json, os, sys
+
+results = sys.argv[1]
+def load(name):
+    path = os.path.join(results, name)
+    return json.load(open(path)) if os.path.exists(path) else None
+
+def ms(seconds):
+    return f"{seconds * 1e3:.3f} ms"
+
+SIZES = (10, 1000, 100000)
+runs = {n: load(f"runs-{n}.json") for n in SIZES}
+sizes = {n: load(f"sizes-{n}.json") for n in SIZES}
+whole = {}
+for n, r in runs.items():
+    for res in r["results"]:
+        # Medians: other work on the machine shows up as outliers, which
+        # move the mean far more than the median.
+        whole[(n, res["command"])] = (res["median"], res["min"])
+
+print("\nWhole run against the process floor (hyperfine medians, fastest run in brackets)")
+print("| links | linkpage | floor | ratio | goal |")
+print("|---:|---:|---:|---:|---|")
+for n in SIZES:
+    lp, fl = whole[(n, "linkpage")], whole[(n, "floor")]
+    goal = "<= 1.5" if n <= 1000 else "(none)"
+    print(f"| {n:,} | {ms(lp[0])} ({ms(lp[1])}) | {ms(fl[0])} ({ms(fl[1])}) "
+          f"| {lp[0] / fl[0]:.2f} | {goal} |")
+
+print("\nPeak memory (maximum resident set size)")
+print("| links | input | page | linkpage | floor | limit: 4 x input + page + 16 MiB | within |")
+print("|---:|---:|---:|---:|---:|---:|---|")
+mib = 1024 * 1024
+for n in SIZES:
+    s = sizes[n]
+    out = s["page"] + s["styles"]
+    limit = 4 * s["input"] + out + 16 * mib
+    peak = s["linkpage_peak_kb"] * 1024
+    print(f"| {n:,} | {s['input'] / mib:.2f} MiB | {out / mib:.2f} MiB "
+          f"| {peak / mib:.1f} MiB | {s['floor_peak_kb'] / 1024:.1f} MiB "
+          f"| {limit / mib:.1f} MiB | {'yes' if peak <= limit else 'NO'} |")
+
+parts = load("parts.json")
+if parts:
+    median = {}
+    for b in parts["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        name = b.get("run_name", b["name"])
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+        median[name] = b["real_time"] * scale
+    def t(name):
+        return median.get(name)
+    print("\nParts (medians)")
+    print("| figure | value | goal |")
+    print("|---|---:|---|")
+    for n in (10, 1000, 100000):
+        d, f = t(f"BM_Decode/links:{n}"), t(f"BM_ParserFloor/links:{n}")
+        if d and f:
+            goal = "<= 2" if n == 100000 else ""
+            print(f"| decode / parser floor, {n:,} links | {d / f:.2f} | {goal} |")
+    for n in (10, 1000, 100000):
+        d, r = t(f"BM_Decode/links:{n}"), t(f"BM_RenderCold/links:{n}")
+        if d and r:
+            goal = "<= 0.25" if n == 100000 else ""
+            print(f"| render (fresh buffer) / decode, {n:,} links | {r / d:.2f} | {goal} |")
+    c = t("BM_CatalogueBuild")
+    run10 = whole[(10, "linkpage")][0]
+    if c:
+        print(f"| catalogue build / whole run, 10 links | {100 * c / run10:.1f} % | < 5 % |")
+    # For comparison only, where libfyaml was installed for the build.
+    f = t("BM_ParserFloor/links:100000")
+    w = t("BM_LibfyamlFloor/links:100000")
+    if f and w:
+        print(f"| libfyaml's event stream / parser floor, 100,000 links | {w / f:.2f} | (comparison) |")
+    print("\n| part | time |")
+    print("|---|---:|")
+    for name in sorted(median, key=lambda k: list(median).index(k)):
+        v = median[name]
+        shown = f"{v * 1e3:.3f} ms" if v >= 1e-4 else f"{v * 1e6:.3f} us" if v >= 1e-7 else f"{v * 1e9:.1f} ns"
+        print(f"| {name} | {shown} |")
