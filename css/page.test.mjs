@@ -18,6 +18,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
+import palette from "./palette.js";
 import { avatar, buildExample, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -49,59 +50,12 @@ for (const name of ["linkpage", "example", "catalogue"]) {
   }
 }
 
-// The palette's colours that the page uses, per colour scheme: the body
-// carries "latte", and "dark:mocha" when the reader prefers a dark scheme.
-// Latte's lavender and blue and mocha's surface2 are the stylesheet's deeper
-// ones (palette: #7287fd, #1e66f5, #585b70), which text can be read on.
-const flavours = {
-  light: {
-    name: "latte",
-    base: "#eff1f5",
-    surface0: "#ccd0da",
-    surface2: "#acb0be",
-    overlay0: "#9ca0b0",
-    text: "#4c4f69",
-    blue: "#0138a4",
-    lavender: "#5161d4",
-  },
-  dark: {
-    name: "mocha",
-    base: "#1e1e2e",
-    surface0: "#313244",
-    surface2: "#404357",
-    overlay0: "#6c7086",
-    text: "#cdd6f4",
-    blue: "#89b4fa",
-    lavender: "#b4befe",
-  },
-};
-
-// "#rrggbb" or a computed "rgb(r, g, b)" / "rgba(r, g, b, a)" as [r, g, b, a].
-function rgba(colour) {
-  const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(colour);
-  if (hex) return [...hex.slice(1).map((h) => parseInt(h, 16)), 1];
-  const fn = /^rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?\)$/.exec(colour);
-  if (!fn) throw new Error(`not a colour: ${colour}`);
-  return [Number(fn[1]), Number(fn[2]), Number(fn[3]), fn[4] === undefined ? 1 : Number(fn[4])];
-}
+// The page's colours per scheme, and how they are compared.
+const flavours = palette.schemes;
+const { rgba, contrast } = palette;
 
 function assertColour(actual, expected, what) {
   assert.deepEqual(rgba(actual), rgba(expected), `${what}: ${actual}, want ${expected}`);
-}
-
-// WCAG 2 contrast ratio of two opaque colours.
-function contrast(a, b) {
-  const luminance = (colour) => {
-    const [r, g, bl] = rgba(colour)
-      .slice(0, 3)
-      .map((v) => {
-        const c = v / 255;
-        return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-      });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-  };
-  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (hi + 0.05) / (lo + 0.05);
 }
 
 // The colour that layers of background colours (topmost first) show over a

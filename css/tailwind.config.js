@@ -11,25 +11,7 @@ const page =
   process.env.LINKPAGE_PAGE ||
   path.join(__dirname, "..", "example", "dist", "index.html");
 
-// The card background (the palette's surface0) and the
-// text colour of each scheme.
-const schemes = {
-  light: { card: "#ccd0da", text: "#4c4f69" },
-  dark: { card: "#313244", text: "#cdd6f4" },
-};
-
-function luminance(hex) {
-  const [r, g, b] = [1, 3, 5].map((i) => {
-    const c = parseInt(hex.slice(i, i + 2), 16) / 255;
-    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-  });
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-}
-
-function contrast(a, b) {
-  const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
-  return (x + 0.05) / (y + 0.05);
-}
+const { readable, schemes, contrast } = require("./palette.js");
 
 // A glyph whose brand colour all but vanishes on its card (black on the dark
 // card, near-white on the light one) gets a thin outline in the text colour,
@@ -46,7 +28,7 @@ function glyphOutlines({ addBase }) {
   );
   const rules = {};
   for (const [name, scheme] of Object.entries(schemes)) {
-    const faint = fills.filter((f) => contrast(f, scheme.card) < 1.5);
+    const faint = fills.filter((f) => contrast(f, scheme.surface0) < 1.5);
     if (faint.length === 0) continue;
     const selector = faint.map((f) => `a>svg>path[fill="${f}"]`).join(",");
     const rule = { [selector]: { stroke: scheme.text, strokeWidth: "0.75", paintOrder: "stroke" } };
@@ -55,21 +37,9 @@ function glyphOutlines({ addBase }) {
   addBase(rules);
 }
 
-// The palette's colours that are too faint where the page uses them, each
-// moved in lightness only (hue kept, and chroma where the screen can show
-// it) until the text reads at 4.5:1 or better against what is behind it:
-//   latte lavender, the handle on base:              2.81:1 -> 4.63:1
-//   latte blue, a hovered card's text on surface2:   2.27:1 -> 4.62:1
-//   mocha surface2, under a hovered card's blue:     3.17:1 -> 4.62:1
-// (In mocha the hovered card darkens rather than its blue paling, which
-// would leave the text close to the resting one.) The palette plugin sets its
-// colours as variables on the flavour classes; these rules come after its
-// own, and "dark:mocha" copies them with the rest.
-const readable = {
-  latte: { lavender: "#5161d4", blue: "#0138a4" },
-  mocha: { surface2: "#404357" },
-};
-
+// The deeper colours of palette.js, set as the palette plugin sets its own:
+// as variables on the flavour classes. These rules come after its own, and
+// "dark:mocha" copies them with the rest.
 function readableColours({ addBase }) {
   const rules = {};
   for (const [flavour, colours] of Object.entries(readable)) {
