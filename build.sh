@@ -13,7 +13,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 # What building needs; what the CSS step, the browser test, the glyph
 # check and the benchmarks need on top.
 packages=(cmake g++ make pkg-config libfyaml-dev libgtest-dev libgmock-dev)
-test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin chromium
+test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin inkscape chromium
                clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time)
 
 install_missing() {
