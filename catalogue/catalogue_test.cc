@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "catalogue/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,18 @@ TEST(CatalogueTest, RowsKeepTheirCounts) {
     if (hex != "000000") {
       EXPECT_LE(count, colours["000000"]) << hex;
     }
+  }
+}
+
+TEST(CatalogueTest, EveryRowNamesTheSourceOfItsGlyph) {
+  for (const Icon* row : Rows()) {
+    EXPECT_FALSE(GlyphSource(row->Slug).empty()) << row->Slug;
+  }
+  EXPECT_EQ(GlyphSource("github"), "Font Awesome Free 7.3.1, CC BY 4.0");
+  EXPECT_EQ(GlyphSource("zotero"), "Academicons 1.9.5, SIL OFL 1.1");
+  EXPECT_EQ(GlyphSource("rss"), "Font Awesome Free 7.3.1, CC BY 4.0");
+  for (std::string_view absent : {"", "GitHub", "github ", "zzzz", "0"}) {
+    EXPECT_EQ(GlyphSource(absent), "") << '"' << absent << '"';
   }
 }
 

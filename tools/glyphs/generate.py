@@ -30,7 +30,6 @@ import svgpath  # noqa: E402
 TOP = os.path.dirname(os.path.dirname(HERE))
 ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
 PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
-NOTES = os.path.join(TOP, "catalogue", "paths.README")
 OVERRIDES = os.path.join(HERE, "monograms.tsv")
 MODULES = os.path.join(HERE, "node_modules")
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
@@ -137,6 +136,29 @@ def notes(glyphs, sets=None):
     return "\n".join(lines) + "\n"
 
 
+MONOGRAM_SOURCE = "Monogram, Inter Bold 3.019, SIL OFL 1.1"
+
+
+def write_beside(glyphs, folder, sets=None):
+    """The files that go with paths.tsv: paths.README (the notes), sets.tsv
+    ("set<TAB>what it is") and sources.tsv ("key<TAB>set" a row)."""
+    sets = iconsets.SETS if sets is None else sets
+    labels = {}
+    for s in sets:
+        name, _, style = s.title.partition(" (")
+        labels[s.id] = f"{name} {s.version}" + (f" ({style}" if style else "") + f", {s.licence}"
+    labels["monogram"] = MONOGRAM_SOURCE
+    files = {
+        "paths.README": notes(glyphs, sets),
+        "sets.tsv": "".join(f"{k}\t{labels[k]}\n" for k in sorted(labels)),
+        "sources.tsv": "".join(f"{key}\t{source.split(':')[0]}\n"
+                               for key, _, source, _ in glyphs),
+    }
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+
+
 def write_paths(glyphs, path):
     data = "".join(f"{key}\t{d}\n" for key, _, _, d in glyphs)
     with open(path, "w", encoding="ascii", newline="\n") as f:
@@ -188,8 +210,6 @@ def main(argv=None):
     parser.add_argument("--rows", default=ROWS)
     parser.add_argument("--font", default=FONT)
     parser.add_argument("--modules", default=MODULES, help="the npm packages' folder")
-    parser.add_argument("--notes", default=None,
-                        help="where to write the notes (beside the default --out only)")
     parser.add_argument("--gallery", help="also write review pages into this folder")
     args = parser.parse_args(argv)
     try:
@@ -199,10 +219,7 @@ def main(argv=None):
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
     write_paths(glyphs, args.out)
-    notes_file = args.notes or (NOTES if args.out == PATHS else None)
-    if notes_file:
-        with open(notes_file, "w", encoding="utf-8", newline="\n") as f:
-            f.write(notes(glyphs))
+    write_beside(glyphs, os.path.dirname(os.path.abspath(args.out)))
     if args.gallery:
         write_gallery(glyphs, args.rows, args.gallery)
     return 0

@@ -10,7 +10,10 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(os.path.dirname(HERE), "generate.py")
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-CHECKED_IN = os.path.join(TOP, "catalogue", "paths.tsv")
+CATALOGUE = os.path.join(TOP, "catalogue")
+CHECKED_IN = os.path.join(CATALOGUE, "paths.tsv")
+# Written beside the paths, and checked in as well.
+BESIDE = ["paths.README", "sets.tsv", "sources.tsv"]
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
 
 
@@ -33,12 +36,17 @@ class CheckedInTest(unittest.TestCase):
             result = run(out)
             self.assertEqual(result.returncode, 0, result.stderr)
             fresh, checked_in = read(out).splitlines(), read(CHECKED_IN).splitlines()
-        for new, old in zip(fresh, checked_in):
-            if new != old:
-                key = old.split(b"\t")[0].decode()
-                self.fail(f"catalogue/paths.tsv differs from the generator from row "
-                          f"{key!r} on; run tools/glyphs/generate.py and commit the result")
-        self.assertEqual(len(fresh), len(checked_in), "number of rows differs")
+            for new, old in zip(fresh, checked_in):
+                if new != old:
+                    key = old.split(b"\t")[0].decode()
+                    self.fail(f"catalogue/paths.tsv differs from the generator from row "
+                              f"{key!r} on; run tools/glyphs/generate.py and commit the result")
+            self.assertEqual(len(fresh), len(checked_in), "number of rows differs")
+            for name in BESIDE:
+                self.assertEqual(read(os.path.join(tmp, name)),
+                                 read(os.path.join(CATALOGUE, name)),
+                                 f"catalogue/{name} differs from the generator's; "
+                                 "run tools/glyphs/generate.py and commit the result")
 
 
 class DeterminismTest(unittest.TestCase):
