@@ -218,10 +218,14 @@ def main(argv=None):
             svgpath.PathError, OSError) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
-    write_paths(glyphs, args.out)
-    write_beside(glyphs, os.path.dirname(os.path.abspath(args.out)))
-    if args.gallery:
-        write_gallery(glyphs, args.rows, args.gallery)
+    try:
+        write_paths(glyphs, args.out)
+        write_beside(glyphs, os.path.dirname(os.path.abspath(args.out)))
+        if args.gallery:
+            write_gallery(glyphs, args.rows, args.gallery)
+    except OSError as e:
+        print(f"generate.py: {e}", file=sys.stderr)
+        return 1
     return 0
 
 

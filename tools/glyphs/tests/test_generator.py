@@ -49,6 +49,31 @@ class CheckedInTest(unittest.TestCase):
                                  "run tools/glyphs/generate.py and commit the result")
 
 
+class ReadmeTest(unittest.TestCase):
+    def test_readme_gives_the_count_of_each_source(self):
+        counts = {}
+        with open(os.path.join(CATALOGUE, "sources.tsv"), encoding="utf-8") as f:
+            for line in f:
+                source = line.rstrip("\n").split("\t")[1]
+                counts[source] = counts.get(source, 0) + 1
+        with open(os.path.join(CATALOGUE, "sets.tsv"), encoding="utf-8") as f:
+            names = dict(line.rstrip("\n").split("\t") for line in f)
+        with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        section = readme[readme.index("## The glyphs"):readme.index("## Tests and benchmarks")]
+        marks = sum(n for s, n in counts.items() if s != "monogram")
+        self.assertIn(f"{marks} rows draw the brand's own mark", section)
+        self.assertIn(f"the other {counts['monogram']} a monogram", section)
+        for source, n in counts.items():
+            # The table names each source as sets.tsv does, without its licence.
+            name = names[source].split(",")[0].split(" (")[0]
+            if source == "monogram":
+                name = "monograms, Inter Bold"
+            rows = [l for l in section.splitlines() if l.startswith(f"| {name}")]
+            self.assertEqual(len(rows), 1, name)
+            self.assertTrue(rows[0].endswith(f"| {n} |"), rows[0])
+
+
 class DeterminismTest(unittest.TestCase):
     def test_same_inputs_give_the_same_bytes(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
