@@ -14,9 +14,7 @@ there. Same inputs give the same bytes. The notes beside the paths
 import argparse
 import hashlib
 import html
-import json
 import os
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -373,14 +373,12 @@ def shapes(svg_text):
         stroke = style.get("stroke", "none")
         if _is_paint(stroke) and _num(style.get("stroke-width"), 1.0) > 0:
             raise IconError(f"<{tag}> has a stroke")
-        if not _is_paint(fill):
-            return
+        if not _is_paint(fill) or tag == "line":
+            return  # a line has no inside to fill
         if fill.startswith("url("):
             raise IconError(f"<{tag}> is filled with {fill}")
         colours.add(fill.lower())
         d = _shape_data(el, tag)
-        if tag in ("line", "polyline") and tag == "line":
-            return
         if d.strip():
             out.append((d, style.get("fill-rule", "nonzero"), matrix))
 
