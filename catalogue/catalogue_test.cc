@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.h"
+#include "catalogue/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,58 @@ TEST(CatalogueTest, GivenRowsCarryTheirTitlesAndColours) {
                       {"uniqlo", "uniqlo_ja"}}) {
     EXPECT_EQ(Icons.Lookup(a).Title, Icons.Lookup(b).Title);
     EXPECT_NE(Icons.Lookup(a).Path, Icons.Lookup(b).Path) << a << " " << b;
+  }
+}
+
+// The figures the rows are known to meet: a change to a title or a colour
+// that moves one of them must be a deliberate one, made here as well.
+TEST(CatalogueTest, RowsKeepTheirCounts) {
+  std::map<std::string, int> titles_with;
+  int non_ascii = 0;
+  std::map<std::string_view, int> colours;
+  for (const Icon* row : Rows()) {
+    for (char mark : std::string_view(" !#&'+-./:_")) {
+      if (row->Title.find(mark) != std::string_view::npos) ++titles_with[std::string(1, mark)];
+    }
+    for (unsigned char c : row->Title) {
+      if (c >= 0x80) {
+        ++non_ascii;
+        break;
+      }
+    }
+    ++colours[row->Hex];
+  }
+  const std::pair<std::string, int> kTitleCounts[] = {
+      {" ", 658}, {"!", 4}, {"#", 2}, {"&", 7}, {"'", 12}, {"+", 4},
+      {"-", 34},  {".", 79}, {"/", 3}, {":", 2}, {"_", 1},
+  };
+  for (const auto& [mark, count] : kTitleCounts) {
+    EXPECT_EQ(titles_with[mark], count) << "titles holding \"" << mark << '"';
+  }
+  EXPECT_EQ(non_ascii, 21) << "titles holding a character outside ASCII";
+  EXPECT_EQ(colours.size(), 2370u) << "distinct colours";
+  const std::pair<std::string_view, int> kColourCounts[] = {
+      {"000000", 271}, {"4285F4", 40}, {"FF0000", 21}};
+  for (const auto& [hex, count] : kColourCounts) {
+    EXPECT_EQ(colours[hex], count) << "rows coloured " << hex;
+  }
+  // Black is the most frequent colour, then the two above.
+  for (const auto& [hex, count] : colours) {
+    if (hex != "000000") {
+      EXPECT_LE(count, colours["000000"]) << hex;
+    }
+  }
+}
+
+TEST(CatalogueTest, EveryRowNamesTheSourceOfItsGlyph) {
+  for (const Icon* row : Rows()) {
+    EXPECT_FALSE(GlyphSource(row->Slug).empty()) << row->Slug;
+  }
+  EXPECT_EQ(GlyphSource("github"), "Font Awesome Free 7.3.1, CC BY 4.0");
+  EXPECT_EQ(GlyphSource("zotero"), "Academicons 1.9.5, SIL OFL 1.1");
+  EXPECT_EQ(GlyphSource("rss"), "Font Awesome Free 7.3.1, CC BY 4.0");
+  for (std::string_view absent : {"", "GitHub", "github ", "zzzz", "0"}) {
+    EXPECT_EQ(GlyphSource(absent), "") << '"' << absent << '"';
   }
 }
 

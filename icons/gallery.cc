@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/sources.h"
 #include "icons/finder.h"
 
 namespace icons {
@@ -32,6 +33,7 @@ constexpr std::string_view kHead =
     "figcaption{margin-top:8px;overflow-wrap:anywhere}"
     "code{display:block;font-weight:600;user-select:all}"
     "span{color:#666}"
+    "small{display:block;margin-top:4px;color:#888;font-size:11px}"
     "</style></head>";
 
 // Shows the tiles whose search text holds every word of the field, folded
@@ -76,7 +78,15 @@ void WriteTile(const Icon& icon, Buffer& out) {
   out.AppendEscaped(icon.Slug);
   out.Append("</code><span>");
   out.AppendEscaped(icon.Title);
-  out.Append("</span></figcaption></figure>");
+  out.Append("</span>");
+  // Where the glyph comes from and under which licence, for a catalogue row.
+  std::string_view source = catalogue::GlyphSource(icon.Slug);
+  if (!source.empty()) {
+    out.Append("<small>");
+    out.AppendEscaped(source);
+    out.Append("</small>");
+  }
+  out.Append("</figcaption></figure>");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The gallery: one HTML page with every glyph of the catalogue, its key and
-// its title, and a search field that filters the glyphs in the browser.
+// The gallery: one HTML page with every glyph of the catalogue, its key, its
+// title and the icon set it comes from, and a search field that filters the
+// glyphs in the browser.
 #ifndef LINKPAGE_ICONS_GALLERY_H_
 #define LINKPAGE_ICONS_GALLERY_H_
 

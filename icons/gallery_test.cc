@@ -34,11 +34,28 @@ TEST(GalleryTest, DrawsEachRowOnceInOrderWithItsKeyTitleAndColour) {
   EXPECT_NE(page.find("<figure data-search=\"nodedotjs node.js nodejs\"><svg role=\"img\" "
                       "viewBox=\"0 0 24 24\" xmlns=\"http://www.w3.org/2000/svg\">"
                       "<title>Node.js</title><path fill=\"#5FA04E\" d=\"m4 5v6\"></path></svg>"
-                      "<figcaption><code>nodedotjs</code><span>Node.js</span></figcaption>"
+                      "<figcaption><code>nodedotjs</code><span>Node.js</span>"
+                      "<small>Font Awesome Free 7.3.1, CC BY 4.0</small></figcaption>"
                       "</figure>"),
             std::string::npos);
   EXPECT_EQ(Count(page, "<figure "), 2u);
   EXPECT_LT(page.find("<code>nodedotjs</code>"), page.find("<code>zyte</code>"));
+}
+
+TEST(GalleryTest, NamesEachGlyphsSourceAndLicence) {
+  // Rows of the catalogue, drawn from three sources; a key the catalogue
+  // does not hold has no source line.
+  const Icon arxiv{"arXiv", "arxiv", "B31B1B", "M0 0"};
+  const Icon zyte{"Zyte", "zyte", "B02CCE", "M0 0"};
+  const Icon other{"Other", "notarow", "000000", "M0 0"};
+  const Icon* rows[] = {&arxiv, &zyte, &other};
+  std::string page = Render(rows);
+  EXPECT_NE(page.find("<span>arXiv</span><small>Academicons 1.9.5, SIL OFL 1.1</small>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span>Zyte</span><small>Monogram, Inter Bold 3.019, SIL OFL 1.1</small>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span>Other</span></figcaption>"), std::string::npos);
+  EXPECT_EQ(Count(page, "<small>"), 2u);
 }
 
 TEST(GalleryTest, EscapesTitlesAndFoldsThemForTheSearchField) {

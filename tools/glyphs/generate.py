@@ -3,33 +3,33 @@
 
     tools/glyphs/generate.py [--out FILE] [--gallery DIR]
 
-A row whose key fa-map.tsv maps to a Font Awesome brand icon gets that icon,
-placed into the 24 by 24 box; every other row gets a monogram cut out of a
-rounded square with Inter Bold. Run `npm ci` in tools/glyphs first: the icons
-come from the package pinned there. Same inputs give the same bytes.
+A row that one of the map files (fa-map.tsv, streamline-map.tsv, ...) maps to
+an icon of its set gets that icon as one path placed into the 24 by 24 box;
+every other row gets a monogram cut out of a rounded square with Inter Bold.
+Run `npm ci` in tools/glyphs first: the icons come from the packages pinned
+there. Same inputs give the same bytes. The notes beside the paths
+(catalogue/paths.README) are written too, with each set's counts.
 """
 
 import argparse
 import hashlib
 import html
-import json
 import os
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import iconsets  # noqa: E402
 import monogram  # noqa: E402
+import onepath  # noqa: E402
 import svgpath  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(HERE))
 ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
 PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
-MAPPING = os.path.join(HERE, "fa-map.tsv")
 OVERRIDES = os.path.join(HERE, "monograms.tsv")
-ICONS = os.path.join(HERE, "node_modules", "@fortawesome", "fontawesome-free")
-ICONS_VERSION = "7.3.1"
+MODULES = os.path.join(HERE, "node_modules")
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
 FONT_SHA256 = "1e9dfd6a6e33ac63a8fe3b4ed7ae0df9eac2d0b25e444e8e7daef4ac77943fc1"
 
@@ -61,59 +61,100 @@ def check_font(path):
                          "the monograms were drawn from another build of the font")
 
 
-def icon_path(icons, name):
-    """The path data of one brand icon, placed into the glyph box."""
-    with open(os.path.join(icons, "svgs", "brands", name + ".svg"), encoding="utf-8") as f:
-        svg = f.read()
-    box = re.search(r'viewBox="([^"]*)"', svg)
-    paths = re.findall(r'<path[^>]*\sd="([^"]*)"', svg)
-    if not box or len(paths) != 1:
-        raise InputError(f"{name}.svg: expected a view box and one path")
-    minx, miny, width, height = (float(v) for v in box.group(1).split())
-    # A few icons reach a little beyond their view box; fit the union of the
-    # box and the outline so that nothing leaves the glyph box.
-    left, top, right, bottom = svgpath.extent(paths[0])
-    left, top = min(left, minx), min(top, miny)
-    right, bottom = max(right, minx + width), max(bottom, miny + height)
-    return svgpath.transform(paths[0], svgpath.Placement(left, top, right - left, bottom - top))
-
-
-def check_icons(icons):
-    try:
-        with open(os.path.join(icons, "package.json"), encoding="utf-8") as f:
-            version = json.load(f)["version"]
-    except OSError:
-        raise InputError(f"{icons}: not installed; run `npm ci` in {HERE}")
-    if version != ICONS_VERSION:
-        raise InputError(f"{icons}: version {version}, expected {ICONS_VERSION}")
-
-
-def generate(rows_file=ROWS, mapping_file=MAPPING, overrides_file=OVERRIDES,
-             icons=ICONS, font_file=FONT):
-    """[(key, title, source, path)] for every row, in the rows' order."""
+def generate(rows_file=ROWS, overrides_file=OVERRIDES, modules=MODULES,
+             font_file=FONT, sets=None):
+    """[(key, title, source, path)] for every row, in the rows' order.
+    source is "SET:ICON" or "monogram:CHARACTERS"."""
     check_font(font_file)
-    check_icons(icons)
+    sets = iconsets.SETS if sets is None else sets
     rows = read_table(rows_file, 3)
     keys = {key for key, _, _ in rows}
-    mapping = dict(read_table(mapping_file, 2))
-    overrides = dict(read_table(overrides_file, 2))
-    for table, name in ((mapping, mapping_file), (overrides, overrides_file)):
-        for key in table:
+    mapping = {}
+    for icon_set in sets:
+        icon_set.check(modules)
+        for key, name in read_table(icon_set.map_file, 2):
             if key not in keys:
-                raise InputError(f"{name}: no row has the key {key!r}")
+                raise InputError(f"{icon_set.map_file}: no row has the key {key!r}")
+            if key in mapping:
+                raise InputError(f"{icon_set.map_file}: {key!r} is mapped by "
+                                 f"{mapping[key][0].id} already")
+            mapping[key] = (icon_set, name)
+    for icon_set in sets:
+        if hasattr(icon_set, "prepare"):
+            icon_set.prepare(modules, [name for s, name in mapping.values() if s is icon_set])
+    overrides = dict(read_table(overrides_file, 2))
+    for key in overrides:
+        if key not in keys:
+            raise InputError(f"{overrides_file}: no row has the key {key!r}")
     font = monogram.Font(font_file)
     icon_cache = {}
     out = []
     for key, title, _ in rows:
         if key in mapping:
-            name = mapping[key]
-            if name not in icon_cache:
-                icon_cache[name] = icon_path(icons, name)
-            out.append((key, title, "fa:" + name, icon_cache[name]))
+            icon_set, name = mapping[key]
+            if (icon_set.id, name) not in icon_cache:
+                icon_cache[icon_set.id, name] = icon_set.path(modules, name)
+            out.append((key, title, f"{icon_set.id}:{name}", icon_cache[icon_set.id, name]))
         else:
             chars = overrides.get(key) or monogram.choose(title)
             out.append((key, title, "monogram:" + chars, font.path(chars)))
     return out
+
+
+def notes(glyphs, sets=None):
+    """The text of catalogue/paths.README: where the glyphs come from, under
+    which licence, and how many rows each source draws."""
+    sets = iconsets.SETS if sets is None else sets
+    counts = {}
+    for _, _, source, _ in glyphs:
+        counts[source.split(":")[0]] = counts.get(source.split(":")[0], 0) + 1
+    lines = [
+        'paths.tsv: one line a row, "key<TAB>path", in the order of rows.tsv. The path',
+        "is SVG path data in a 24 by 24 box.",
+        "",
+        "Generated by tools/glyphs/generate.py; do not edit by hand. To regenerate",
+        "(needs /usr/bin/python3 with python3-fonttools, fonts-inter and inkscape):",
+        "",
+        "    (cd tools/glyphs && npm ci) && tools/glyphs/generate.py",
+        "",
+        f"Sources ({len(glyphs)} rows, {len({d for *_, d in glyphs})} distinct glyphs):",
+        "",
+    ]
+    for icon_set in sets:
+        lines.append(f"- {counts.get(icon_set.id, 0):4} rows  {icon_set.id}: {icon_set.title} "
+                     f"{icon_set.version} (npm {icon_set.package}),")
+        lines.append(f"             by {icon_set.creator}; {icon_set.licence}, {icon_set.licence_url}")
+    lines.append(f"- {counts.get('monogram', 0):4} rows  monogram: a rounded square with letters "
+                 "cut out in Inter Bold 3.019")
+    lines.append("             (Debian fonts-inter), by The Inter Project Authors; SIL OFL 1.1,")
+    lines.append("             https://openfontlicense.org/open-font-license-official-text/")
+    lines.append("")
+    lines.append("Every icon was rescaled into the box and merged into one path filled with")
+    lines.append("the nonzero rule. See NOTICE for the full attribution.")
+    return "\n".join(lines) + "\n"
+
+
+MONOGRAM_SOURCE = "Monogram, Inter Bold 3.019, SIL OFL 1.1"
+
+
+def write_beside(glyphs, folder, sets=None):
+    """The files that go with paths.tsv: paths.README (the notes), sets.tsv
+    ("set<TAB>what it is") and sources.tsv ("key<TAB>set" a row)."""
+    sets = iconsets.SETS if sets is None else sets
+    labels = {}
+    for s in sets:
+        name, _, style = s.title.partition(" (")
+        labels[s.id] = f"{name} {s.version}" + (f" ({style}" if style else "") + f", {s.licence}"
+    labels["monogram"] = MONOGRAM_SOURCE
+    files = {
+        "paths.README": notes(glyphs, sets),
+        "sets.tsv": "".join(f"{k}\t{labels[k]}\n" for k in sorted(labels)),
+        "sources.tsv": "".join(f"{key}\t{source.split(':')[0]}\n"
+                               for key, _, source, _ in glyphs),
+    }
+    for name, text in files.items():
+        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
 
 
 def write_paths(glyphs, path):
@@ -122,9 +163,10 @@ def write_paths(glyphs, path):
         f.write(data)
 
 
-def write_gallery(glyphs, rows_file, folder, per_page=330):
-    """Review pages: every glyph with its key and title, in its colour on a
-    light and a dark card, plus its source. Written as gallery-NN.html."""
+def write_gallery(glyphs, rows_file, folder, per_page=165):
+    """Review pages, one series a source set: every glyph with its key and
+    title, in its colour on a light and a dark card, plus its icon. Written
+    as SET-NN.html (monogram-NN.html for the letter tiles)."""
     colours = {key: hex_ for key, _, hex_ in read_table(rows_file, 3)}
     os.makedirs(folder, exist_ok=True)
     style = """
@@ -138,22 +180,26 @@ svg{width:40px;height:40px}
 .k{font-weight:bold;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
 .t,.s{color:#555;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
 """
-    pages = [glyphs[i:i + per_page] for i in range(0, len(glyphs), per_page)]
-    for number, page in enumerate(pages, 1):
-        cells = []
-        for key, title, source, d in page:
-            svg = (f'<svg viewBox="0 0 24 24"><path fill="#{colours[key]}" d="{d}"/></svg>')
-            cells.append(
-                f'<div class="c"><div class="p"><div class="l">{svg}</div>'
-                f'<div class="d">{svg}</div></div>'
-                f'<div class="k">{html.escape(key)}</div>'
-                f'<div class="t">{html.escape(title)}</div>'
-                f'<div class="s">{html.escape(source)}</div></div>')
-        with open(os.path.join(folder, f"gallery-{number:02d}.html"), "w",
-                  encoding="utf-8") as f:
-            f.write(f'<!doctype html><meta charset="utf-8"><title>Glyphs {number}'
-                    f'</title><style>{style}</style><div class="g">'
-                    + "\n".join(cells) + "</div>\n")
+    by_set = {}
+    for glyph in glyphs:
+        by_set.setdefault(glyph[2].split(":")[0], []).append(glyph)
+    for set_id, series in by_set.items():
+        pages = [series[i:i + per_page] for i in range(0, len(series), per_page)]
+        for number, page in enumerate(pages, 1):
+            cells = []
+            for key, title, source, d in page:
+                svg = f'<svg viewBox="0 0 24 24"><path fill="#{colours[key]}" d="{d}"/></svg>'
+                cells.append(
+                    f'<div class="c"><div class="p"><div class="l">{svg}</div>'
+                    f'<div class="d">{svg}</div></div>'
+                    f'<div class="k">{html.escape(key)}</div>'
+                    f'<div class="t">{html.escape(title)}</div>'
+                    f'<div class="s">{html.escape(source.split(":", 1)[1])}</div></div>')
+            with open(os.path.join(folder, f"{set_id}-{number:02d}.html"), "w",
+                      encoding="utf-8") as f:
+                f.write(f'<!doctype html><meta charset="utf-8"><title>{set_id} {number}'
+                        f'</title><style>{style}</style><div class="g">'
+                        + "\n".join(cells) + "</div>\n")
 
 
 def main(argv=None):
@@ -161,17 +207,23 @@ def main(argv=None):
     parser.add_argument("--out", default=PATHS, help="where to write the paths")
     parser.add_argument("--rows", default=ROWS)
     parser.add_argument("--font", default=FONT)
-    parser.add_argument("--icons", default=ICONS)
+    parser.add_argument("--modules", default=MODULES, help="the npm packages' folder")
     parser.add_argument("--gallery", help="also write review pages into this folder")
     args = parser.parse_args(argv)
     try:
-        glyphs = generate(rows_file=args.rows, icons=args.icons, font_file=args.font)
-    except (InputError, monogram.MonogramError, svgpath.PathError, OSError) as e:
+        glyphs = generate(rows_file=args.rows, modules=args.modules, font_file=args.font)
+    except (InputError, iconsets.SetError, onepath.IconError, monogram.MonogramError,
+            svgpath.PathError, OSError) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
-    write_paths(glyphs, args.out)
-    if args.gallery:
-        write_gallery(glyphs, args.rows, args.gallery)
+    try:
+        write_paths(glyphs, args.out)
+        write_beside(glyphs, os.path.dirname(os.path.abspath(args.out)))
+        if args.gallery:
+            write_gallery(glyphs, args.rows, args.gallery)
+    except OSError as e:
+        print(f"generate.py: {e}", file=sys.stderr)
+        return 1
     return 0
 
 

@@ -6,6 +6,7 @@ its counters winds with it. The winding of every contour is measured here
 (the font's own convention is not relied on) and corrected where needed.
 """
 
+import re
 import unicodedata
 
 from fontTools.pens.basePen import BasePen
@@ -41,14 +42,17 @@ class MonogramError(ValueError):
 def choose(title):
     """The characters of a title's monogram, before any per-row override.
 
-    Two or more words: the initials of the first two, passing over short
-    lower-case words after the first ("of", "a", "de") when there are more. One word: its first
+    Two or more words ("-" separates words too): the initials of the first
+    two, passing over short lower-case words after the first ("of", "a",
+    "de") when there are more. One word: an acronym of two or three capitals
+    keeps its first two ("HP", "ACM": "AC"); a leading number of one or two
+    digits stays whole ("42", "99designs": "99"); otherwise the first
     character, and a second where the word has one that stands out: a
-    capital or digit after a small letter ("GitHub": "GH", "1Password": "1P")
-    or a mark right after the first character ("C++": "C+").
+    capital or digit after a small letter ("GitHub": "GH", "1Password":
+    "1P") or a mark right after the first character ("C++": "C+").
     """
     words = []
-    for word in title.replace("&", " ").replace("/", " ").replace("_", " ").split():
+    for word in re.split(r"[\s&/_-]+", title):
         if any(c.isalnum() for c in word):
             words.append(word)
     if not words:
@@ -64,6 +68,12 @@ def choose(title):
     rest = word[start + 1:]
     if rest and rest[0] in MARKS:
         return (first + rest[0]).upper()
+    core = word[start:]
+    if start == 0 and 2 <= len(core) <= 3 and core.isascii() and core.isalpha() and core.isupper():
+        return core[:2]
+    number = re.match(r"\d+", core)
+    if number and len(number.group()) == 2:
+        return number.group()
     for prev, c in zip(word[start:], rest):
         if (c.isupper() and (prev.islower() or prev.isdigit())) or \
                 (c.isdigit() and prev.isalpha()) or \

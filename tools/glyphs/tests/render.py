@@ -43,7 +43,7 @@ def _unfilter(raw, width, height, bpp):
 
 
 def read_alpha(png):
-    """(width, height, alpha bytes row by row) of an 8-bit RGBA PNG."""
+    """(width, height, alpha bytes row by row) of an 8-bit RGBA or RGB PNG."""
     if png[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
     pos, data = 8, b""
@@ -52,11 +52,15 @@ def read_alpha(png):
         body = png[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour != 6 or interlace:
-                raise ValueError("expected 8-bit RGBA without interlacing")
+            # The renderer writes RGB, without alpha, for an image that is
+            # opaque throughout.
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError("expected 8-bit RGB or RGBA without interlacing")
         elif kind == b"IDAT":
             data += body
         pos += 12 + length
+    if colour == 2:
+        return width, height, bytes([255]) * (width * height)
     pixels = _unfilter(zlib.decompress(data), width, height, 4)
     return width, height, bytes(pixels[3::4])
 

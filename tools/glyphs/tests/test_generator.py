@@ -10,7 +10,10 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(os.path.dirname(HERE), "generate.py")
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-CHECKED_IN = os.path.join(TOP, "catalogue", "paths.tsv")
+CATALOGUE = os.path.join(TOP, "catalogue")
+CHECKED_IN = os.path.join(CATALOGUE, "paths.tsv")
+# Written beside the paths, and checked in as well.
+BESIDE = ["paths.README", "sets.tsv", "sources.tsv"]
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
 
 
@@ -33,12 +36,42 @@ class CheckedInTest(unittest.TestCase):
             result = run(out)
             self.assertEqual(result.returncode, 0, result.stderr)
             fresh, checked_in = read(out).splitlines(), read(CHECKED_IN).splitlines()
-        for new, old in zip(fresh, checked_in):
-            if new != old:
-                key = old.split(b"\t")[0].decode()
-                self.fail(f"catalogue/paths.tsv differs from the generator from row "
-                          f"{key!r} on; run tools/glyphs/generate.py and commit the result")
-        self.assertEqual(len(fresh), len(checked_in), "number of rows differs")
+            for new, old in zip(fresh, checked_in):
+                if new != old:
+                    key = old.split(b"\t")[0].decode()
+                    self.fail(f"catalogue/paths.tsv differs from the generator from row "
+                              f"{key!r} on; run tools/glyphs/generate.py and commit the result")
+            self.assertEqual(len(fresh), len(checked_in), "number of rows differs")
+            for name in BESIDE:
+                self.assertEqual(read(os.path.join(tmp, name)),
+                                 read(os.path.join(CATALOGUE, name)),
+                                 f"catalogue/{name} differs from the generator's; "
+                                 "run tools/glyphs/generate.py and commit the result")
+
+
+class ReadmeTest(unittest.TestCase):
+    def test_readme_gives_the_count_of_each_source(self):
+        counts = {}
+        with open(os.path.join(CATALOGUE, "sources.tsv"), encoding="utf-8") as f:
+            for line in f:
+                source = line.rstrip("\n").split("\t")[1]
+                counts[source] = counts.get(source, 0) + 1
+        with open(os.path.join(CATALOGUE, "sets.tsv"), encoding="utf-8") as f:
+            names = dict(line.rstrip("\n").split("\t") for line in f)
+        with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        section = readme[readme.index("## The glyphs"):readme.index("## Tests and benchmarks")]
+        marks = sum(n for s, n in counts.items() if s != "monogram")
+        self.assertIn(f"{marks} rows draw the brand's own mark", section)
+        self.assertIn(f"the other {counts['monogram']} a monogram", section)
+        for source, n in counts.items():
+            # The table names each source as sets.tsv does, without its licence.
+            name = names[source].split(",")[0].split(" (")[0]
+            if source == "monogram":
+                name = "monograms, Inter Bold"
+            rows = [l for l in section.splitlines() if l.startswith(f"| {name}")]
+            self.assertEqual(len(rows), 1, name)
+            self.assertTrue(rows[0].endswith(f"| {n} |"), rows[0])
 
 
 class DeterminismTest(unittest.TestCase):

@@ -81,6 +81,11 @@ class MonogramTest(unittest.TestCase):
             ("Amazon Web Services", "AW"), ("Game & Watch", "GW"), ("AT&T", "AT"),
             ("zyte", "Z"), ("/e/", "E"), (".NET", "N"), ("PlayStation 5", "P5"),
             ("ŠKODA", "Š"), ("tado°", "T"), ("V8", "V8"),
+            # "-" separates words; short acronyms keep two capitals; a
+            # number of two digits stays whole.
+            ("Coca-Cola", "CC"), ("T-Mobile", "TM"), ("BT", "BT"), ("HP", "HP"),
+            ("ACM", "AC"), ("NASA", "N"), ("42", "42"), ("99designs", "99"),
+            ("500px", "5P"), ("1001Tracklists", "1T"),
         ]
         for title, want in cases:
             with self.subTest(title):

@@ -14,6 +14,9 @@ import svgpath  # noqa: E402
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
 PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
+COMMON = os.path.join(os.path.dirname(HERE), "common-services.txt")
+# Every letter tile starts with the rounded square.
+TILE = "M5.5 1h13a4.5 4.5 0 0 1 4.5 4.5v13"
 
 # Commands, plain decimals with at most five fraction digits, separators.
 ALLOWED = re.compile(r"[MmLlHhVvCcSsQqTtAaZz0-9., -]*")
@@ -62,6 +65,19 @@ class RowsTest(unittest.TestCase):
             if len(keys) > 1:
                 with self.subTest(title):
                     self.assertEqual(len({path[k] for k in keys}), len(keys), keys)
+
+    def test_most_common_services_draw_their_own_mark(self):
+        path = dict(self.paths)
+        with open(COMMON, encoding="utf-8") as f:
+            keys = [l.strip() for l in f if l.strip() and not l.startswith("#")]
+        self.assertGreaterEqual(len(keys), 150)
+        for key in keys:
+            self.assertIn(key, path)
+        tiles = [k for k in keys if path[k].startswith(TILE)]
+        share = 1 - len(tiles) / len(keys)
+        # The share these rows have reached; a tile in place of a mark is a
+        # step back.
+        self.assertGreaterEqual(share, 0.83, f"letter tiles: {tiles}")
 
     def test_windows_and_windows11_share_one_glyph(self):
         path = dict(self.paths)
