@@ -57,7 +57,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    install_npm css tools/glyphs
+    install_npm css tools/glyphs yaml/suite fuzz/differential
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" -DLINKPAGE_BENCH=ON
     log=$(mktemp)

@@ -134,18 +134,24 @@ function compare(ours, ref) {
 }
 
 function describe(ours, ref) {
-  const o = ours.ok ? `ok ${JSON.stringify(ours.links.map((l) => l.map(fromHex)))}` : `failed: ${ours.message}`;
+  const o = ours.ok ? `ok ${visible(ours.links.map((l) => l.map(fromHex)))}` : `failed: ${ours.message}`;
   const r =
     ref.verdict === 'fail'
       ? `fail (${ref.why})`
-      : `${ref.verdict} ${JSON.stringify(ref.links.map((l) => FIELDS.map((f) => l[f])))}`;
+      : `${ref.verdict} ${visible(ref.links.map((l) => FIELDS.map((f) => l[f])))}`;
   return `ours ${o}\n      reference ${r}`;
+}
+
+function visible(value) {
+  return JSON.stringify(value).replace(/[\u007f-\u00a0\u2028\u2029\ufeff\u200b-\u200f]/g,
+    (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
 }
 
 // A form of the bytes to print: the text when it is UTF-8, else hex.
 function show(bytes) {
   try {
-    return JSON.stringify(new TextDecoder('utf-8', { fatal: true }).decode(bytes));
+    // Characters that a terminal would not show are written as escapes.
+    return visible(new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes));
   } catch {
     return `hex ${Buffer.from(bytes).toString('hex')}`;
   }

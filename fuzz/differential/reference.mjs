@@ -42,6 +42,8 @@ export const DEPARTURES = {
     'a "..." with no document before it starts none (l-yaml-stream [211]; a bare document is never empty), the reference makes an empty document of it',
   directive:
     'a malformed directive before the first document ([82]-[95]: "%" with no name, a bad %TAG handle or prefix) is an error, the reference only warns',
+  layout:
+    'block mapping entries and ":" at their mapping\'s indentation ([187]-[197]), flow collections\' and quoted texts\' lines indented past their block ([69] s-flow-line-prefix), anchors and verbatim tags not empty and followed by a space ([97], [102]), quoted texts closed; the reference lets these pass',
   two_yaml:
     'two %YAML directives for one document are an error (6.8.1), the reference accepts them',
   two_tag:
@@ -440,11 +442,94 @@ class Decoding {
 }
 
 // A document that the reference makes of a "..." with nothing before it:
-// no "---", and empty, which a bare document never is.
+// no "---", nothing wrong, and empty, which a bare document never is.
 function phantom(doc) {
-  if (doc.directives.docStart) return false;
+  if (doc.directives.docStart || doc.errors.length) return false;
   const c = doc.contents;
   return c === null || (isScalar(c) && c.type === 'PLAIN' && c.value === '' && !c.tag && !c.anchor);
+}
+
+// Whether a quoted scalar's source ends with its closing quote, and only
+// there: '' is a quote in single quotes, \\ escapes in double ones.
+function closed(src) {
+  const q = src[0];
+  let i = 1;
+  while (i < src.length) {
+    if (q === "'" && src[i] === "'") {
+      if (src[i + 1] === "'") {
+        i += 2;
+        continue;
+      }
+      break;
+    }
+    if (q === '"' && src[i] === '\\') {
+      i += 2;
+      continue;
+    }
+    if (q === '"' && src[i] === '"') break;
+    i++;
+  }
+  return i === src.length - 1;
+}
+
+// Indentation and property rules of the productions that the reference
+// does not enforce, checked on its syntax tree of the first document:
+// every entry of a block mapping (its "?", its key, or a ":" that begins a
+// line) at the mapping's indentation, and an explicit key's value after a
+// ":"; lines inside a flow collection or a quoted scalar (the closing
+// bracket or quote included) indented past the block around them; no empty
+// anchor name or verbatim tag. Returns what is wrong, or null.
+function checkLayout(text, root) {
+  const lineStart = (at) => text.lastIndexOf('\n', at - 1) + 1;
+  const column = (at) => at - lineStart(at);
+  const firstOnLine = (at) => /^[ \t]*$/.test(text.slice(lineStart(at), at));
+  const todo = [{ t: root, n: -1 }];
+  while (todo.length) {
+    const { t, n } = todo.pop();
+    if (!t || typeof t !== 'object') continue;
+    if (Array.isArray(t)) {
+      for (const x of t) todo.push({ t: x, n });
+      continue;
+    }
+    if (t.type === 'anchor' && t.source === '&') return 'an anchor without a name';
+    if (t.type === 'tag' && t.source === '!<>') return 'an empty verbatim tag';
+    if ((t.type === 'tag' || t.type === 'anchor') && !/^(?:[ \t\n,\]}]|$)/.test(text.slice(t.offset + t.source.length))) {
+      return `no space after the ${t.type} ${t.source}`;
+    }
+    if (t.type === 'block-map') {
+      const I = t.indent;
+      for (const item of t.items) {
+        const ind = (item.start ?? []).find((x) => x.type === 'explicit-key-ind');
+        const lead = ind ?? item.key ?? (item.sep ?? []).find((x) => x.type === 'map-value-ind');
+        if (lead && firstOnLine(lead.offset) && column(lead.offset) !== I) return 'a mapping entry off its indentation';
+        const colon = (item.sep ?? []).find((x) => x.type === 'map-value-ind');
+        if (colon && firstOnLine(colon.offset) && column(colon.offset) !== I) return 'a ":" off its mapping\'s indentation';
+        if (ind && !colon && item.value) return 'an explicit key\'s value without a ":"';
+        todo.push({ t: item.start, n: I }, { t: item.key, n: I }, { t: item.sep, n: I }, { t: item.value, n: I });
+      }
+      continue;
+    }
+    if (t.type === 'block-seq') {
+      for (const item of t.items) todo.push({ t: item.start, n: t.indent }, { t: item.value, n: t.indent });
+      continue;
+    }
+    if (n >= 0 && t.type === 'flow-collection') {
+      for (const e of t.end ?? []) {
+        if (/^flow-(map|seq)-end$/.test(e.type) && firstOnLine(e.offset) && column(e.offset) <= n) {
+          return 'a closing bracket not indented past its block';
+        }
+      }
+    }
+    if (t.type === 'single-quoted-scalar' || t.type === 'double-quoted-scalar') {
+      if (!closed(t.source)) return 'a quoted text without its closing quote';
+    }
+    if (n >= 0 && (t.type === 'single-quoted-scalar' || t.type === 'double-quoted-scalar')) {
+      const lines = t.source.split('\n').slice(1);
+      if (lines.some((l) => /[^ \t]/.test(l) && /^ */.exec(l)[0].length <= n)) return 'a quoted text\'s line not indented past its block';
+    }
+    for (const [k, v] of Object.entries(t)) if (k !== 'source' && v && typeof v === 'object') todo.push({ t: v, n });
+  }
+  return null;
 }
 
 // One pass of the reference over the text; throws Fail on a failure.
@@ -477,6 +562,11 @@ function judgeDocs(docs, text, departures, stripping) {
   if (docs.length === 0) return { verdict: 'fail', why: 'no document' };
   const doc = docs[0];
   if (doc.errors.length) return { verdict: 'fail', why: `syntax: ${doc.errors[0].code}` };
+  const layout = doc.contents && doc.contents.srcToken ? checkLayout(text, doc.contents.srcToken) : null;
+  if (layout) {
+    departures.add('layout');
+    return { verdict: 'fail', why: `layout: ${layout}` };
+  }
   let d;
   const first = settle(() => {
     d = new Decoding(doc, text, departures, stripping);
