@@ -12,7 +12,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 
 # What building needs; what the CSS step, the browser test, the glyph
 # check and the benchmarks need on top.
-packages=(cmake g++ make pkg-config libfyaml-dev libgtest-dev libgmock-dev)
+packages=(cmake g++ make libgtest-dev libgmock-dev)
 test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin chromium
                clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time)
 
@@ -65,8 +65,7 @@ case "${1:-}" in
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)" | tee "$log"
     echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
-    LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp:print_suppressions=0" \
-      ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
+    ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
         -LE 'browser|glyphs' | tee -a "$log"
     echo "== fuzzing"
     fuzz/run.sh 60

@@ -1,10 +1,12 @@
 // Benchmarks of the run's parts: decoding link lists, rendering the page,
 // building the catalogue at start-up and one lookup, beside the floor that
-// the YAML reader stands on (libfyaml's event stream alone).
+// the YAML reader stands on (the parser's event stream alone).
 //
 // Figures only; nothing here passes or fails on time. See BENCHMARKS.md.
 #include <benchmark/benchmark.h>
+#ifdef LINKPAGE_BENCH_LIBFYAML
 #include <libfyaml.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 #include "bench/link_lists.h"
 #include "catalogue/catalogue.h"
+#include "yaml/parser.h"
 #include "html/html.h"
 #include "main/link.h"
 #include "main/link_file.h"
@@ -102,34 +105,24 @@ void BM_Decode(benchmark::State& state) {
   state.counters["input_bytes"] = static_cast<double>(text.size());
 }
 
-// The reader's floor: the same text only run through libfyaml's event
-// stream, every event taken and freed, nothing composed or decoded.
+// The reader's floor: the same text only run through the parser's event
+// stream (the input check aside), every event taken, nothing composed or
+// decoded.
 void BM_ParserFloor(benchmark::State& state) {
   const std::size_t count = static_cast<std::size_t>(state.range(0));
   const std::string& text = YamlOf(count);
   std::size_t events = 0;
   for (auto _ : state) {
-    fy_parse_cfg cfg{};
-    // The reader's own flags: repeated keys are its business, not the
-    // parser's.
-    cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
-    fy_parser* parser = fy_parser_create(&cfg);
-    if (parser == nullptr ||
-        fy_parser_set_string(parser, text.data(), text.size()) != 0) {
-      state.SkipWithError("libfyaml does not take the text");
-      fy_parser_destroy(parser);
-      return;
-    }
+    linkpage::yaml::Parser parser(text, linkpage::yaml::Parser::Limits());
+    linkpage::yaml::Event event;
     events = 0;
-    while (fy_event* event = fy_parser_parse(parser)) {
+    while (true) {
+      if (!parser.Next(&event)) {
+        state.SkipWithError("the parser reports an error in the text");
+        return;
+      }
       ++events;
-      fy_parser_event_free(parser, event);
-    }
-    bool failed = fy_parser_get_stream_error(parser);
-    fy_parser_destroy(parser);
-    if (failed) {
-      state.SkipWithError("libfyaml reports an error in the text");
-      return;
+      if (event.type == linkpage::yaml::EventType::kStreamEnd) break;
     }
     benchmark::DoNotOptimize(events);
   }
@@ -138,68 +131,31 @@ void BM_ParserFloor(benchmark::State& state) {
   state.counters["events"] = static_cast<double>(events);
 }
 
-// The floor with the text of every scalar taken through fy_token_get_text(),
-// which any reader needs and which the event stream alone does not pay for:
-// how much of the reader's budget libfyaml itself spends on texts.
-void BM_ParserWithText(benchmark::State& state) {
-  const std::size_t count = static_cast<std::size_t>(state.range(0));
-  const std::string& text = YamlOf(count);
+#ifdef LINKPAGE_BENCH_LIBFYAML
+// For comparison, where libfyaml is installed: its event stream over the
+// same text, every event taken and freed.
+void BM_LibfyamlFloor(benchmark::State& state) {
+  const std::string& text = YamlOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     fy_parse_cfg cfg{};
     cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
     fy_parser* parser = fy_parser_create(&cfg);
-    fy_parser_set_string(parser, text.data(), text.size());
-    std::size_t bytes = 0;
+    if (parser == nullptr || fy_parser_set_string(parser, text.data(), text.size()) != 0) {
+      state.SkipWithError("libfyaml does not take the text");
+      fy_parser_destroy(parser);
+      return;
+    }
+    std::size_t events = 0;
     while (fy_event* event = fy_parser_parse(parser)) {
-      if (event->type == FYET_SCALAR) {
-        std::size_t len = 0;
-        const char* p = fy_token_get_text(event->scalar.value, &len);
-        benchmark::DoNotOptimize(p);
-        bytes += len;
-      }
+      ++events;
       fy_parser_event_free(parser, event);
     }
     fy_parser_destroy(parser);
-    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(events);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-
-// The same, with every scalar's text copied out through the token's chunk
-// iterator into one reused string instead: chunks of a plain scalar point
-// into the input, so nothing is formatted or allocated per token.
-void BM_ParserWithChunks(benchmark::State& state) {
-  const std::size_t count = static_cast<std::size_t>(state.range(0));
-  const std::string& text = YamlOf(count);
-  std::string value;
-  for (auto _ : state) {
-    fy_parse_cfg cfg{};
-    cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
-    fy_parser* parser = fy_parser_create(&cfg);
-    fy_parser_set_string(parser, text.data(), text.size());
-    fy_token_iter* iter = nullptr;
-    std::size_t bytes = 0;
-    while (fy_event* event = fy_parser_parse(parser)) {
-      if (event->type == FYET_SCALAR) {
-        if (iter == nullptr) iter = fy_token_iter_create(nullptr);
-        fy_token_iter_start(event->scalar.value, iter);
-        value.clear();
-        int err = 0;
-        for (const fy_iter_chunk* c = nullptr;
-             (c = fy_token_iter_chunk_next(iter, c, &err)) != nullptr;) {
-          value.append(c->str, c->len);
-        }
-        fy_token_iter_finish(iter);
-        bytes += value.size();
-      }
-      fy_parser_event_free(parser, event);
-    }
-    if (iter) fy_token_iter_destroy(iter);
-    fy_parser_destroy(parser);
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
+#endif
 
 // The reader's layers one by one: the input check that every byte passes
 // before the parser sees it, and the whole read into a document tree (the
@@ -348,8 +304,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_ParserFloor)->Apply(Sizes);
-BENCHMARK(BM_ParserWithText)->Apply(Sizes);
-BENCHMARK(BM_ParserWithChunks)->Apply(Sizes);
+#ifdef LINKPAGE_BENCH_LIBFYAML
+BENCHMARK(BM_LibfyamlFloor)->Apply(Sizes);
+#endif
 BENCHMARK(BM_InputCheck)->Apply(Sizes);
 BENCHMARK(BM_ReadDocument)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);

@@ -12,7 +12,6 @@ CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DLINKPAGE_FUZZ=ON \
   -DLINKPAGE_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target reader_fuzz run_fuzz >/dev/null
 
-export LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp:print_suppressions=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for target in reader_fuzz run_fuzz; do

@@ -23,6 +23,7 @@
 namespace linkpage {
 namespace {
 
+using yaml::EventType;
 using yaml::Mark;
 using yaml::Node;
 using yaml::NodeKind;
@@ -295,15 +296,15 @@ class StreamDecoder final : public yaml::EventTaker {
 
   bool Take(const yaml::Event& e) override {
     if (skip_ > 0) {  // inside a value that is not decoded
-      if (e.type == yaml::Event::kSequenceStart || e.type == yaml::Event::kMappingStart) {
+      if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) {
         ++skip_;
-      } else if (e.type == yaml::Event::kSequenceEnd || e.type == yaml::Event::kMappingEnd) {
+      } else if (e.type == EventType::kSequenceEnd || e.type == EventType::kMappingEnd) {
         --skip_;
       }
       return true;
     }
-    const bool scalar = e.type == yaml::Event::kScalar;
-    const bool null = scalar && e.style == yaml::ScalarStyle::kPlain && IsNullText(e.text);
+    const bool scalar = e.type == EventType::kScalar;
+    const bool null = scalar && e.style == yaml::ScalarStyle::kPlain && IsNullText(e.value);
     switch (at_) {
       case kRoot:
         ++units_;
@@ -311,16 +312,16 @@ class StreamDecoder final : public yaml::EventTaker {
           at_ = kDone;
           return true;
         }
-        if (e.type != yaml::Event::kMappingStart) return false;
+        if (e.type != EventType::kMappingStart) return false;
         at_ = kTopKey;
         return true;
       case kTopKey:
-        if (e.type == yaml::Event::kMappingEnd) {
+        if (e.type == EventType::kMappingEnd) {
           at_ = kDone;
           return true;
         }
         if (!Key(e, &top_keys_)) return false;
-        in_links_ = e.text == "links";
+        in_links_ = e.value == "links";
         at_ = kTopValue;
         return true;
       case kTopValue:
@@ -328,33 +329,33 @@ class StreamDecoder final : public yaml::EventTaker {
         if (!in_links_) return Pass(e);
         ++units_;
         if (null) return true;
-        if (e.type != yaml::Event::kSequenceStart) return false;
+        if (e.type != EventType::kSequenceStart) return false;
         at_ = kList;
         return true;
       case kList:
-        if (e.type == yaml::Event::kSequenceEnd) {
+        if (e.type == EventType::kSequenceEnd) {
           at_ = kTopKey;
           return true;
         }
         ++units_;
         if (null) return true;  // an empty entry adds no link
-        if (e.type != yaml::Event::kMappingStart) return false;
+        if (e.type != EventType::kMappingStart) return false;
         out_->Links.emplace_back();
         if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
         item_keys_.used = 0;
         at_ = kItemKey;
         return true;
       case kItemKey:
-        if (e.type == yaml::Event::kMappingEnd) {
+        if (e.type == EventType::kMappingEnd) {
           at_ = kList;
           return true;
         }
         if (!Key(e, &item_keys_)) return false;
-        field_ = e.text == "name" ? &out_->Links.back().Name
-                 : e.text == "url" ? &out_->Links.back().URL
-                 : e.text == "icon" ? &out_->Links.back().IconName
+        field_ = e.value == "name" ? &out_->Links.back().Name
+                 : e.value == "url" ? &out_->Links.back().URL
+                 : e.value == "icon" ? &out_->Links.back().IconName
                                     : nullptr;
-        icon_ = e.text == "icon";
+        icon_ = e.value == "icon";
         at_ = kItemValue;
         return true;
       case kItemValue:
@@ -363,8 +364,8 @@ class StreamDecoder final : public yaml::EventTaker {
         ++units_;
         if (null) return true;
         if (!scalar) return false;
-        units_ += e.text.size();
-        field_->assign(e.text);
+        units_ += e.value.size();
+        field_->assign(e.value);
         if (icon_ && lines_) lines_->back().Icon = e.mark.line;
         return true;
       case kDone:
@@ -399,23 +400,23 @@ class StreamDecoder final : public yaml::EventTaker {
   // key, and none of the keys before it. Two scalar keys are the same when
   // their texts are, whatever their style.
   bool Key(const yaml::Event& e, Keys* keys) {
-    if (e.type != yaml::Event::kScalar) return false;
-    if (e.style == yaml::ScalarStyle::kPlain && e.text == "<<") return false;
-    units_ += 2 + e.text.size();
+    if (e.type != EventType::kScalar) return false;
+    if (e.style == yaml::ScalarStyle::kPlain && e.value == "<<") return false;
+    units_ += 2 + e.value.size();
     for (size_t i = 0; i < keys->used; ++i) {
-      if (keys->texts[i] == e.text) return false;
+      if (keys->texts[i] == e.value) return false;
     }
     if (keys->used == keys->texts.size()) {
       if (keys->used == kMaxKeys) return false;
       keys->texts.emplace_back();
     }
-    keys->texts[keys->used++].assign(e.text);
+    keys->texts[keys->used++].assign(e.value);
     return true;
   }
 
   // A value that is not decoded: passed over whole.
   bool Pass(const yaml::Event& e) {
-    if (e.type == yaml::Event::kSequenceStart || e.type == yaml::Event::kMappingStart) skip_ = 1;
+    if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) skip_ = 1;
     return true;
   }
 

@@ -106,10 +106,8 @@ TEST(LinkFileTest, Encodings) {
       {"invalid UTF-8 in a comment", "links: [] # \xFE\n", {},
        {"links.yaml:1:13: invalid UTF-8: the byte 0xFE cannot occur in UTF-8", "links: [] # \xEF\xBF\xBD",
         "            ^"}},
-      // libfyaml alone never returns from this one.
       {"invalid UTF-8 in a directive", "%\xFF\n---\n", {},
        {"links.yaml:1:2: invalid UTF-8: the byte 0xFF cannot occur in UTF-8", "%\xEF\xBF\xBD", " ^"}},
-      // libfyaml alone ends the input at a NUL, silently.
       {"a NUL", std::string("links: []\0garbage: [", 20), {},
        {"links.yaml:1:10: the character U+0000 is not allowed in a YAML file", "links: []\xEF\xBF\xBD",
         "         ^"}},
@@ -154,30 +152,82 @@ TEST(LinkFileTest, Documents) {
       {"a second document that is broken", "links: [{name: one}]\n--- [\n", {{"one", "", ""}}, {}},
       {"a second document after an end marker", "links:\n- name: one\n...\n%YAML 1.2\n---\n[\n", {{"one", "", ""}}, {}},
       {"a syntax error after good links", "links:\n- name: one\n- name: [two\n", {},
-       {"links.yaml:4:1: flow sequence without a closing bracket"}},
-      // libfyaml ends the first document before it reports these errors,
-      // which still lie within it: no "---" or "..." comes in between.
-      {"a syntax error after a scalar top level", "'a'\nb:  x[]\n", {},
-       {"links.yaml:2:1: invalid mapping in plain multiline", "b:  x[]", "^"}},
-      {"a syntax error after a complete flow mapping", "{links: [{name: one}]}\nb:  x[]\n", {},
-       {"links.yaml:2:1: invalid mapping in plain multiline", "b:  x[]", "^"}},
+       {"links.yaml:4:1: the file ends inside a flow collection: a ']' or '}' is missing"}},
+      // Text without a "---" or "..." in between still belongs to the first
+      // document.
+      {"a key after a scalar top level", "'a'\nb:  x[]\n", {},
+       {"links.yaml:2:1: the document's top level ends before this; a second document needs '---' before it",
+        "b:  x[]", "^"}},
+      {"a key after a complete flow mapping", "{links: [{name: one}]}\nb:  x[]\n", {},
+       {"links.yaml:2:1: the document's top level ends before this; a second document needs '---' before it",
+        "b:  x[]", "^"}},
       {"text after a flow mapping without a marker", "{links: [{name: one}]}\nfoo\n", {},
-       {"links.yaml:2:1: missing document start", "foo", "^"}},
+       {"links.yaml:2:1: the document's top level ends before this; a second document needs '---' before it",
+        "foo", "^"}},
       {"a flow mapping, then a comment", "{links: [{name: one}]}\n# more to come\n", {{"one", "", ""}}, {}},
       {"a flow mapping, then a broken second document", "{links: [{name: one}]}\n---\nfoo: [\n", {{"one", "", ""}},
        {}},
       {"a syntax error with its line", "links:\n  - name: a\n   url: b\n", {},
-       {"links.yaml:3:4: did not find expected '-' indicator", "   url: b", "   ^"}},
+       {"links.yaml:3:4: a block sequence holds only '-' items at its indentation; found a mapping", "   url: b",
+        "   ^"}},
       {"a tab used for indentation", "links:\n\t- name: a\n", {},
-       {"links.yaml:2:1: tab character may not be used as indentation", "\t- name: a", "^"}},
-      // After this error libfyaml cannot be cleaned up safely.
-      {"a tab in a block entry's indentation", "? -,:\t-\n", {},
-       {"links.yaml:1:6: cannot use tab for indentation of block entry", "? -,:\t-", "     ^"}},
+       {"links.yaml:2:1: a tab cannot indent a line: YAML indents with spaces only", "\t- name: a", "^"}},
+      {"a tab between a block entry and a nested one", "links:\n-\t- name: a\n", {},
+       {"links.yaml:2:3: a tab cannot indent a nested block sequence: use spaces", "-\t- name: a", " \t^"}},
       {"directives without a document", "%YAML 1.2\n", {},
-       {"links.yaml:2:1: stream with directives without content"}},
-      // libfyaml gives this one only to its output callback.
+       {"links.yaml:2:1: directives must be followed by a document that starts with '---'; found the end of the "
+        "file"}},
       {"an unsupported YAML version", "%YAML 2.3\n---\nlinks: []\n", {},
-       {"links.yaml:1:1: unsupport version number 2.3", "%YAML 2.3", "^"}},
+       {"links.yaml:1:7: YAML 2.3 is not supported: this reader reads YAML 1.x", "%YAML 2.3", "      ^"}},
+      {"a second mapping on the line of a key", "links:\n- name: a: b\n", {},
+       {"links.yaml:2:10: a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and "
+        "its ':' must be on one line, and a text with \": \" in it needs quotes",
+        "- name: a: b", "         ^"}},
+      {"a flow collection's lines indented too little", "links:\n- name: x\n  url: [a,\n  b]\n", {},
+       {"links.yaml:4:3: this line of a flow collection must be indented more than the block around it", "  b]",
+        "  ^"}},
+      {"a quoted text whose next line is not indented", "links:\n- name: \"a\nb\"\n", {},
+       {"links.yaml:3:1: a quoted text that goes on over lines must indent them more than its key", "b\"", "^"}},
+      {"an unknown escape", "links:\n- name: \"a\\qb\"\n", {},
+       {"links.yaml:2:11: unknown escape '\\q' in a double-quoted text; write '\\\\' for a backslash",
+        "- name: \"a\\qb\"", "          ^"}},
+      {"an unclosed quote", "links:\n- name: 'a\n", {},
+       {"links.yaml:2:9: the file ends inside a quoted text: its closing quote is missing", "- name: 'a",
+        "        ^"}},
+      {"an undeclared tag handle", "links:\n- name: !e!x a\n", {},
+       {"links.yaml:2:9: the tag handle !e! is not declared by a %TAG directive", "- name: !e!x a", "        ^"}},
+  });
+}
+
+// Lists that a reader can get wrong in YAML's finer rules: each as YAML
+// reads it, or refused.
+TEST(LinkFileTest, FinerRules) {
+  Check({
+      {"a bare dash in a zero-indented sequence", "links:\n-\n- name: b\n", {{"b", "", ""}}, {}},
+      {"a dash with only a comment", "links:\n- # c\n- name: b\n", {{"b", "", ""}}, {}},
+      {"an empty block scalar before the next key", "links:\n- name: |\n  url: h\n", {{"", "h", ""}}, {}},
+      {"an empty block scalar with indicators", "links:\n- name: >-\n  url: h\n", {{"", "h", ""}}, {}},
+      {"an empty block scalar at the end", "links:\n- name: |\n", {{"", "", ""}}, {}},
+      {"doubled quotes in a single-quoted text", "links:\n- name: 'a''''b'\n", {{"a''b", "", ""}}, {}},
+      {"an escaped space before a line break", "links:\n- name: \"a\\ \n   b\"\n", {{"a  b", "", ""}}, {}},
+      {"an escaped backslash, then an escaped line break", "links:\n- name: \"a\\\\\\\n   b\"\n",
+       {{"a\\b", "", ""}}, {}},
+      {"text at the key's own indentation", "links:\n  - name:\n    x\n", {},
+       {"links.yaml:3:5: a plain text at its key's indentation needs a ':' or more indentation", "    x",
+        "    ^"}},
+      {"a CR LF line break in a quoted text", "links:\n- name: \"ab\r\n   \"\n", {{"ab ", "", ""}}, {}},
+      // The end of the file ends the last line as a line break would.
+      {"a block scalar without a final line break", "links:\n- name: |\n    a", {{"a\n", "", ""}}, {}},
+      {"a folded scalar with an empty line before a more indented one", "links:\n- name: >\n    a\n\n     b\n",
+       {{"a\n\n b\n", "", ""}}, {}},
+      {"a directive without a document start", "%YAML 1.2\nlinks:\n- name: a\n", {},
+       {"links.yaml:2:1: directives must be followed by a document that starts with '---'; found a mapping",
+        "links:", "^"}},
+      {"a line of '%' in a document", "links:\n- name: a\n%\n", {},
+       {"links.yaml:3:1: a '%' directive needs a name, such as %YAML or %TAG", "%", "^"}},
+      {"a directive after a document without '...'", "links:\n- name: a\n%YAML 1.2\n---\n", {},
+       {"links.yaml:3:7: a directive after a document needs the end marker '...' before it", "%YAML 1.2",
+        "      ^"}},
   });
 }
 

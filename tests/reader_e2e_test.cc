@@ -21,7 +21,7 @@ struct Broken {
 const std::vector<Broken> kBroken = {
     {"an empty file", "", "links.yaml:1:1: unexpected end of the input: the file holds no YAML document\n"},
     {"a syntax error after good items", "links:\n  - name: a\n  - name: b\n   url: c\n",
-     "links.yaml:4:4: did not find expected '-' indicator\n   url: c\n   ^\n"},
+     "links.yaml:4:4: a block sequence holds only '-' items at its indentation; found a mapping\n   url: c\n   ^\n"},
     {"invalid UTF-16", std::string("\xFF\xFE" "a\0:\0 \0\x00\xD8", 10),
      "links.yaml:1:4: invalid UTF-16: the high surrogate U+D800 is not followed by a low surrogate\n"
      "a: \xEF\xBF\xBD\n   ^\n"},

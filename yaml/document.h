@@ -1,13 +1,12 @@
 // A YAML document read whole into a tree of nodes, with its anchors and
 // aliases resolved.
 //
-// Read() checks the input (yaml/input.h), runs libfyaml's event parser over
-// it, and composes the events of the first document into nodes. The text
-// after the first document is not examined beyond the start of the next one.
-// A syntax error anywhere in the first document fails the whole read, even
-// one that libfyaml reports only after ending the document implicitly, as do an alias without an earlier
-// anchor, an alias inside the node that its anchor marks, and collections
-// nested deeper than the limit.
+// Read() checks the input (yaml/input.h), runs the parser (yaml/parser.h)
+// over it, and composes the events of the first document into nodes. The
+// text after the first document is not examined beyond the start of the
+// next one. A syntax error anywhere in the first document fails the whole
+// read, as do an alias without an earlier anchor, an alias inside the node
+// that its anchor marks, and collections nested deeper than the limit.
 #ifndef LINKPAGE_YAML_DOCUMENT_H_
 #define LINKPAGE_YAML_DOCUMENT_H_
 
@@ -19,12 +18,11 @@
 
 #include "base/status.h"
 #include "yaml/mark.h"
+#include "yaml/parser.h"
 
 namespace linkpage::yaml {
 
 enum class NodeKind { kScalar, kSequence, kMapping, kAlias };
-
-enum class ScalarStyle { kPlain, kSingleQuoted, kDoubleQuoted, kLiteral, kFolded };
 
 struct Node {
   NodeKind kind = NodeKind::kScalar;
@@ -87,22 +85,10 @@ class Document {
 Status Read(std::string_view bytes, std::string_view name, Document* doc,
             const Limits& limits = Limits());
 
-// One event of a document that has no anchor, alias or tag, for a reader
-// that decodes straight from the event stream.
-struct Event {
-  enum Type { kScalar, kSequenceStart, kSequenceEnd, kMappingStart, kMappingEnd };
-  Type type = kScalar;
-  // Where the event's node begins, as Node::mark has it.
-  Mark mark;
-  ScalarStyle style = ScalarStyle::kPlain;  // a scalar's
-  // A scalar's value after unquoting, unescaping and folding; valid only
-  // during the call that it is given to.
-  std::string_view text;
-};
-
-// Takes the events of ReadEvents(). Take() returns false to give up: the
-// document needs more than the taker handles, or holds a problem for the
-// general path to describe.
+// Takes the events of ReadEvents(), which never have an anchor or a tag and
+// are never aliases; a scalar's value is valid only during the call.
+// Take() returns false to give up: the document needs more than the taker
+// handles, or holds a problem for the general path to describe.
 class EventTaker {
  public:
   virtual bool Take(const Event& e) = 0;

@@ -1,0 +1,577 @@
+#include "yaml/parser.h"
+
+#include <string>
+
+namespace linkpage::yaml {
+namespace {
+
+constexpr std::string_view kStandardPrefix = "tag:yaml.org,2002:";
+
+bool Is(const Token* t, TokenType type) { return t->type == type; }
+
+}  // namespace
+
+Parser::Parser(std::string_view text, const Limits& limits)
+    : scanner_(text, limits.max_depth), limits_(limits) {}
+
+const Token* Parser::Peek() {
+  const Token* t = scanner_.Peek();
+  if (!t && !failed_) {
+    failed_ = true;
+    error_ = scanner_.error();
+  }
+  return t;
+}
+
+void Parser::Skip() {
+  last_end_ = scanner_.Peek()->end.mark();
+  scanner_.Skip();
+}
+
+bool Parser::Fail(Mark mark, std::string message) {
+  if (!failed_) {
+    failed_ = true;
+    error_ = SyntaxError{mark, std::move(message)};
+  }
+  return false;
+}
+
+bool Parser::FailAt(const Token* t, std::string message) { return Fail(t->start.mark(), std::move(message)); }
+
+std::string Parser::Found(const Token* t) {
+  switch (t->type) {
+    case TokenType::kStreamEnd: return "the end of the file";
+    case TokenType::kVersionDirective:
+    case TokenType::kTagDirective:
+    case TokenType::kReservedDirective: return "a directive";
+    case TokenType::kDocumentStart: return "a document start '---'";
+    case TokenType::kDocumentEnd: return "a document end '...'";
+    case TokenType::kBlockSequenceStart:
+    case TokenType::kBlockEntry: return "a '-' item";
+    case TokenType::kBlockMappingStart: return "a mapping";
+    case TokenType::kBlockEnd: return "less indentation";
+    case TokenType::kFlowSequenceStart: return "'['";
+    case TokenType::kFlowSequenceEnd: return "']'";
+    case TokenType::kFlowMappingStart: return "'{'";
+    case TokenType::kFlowMappingEnd: return "'}'";
+    case TokenType::kFlowEntry: return "','";
+    case TokenType::kKey: return "a key";
+    case TokenType::kValue: return "':'";
+    case TokenType::kAlias: return "an alias";
+    case TokenType::kAnchor: return "an anchor";
+    case TokenType::kTag: return "a tag";
+    case TokenType::kScalar: return "a text";
+    case TokenType::kStreamStart: break;
+  }
+  return "the start of the file";
+}
+
+bool Parser::Next(Event* e) {
+  if (failed_) return false;
+  *e = Event();
+  switch (state_) {
+    case kStreamStart: return StreamStart(e);
+    case kImplicitDocumentStart: return DocumentStart(e, true);
+    case kDocumentStart: return DocumentStart(e, false);
+    case kDocumentContent: return DocumentContent(e);
+    case kDocumentEnd: return DocumentEnd(e);
+    case kBlockNode: return Node(e, true, false);
+    case kBlockNodeOrIndentlessSequence: return Node(e, true, true);
+    case kFlowNode: return Node(e, false, false);
+    case kBlockSequenceFirstEntry: return BlockSequenceEntry(e, true);
+    case kBlockSequenceEntry: return BlockSequenceEntry(e, false);
+    case kIndentlessSequenceEntry: return IndentlessSequenceEntry(e);
+    case kBlockMappingFirstKey: return BlockMappingKey(e, true);
+    case kBlockMappingKey: return BlockMappingKey(e, false);
+    case kBlockMappingValue: return BlockMappingValue(e);
+    case kFlowSequenceFirstEntry: return FlowSequenceEntry(e, true);
+    case kFlowSequenceEntry: return FlowSequenceEntry(e, false);
+    case kFlowSequenceEntryMappingKey: return FlowSequenceEntryMappingKey(e);
+    case kFlowSequenceEntryMappingEmptyKey:
+      state_ = kFlowSequenceEntryMappingValue;
+      return Empty(e, last_end_);
+    case kFlowSequenceEntryMappingValue: return FlowSequenceEntryMappingValue(e);
+    case kFlowSequenceEntryMappingEnd: return FlowSequenceEntryMappingEnd(e);
+    case kFlowMappingFirstKey: return FlowMappingKey(e, true);
+    case kFlowMappingKey: return FlowMappingKey(e, false);
+    case kFlowMappingValue: return FlowMappingValue(e, false);
+    case kFlowMappingEmptyValue: return FlowMappingValue(e, true);
+    case kEnd:
+      e->type = EventType::kStreamEnd;
+      e->mark = last_end_;
+      return true;
+  }
+  return false;
+}
+
+bool Parser::StreamStart(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  e->type = EventType::kStreamStart;
+  e->mark = t->start.mark();
+  Skip();
+  state_ = kImplicitDocumentStart;
+  return true;
+}
+
+bool Parser::Directives() {
+  tag_handles_.clear();
+  bool version = false;
+  while (true) {
+    const Token* t = Peek();
+    if (!t) return false;
+    if (Is(t, TokenType::kVersionDirective)) {
+      if (version) return FailAt(t, "the %YAML directive is given twice for one document");
+      version = true;
+      std::string_view v = t->value();
+      if (!v.starts_with("1.")) {
+        return FailAt(t, "YAML " + std::string(v) + " is not supported: this reader reads YAML 1.x");
+      }
+    } else if (Is(t, TokenType::kTagDirective)) {
+      std::string handle(t->value());
+      for (const auto& [h, prefix] : tag_handles_) {
+        if (h == handle) return FailAt(t, "the tag handle " + handle + " is declared twice for one document");
+      }
+      tag_handles_.emplace_back(handle, t->suffix);
+    } else if (!Is(t, TokenType::kReservedDirective)) {
+      return true;
+    }
+    Skip();
+  }
+}
+
+bool Parser::DocumentStart(Event* e, bool implicit) {
+  const Token* t = Peek();
+  if (!t) return false;
+  // Document end markers without a document between them.
+  while (Is(t, TokenType::kDocumentEnd)) {
+    previous_explicit_end_ = true;
+    Skip();
+    t = Peek();
+    if (!t) return false;
+  }
+  const bool directive = Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
+                         Is(t, TokenType::kReservedDirective);
+  if (directive && !previous_explicit_end_) {
+    return FailAt(t, "a directive after a document needs the end marker '...' before it");
+  }
+  if (Is(t, TokenType::kStreamEnd)) {
+    e->type = EventType::kStreamEnd;
+    e->mark = t->start.mark();
+    state_ = kEnd;
+    return true;
+  }
+  if (!directive && !Is(t, TokenType::kDocumentStart)) {
+    // A bare document: only at the start of the stream or after "...".
+    if (!implicit && !previous_explicit_end_) {
+      return FailAt(t, "the document's top level ends before this; a second document needs '---' before it");
+    }
+    tag_handles_.clear();
+    Push(kDocumentEnd);
+    state_ = kBlockNode;
+    e->type = EventType::kDocumentStart;
+    e->mark = t->start.mark();
+    document_started_ = true;
+    return true;
+  }
+  if (!Directives()) return false;
+  t = Peek();
+  if (!t) return false;
+  if (!Is(t, TokenType::kDocumentStart)) {
+    return FailAt(t, "directives must be followed by a document that starts with '---'; found " + Found(t));
+  }
+  e->type = EventType::kDocumentStart;
+  e->mark = t->start.mark();
+  e->explicit_marker = true;
+  Skip();
+  Push(kDocumentEnd);
+  state_ = kDocumentContent;
+  document_started_ = true;
+  return true;
+}
+
+bool Parser::DocumentContent(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
+      Is(t, TokenType::kReservedDirective) || Is(t, TokenType::kDocumentStart) ||
+      Is(t, TokenType::kDocumentEnd) || Is(t, TokenType::kStreamEnd)) {
+    state_ = Pop();
+    return Empty(e, last_end_);
+  }
+  return Node(e, true, false);
+}
+
+bool Parser::DocumentEnd(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  e->type = EventType::kDocumentEnd;
+  e->mark = t->start.mark();
+  if (Is(t, TokenType::kDocumentEnd)) {
+    e->explicit_marker = true;
+    Skip();
+    previous_explicit_end_ = true;
+  } else if (Is(t, TokenType::kDocumentStart) || Is(t, TokenType::kStreamEnd)) {
+    previous_explicit_end_ = false;
+  } else if (Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
+             Is(t, TokenType::kReservedDirective)) {
+    return FailAt(t, "a directive after a document needs the end marker '...' before it");
+  } else {
+    return FailAt(t, "the document's top level ends before this; a second document needs '---' before it");
+  }
+  state_ = kDocumentStart;
+  return true;
+}
+
+bool Parser::Empty(Event* e, Mark mark) {
+  e->type = EventType::kScalar;
+  e->mark = mark;
+  e->style = ScalarStyle::kPlain;
+  return true;
+}
+
+bool Parser::Open(Event* e, EventType type, Mark mark) {
+  e->type = type;
+  e->mark = mark;
+  if (++depth_ > limits_.max_depth) {
+    Fail(mark, "sequences and mappings are nested more than " + std::to_string(limits_.max_depth) + " deep here");
+    error_.excerpt = false;
+    return false;
+  }
+  return true;
+}
+
+void Parser::Close(Event* e, EventType type, Mark mark) {
+  e->type = type;
+  e->mark = mark;
+  --depth_;
+}
+
+bool Parser::Node(Event* e, bool block, bool indentless) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kAlias)) {
+    e->type = EventType::kAlias;
+    e->mark = t->start.mark();
+    e->anchor = t->value();
+    Skip();
+    state_ = Pop();
+    return true;
+  }
+  bool has_anchor = false, has_tag = false;
+  Mark first;
+  while (Is(t, TokenType::kAnchor) || Is(t, TokenType::kTag)) {
+    if (!has_anchor && !has_tag) first = t->start.mark();
+    if (Is(t, TokenType::kAnchor)) {
+      if (has_anchor) return FailAt(t, "a node can have only one anchor");
+      has_anchor = true;
+      e->anchor = t->value();
+    } else {
+      if (has_tag) return FailAt(t, "a node can have only one tag");
+      has_tag = true;
+      e->tag_mark = t->start.mark();
+      std::string_view handle = t->value();
+      if (handle.empty()) {
+        tag_ = t->suffix;  // verbatim
+      } else if (handle == "!" && t->suffix.empty()) {
+        tag_ = "!";
+      } else {
+        const std::string* prefix = nullptr;
+        for (const auto& [h, p] : tag_handles_) {
+          if (h == handle) prefix = &p;
+        }
+        static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
+        if (!prefix && handle == "!") prefix = &kPrimary;
+        if (!prefix && handle == "!!") prefix = &kSecondary;
+        if (!prefix) {
+          return FailAt(t, "the tag handle " + std::string(handle) + " is not declared by a %TAG directive");
+        }
+        tag_ = *prefix + t->suffix;
+      }
+      e->tag = tag_;
+    }
+    Skip();
+    t = Peek();
+    if (!t) return false;
+  }
+  const bool properties = has_anchor || has_tag;
+  if (Is(t, TokenType::kAlias)) return FailAt(t, "an alias cannot have an anchor or a tag of its own");
+  e->mark = t->start.mark();
+  if (indentless && Is(t, TokenType::kBlockEntry)) {
+    state_ = kIndentlessSequenceEntry;
+    return Open(e, EventType::kSequenceStart, t->start.mark());
+  }
+  if (Is(t, TokenType::kScalar)) {
+    e->type = EventType::kScalar;
+    e->style = t->style;
+    Skip();
+    e->value = scanner_.taken().value();
+    state_ = Pop();
+    return true;
+  }
+  if (Is(t, TokenType::kFlowSequenceStart)) {
+    e->flow = true;
+    state_ = kFlowSequenceFirstEntry;
+    Mark m = t->start.mark();
+    Skip();
+    return Open(e, EventType::kSequenceStart, m);
+  }
+  if (Is(t, TokenType::kFlowMappingStart)) {
+    e->flow = true;
+    state_ = kFlowMappingFirstKey;
+    Mark m = t->start.mark();
+    Skip();
+    return Open(e, EventType::kMappingStart, m);
+  }
+  if (block && Is(t, TokenType::kBlockSequenceStart)) {
+    state_ = kBlockSequenceFirstEntry;
+    Mark m = t->start.mark();
+    Skip();
+    return Open(e, EventType::kSequenceStart, m);
+  }
+  if (block && Is(t, TokenType::kBlockMappingStart)) {
+    state_ = kBlockMappingFirstKey;
+    Mark m = t->start.mark();
+    Skip();
+    return Open(e, EventType::kMappingStart, m);
+  }
+  if (properties) {
+    state_ = Pop();
+    return Empty(e, first);
+  }
+  return FailAt(t, "expected a value here, found " + Found(t));
+}
+
+bool Parser::BlockSequenceEntry(Event* e, bool) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kBlockEntry)) {
+    Mark end = t->end.mark();
+    Skip();
+    t = Peek();
+    if (!t) return false;
+    if (!Is(t, TokenType::kBlockEntry) && !Is(t, TokenType::kBlockEnd)) {
+      Push(kBlockSequenceEntry);
+      return Node(e, true, false);
+    }
+    state_ = kBlockSequenceEntry;
+    return Empty(e, end);
+  }
+  if (Is(t, TokenType::kBlockEnd)) {
+    state_ = Pop();
+    Close(e, EventType::kSequenceEnd, t->start.mark());
+    Skip();
+    return true;
+  }
+  return FailAt(t, "a block sequence holds only '-' items at its indentation; found " + Found(t));
+}
+
+bool Parser::IndentlessSequenceEntry(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kBlockEntry)) {
+    Mark end = t->end.mark();
+    Skip();
+    t = Peek();
+    if (!t) return false;
+    if (!Is(t, TokenType::kBlockEntry) && !Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) &&
+        !Is(t, TokenType::kBlockEnd)) {
+      Push(kIndentlessSequenceEntry);
+      return Node(e, true, false);
+    }
+    state_ = kIndentlessSequenceEntry;
+    return Empty(e, end);
+  }
+  state_ = Pop();
+  Close(e, EventType::kSequenceEnd, t->start.mark());
+  return true;
+}
+
+bool Parser::BlockMappingKey(Event* e, bool) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kKey)) {
+    Mark end = t->end.mark();
+    Skip();
+    t = Peek();
+    if (!t) return false;
+    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) && !Is(t, TokenType::kBlockEnd)) {
+      Push(kBlockMappingValue);
+      return Node(e, true, true);
+    }
+    state_ = kBlockMappingValue;
+    return Empty(e, end);
+  }
+  if (Is(t, TokenType::kValue)) {
+    // A ':' with no key before it: the key is empty.
+    state_ = kBlockMappingValue;
+    return Empty(e, t->start.mark());
+  }
+  if (Is(t, TokenType::kBlockEnd)) {
+    state_ = Pop();
+    Close(e, EventType::kMappingEnd, t->start.mark());
+    Skip();
+    return true;
+  }
+  if (Is(t, TokenType::kScalar) && t->style == ScalarStyle::kPlain) {
+    return FailAt(t, "a plain text at its key's indentation needs a ':' or more indentation");
+  }
+  return FailAt(t, "a block mapping holds only 'key: value' entries at its indentation; found " + Found(t));
+}
+
+bool Parser::BlockMappingValue(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kValue)) {
+    Mark end = t->start.mark();
+    Skip();
+    t = Peek();
+    if (!t) return false;
+    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) && !Is(t, TokenType::kBlockEnd)) {
+      Push(kBlockMappingKey);
+      return Node(e, true, true);
+    }
+    state_ = kBlockMappingKey;
+    return Empty(e, end);
+  }
+  state_ = kBlockMappingKey;
+  return Empty(e, last_end_);
+}
+
+bool Parser::FlowSequenceEntry(Event* e, bool first) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (!Is(t, TokenType::kFlowSequenceEnd)) {
+    if (!first) {
+      if (!Is(t, TokenType::kFlowEntry)) {
+        return FailAt(t, "a flow sequence needs ',' between its entries and ']' at its end; found " + Found(t));
+      }
+      Skip();
+      t = Peek();
+      if (!t) return false;
+    }
+    if (Is(t, TokenType::kKey)) {
+      // A single "key: value" pair as an entry.
+      state_ = kFlowSequenceEntryMappingKey;
+      e->flow = true;
+      Mark m = t->start.mark();
+      Skip();
+      return Open(e, EventType::kMappingStart, m);
+    }
+    if (Is(t, TokenType::kValue)) {
+      state_ = kFlowSequenceEntryMappingEmptyKey;
+      e->flow = true;
+      return Open(e, EventType::kMappingStart, t->start.mark());
+    }
+    if (!Is(t, TokenType::kFlowSequenceEnd)) {
+      Push(kFlowSequenceEntry);
+      return Node(e, false, false);
+    }
+  }
+  state_ = Pop();
+  Close(e, EventType::kSequenceEnd, t->start.mark());
+  Skip();
+  return true;
+}
+
+bool Parser::FlowSequenceEntryMappingKey(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowSequenceEnd)) {
+    Push(kFlowSequenceEntryMappingValue);
+    return Node(e, false, false);
+  }
+  state_ = kFlowSequenceEntryMappingValue;
+  return Empty(e, last_end_);
+}
+
+bool Parser::FlowSequenceEntryMappingValue(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (Is(t, TokenType::kValue)) {
+    Mark end = t->end.mark();
+    Skip();
+    t = Peek();
+    if (!t) return false;
+    if (!Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowSequenceEnd)) {
+      Push(kFlowSequenceEntryMappingEnd);
+      return Node(e, false, false);
+    }
+    state_ = kFlowSequenceEntryMappingEnd;
+    return Empty(e, end);
+  }
+  state_ = kFlowSequenceEntryMappingEnd;
+  return Empty(e, last_end_);
+}
+
+bool Parser::FlowSequenceEntryMappingEnd(Event* e) {
+  const Token* t = Peek();
+  if (!t) return false;
+  state_ = kFlowSequenceEntry;
+  Close(e, EventType::kMappingEnd, t->start.mark());
+  return true;
+}
+
+bool Parser::FlowMappingKey(Event* e, bool first) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (!Is(t, TokenType::kFlowMappingEnd)) {
+    if (!first) {
+      if (!Is(t, TokenType::kFlowEntry)) {
+        return FailAt(t, "a flow mapping needs ',' between its entries and '}' at its end; found " + Found(t));
+      }
+      Skip();
+      t = Peek();
+      if (!t) return false;
+    }
+    if (Is(t, TokenType::kKey)) {
+      Mark end = t->end.mark();
+      Skip();
+      t = Peek();
+      if (!t) return false;
+      if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowMappingEnd)) {
+        Push(kFlowMappingValue);
+        return Node(e, false, false);
+      }
+      state_ = kFlowMappingValue;
+      return Empty(e, end);
+    }
+    if (Is(t, TokenType::kValue)) {
+      state_ = kFlowMappingValue;
+      return Empty(e, t->start.mark());
+    }
+    if (!Is(t, TokenType::kFlowMappingEnd)) {
+      Push(kFlowMappingEmptyValue);
+      return Node(e, false, false);
+    }
+  }
+  state_ = Pop();
+  Close(e, EventType::kMappingEnd, t->start.mark());
+  Skip();
+  return true;
+}
+
+bool Parser::FlowMappingValue(Event* e, bool empty) {
+  const Token* t = Peek();
+  if (!t) return false;
+  if (empty) {
+    state_ = kFlowMappingKey;
+    return Empty(e, t->start.mark());
+  }
+  if (Is(t, TokenType::kValue)) {
+    Mark end = t->start.mark();
+    Skip();
+    t = Peek();
+    if (!t) return false;
+    if (!Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowMappingEnd)) {
+      Push(kFlowMappingKey);
+      return Node(e, false, false);
+    }
+    state_ = kFlowMappingKey;
+    return Empty(e, end);
+  }
+  state_ = kFlowMappingKey;
+  return Empty(e, t->start.mark());
+}
+
+}  // namespace linkpage::yaml

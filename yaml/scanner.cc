@@ -1,0 +1,1062 @@
+#include "yaml/scanner.h"
+
+#include <string>
+
+namespace linkpage::yaml {
+namespace {
+
+// An implicit key and its ":" lie on one line, at most this many characters
+// apart.
+constexpr int kMaxImplicitKey = 1024;
+// A key of a flow mapping may run over lines up to its ':', as far as this.
+constexpr size_t kMaxFlowKeyBytes = 4096;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+bool IsWordChar(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+// A character of a URI, "%" escapes aside.
+bool IsUriChar(char c) {
+  if (IsWordChar(c)) return true;
+  switch (c) {
+    case '#': case ';': case '/': case '?': case ':': case '@': case '&': case '=':
+    case '+': case '$': case ',': case '_': case '.': case '!': case '~': case '*':
+    case '\'': case '(': case ')': case '[': case ']':
+      return true;
+    default:
+      return false;
+  }
+}
+size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+
+std::string Nested(int depth) {
+  return "sequences and mappings are nested more than " + std::to_string(depth) + " deep here";
+}
+
+// A character for a message: 'x', or U+XXXX when it is not plain ASCII.
+std::string CharName(std::string_view text, size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c >= 0x21 && c < 0x7F) return std::string("'") + static_cast<char>(c) + "'";
+  if (c == ' ') return "a space";
+  if (c == '\t') return "a tab";
+  return "this character";
+}
+
+}  // namespace
+
+Scanner::Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
+
+const Token* Scanner::Peek() {
+  if (failed_) return nullptr;
+  if (!FetchMoreTokens()) return nullptr;
+  return &tokens_[head_];
+}
+
+void Scanner::Skip() {
+  // The token taken before stays in place until now; those before it are
+  // let go a batch at a time.
+  if (head_ >= 64) {
+    tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
+  ++head_;
+  ++tokens_taken_;
+}
+
+bool Scanner::Fail(Pos pos, std::string message) {
+  if (!failed_) {
+    failed_ = true;
+    error_ = SyntaxError{pos.mark(), std::move(message)};
+  }
+  return false;
+}
+
+bool Scanner::AtDocumentMarker() const {
+  if (pos_.column != 0) return false;
+  char c = At();
+  if (c != '-' && c != '.') return false;
+  return At(1) == c && At(2) == c && IsBlankOrEnd(At(3));
+}
+
+void Scanner::SkipChar() {
+  pos_.index += Utf8Length(static_cast<unsigned char>(At()));
+  ++pos_.column;
+}
+
+void Scanner::SkipBreak() {
+  if (At() == '\r' && At(1) == '\n') {
+    pos_.index += 2;
+  } else {
+    ++pos_.index;
+  }
+  ++pos_.line;
+  pos_.column = 0;
+}
+
+bool Scanner::FetchMoreTokens() {
+  while (true) {
+    bool need = head_ == tokens_.size();
+    if (!need) {
+      RemoveStaleSimpleKeys();
+      if (failed_) return false;
+      need = NeedMoreTokens();
+    }
+    if (!need) return true;
+    if (stream_end_produced_) {
+      // Nothing follows the end; the parser never asks past it.
+      return head_ < tokens_.size();
+    }
+    if (!FetchNextToken()) return false;
+  }
+}
+
+bool Scanner::NeedMoreTokens() {
+  while (!live_.empty()) {
+    const Live& l = live_.front();
+    if (l.level < simple_keys_.size() && simple_keys_[l.level].possible &&
+        simple_keys_[l.level].serial == l.serial) {
+      return simple_keys_[l.level].token_number == tokens_taken_;
+    }
+    live_.pop_front();
+  }
+  return false;
+}
+
+void Scanner::RemoveStaleSimpleKeys() {
+  while (!live_.empty()) {
+    const Live& l = live_.front();
+    if (l.level >= simple_keys_.size() || !simple_keys_[l.level].possible ||
+        simple_keys_[l.level].serial != l.serial) {
+      live_.pop_front();
+      continue;
+    }
+    SimpleKey& key = simple_keys_[l.level];
+    if (!Stale(key)) return;
+    if (key.required) {
+      const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
+      Fail(key.pos, t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
+                        ? "a plain text at its key's indentation needs a ':' or more indentation"
+                        : "a value at its key's indentation needs a ':' after it, or more indentation");
+      return;
+    }
+    key.possible = false;
+    live_.pop_front();
+  }
+}
+
+bool Scanner::Stale(const SimpleKey& key) const {
+  if (key.in_flow_mapping) return pos_.index - key.pos.index > kMaxFlowKeyBytes;
+  return key.pos.line != pos_.line || pos_.column - key.pos.column > kMaxImplicitKey;
+}
+
+bool Scanner::MayStartBlock() const {
+  if (tab_before_) return false;
+  if (line_start_) return true;
+  if (last_line_ != pos_.line) return false;
+  return last_type_ == TokenType::kBlockEntry || last_type_ == TokenType::kKey ||
+         (last_type_ == TokenType::kValue && last_value_explicit_);
+}
+
+bool Scanner::SaveSimpleKey() {
+  if (!simple_key_allowed_) return true;
+  if (!RemoveSimpleKey()) return false;
+  SimpleKey& key = simple_keys_.back();
+  key.possible = true;
+  key.in_flow_mapping = in_flow_mapping_.empty() ? false : in_flow_mapping_.back();
+  key.required = flow_level_ == 0 && indent_ == pos_.column;
+  key.token_number = tokens_taken_ + tokens_.size() - head_;
+  key.pos = pos_;
+  key.serial = next_serial_++;
+  key.may_start_block = MayStartBlock();
+  live_.push_back(Live{simple_keys_.size() - 1, key.serial});
+  return true;
+}
+
+bool Scanner::RemoveSimpleKey() {
+  SimpleKey& key = simple_keys_.back();
+  if (key.possible && key.required) {
+    return Fail(key.pos, "a plain text at its key's indentation needs a ':' or more indentation");
+  }
+  key.possible = false;
+  return true;
+}
+
+bool Scanner::IncreaseFlowLevel(Pos at, bool mapping) {
+  simple_keys_.emplace_back();
+  in_flow_mapping_.push_back(mapping);
+  ++flow_level_;
+  if (flow_level_ + static_cast<int>(indents_.size()) > max_depth_) {
+    Fail(at, Nested(max_depth_));
+    error_.excerpt = false;
+    return false;
+  }
+  return true;
+}
+
+void Scanner::DecreaseFlowLevel() {
+  if (flow_level_ > 0) {
+    --flow_level_;
+    simple_keys_.pop_back();
+    in_flow_mapping_.pop_back();
+  }
+}
+
+bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
+  if (flow_level_ > 0 || indent_ >= column) return true;
+  indents_.push_back(indent_);
+  indent_ = column;
+  if (static_cast<int>(indents_.size()) + flow_level_ > max_depth_) {
+    Fail(pos, Nested(max_depth_));
+    error_.excerpt = false;
+    return false;
+  }
+  Token t;
+  t.type = type;
+  t.start = t.end = pos;
+  if (number == static_cast<size_t>(-1)) {
+    tokens_.push_back(std::move(t));
+  } else {
+    tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(head_ + number - tokens_taken_), std::move(t));
+  }
+  return true;
+}
+
+void Scanner::UnrollIndent(int column) {
+  if (flow_level_ > 0) return;
+  while (indent_ > column) {
+    Token t;
+    t.type = TokenType::kBlockEnd;
+    t.start = t.end = pos_;
+    tokens_.push_back(std::move(t));
+    indent_ = indents_.back();
+    indents_.pop_back();
+  }
+}
+
+bool Scanner::SkipToNextToken() {
+  while (true) {
+    while (IsBlank(At())) {
+      if (At() == '\t') {
+        if (!tab_before_) tab_pos_ = pos_;
+        tab_before_ = true;
+        counting_indent_ = false;
+      } else if (counting_indent_) {
+        ++line_indent_;
+      }
+      SkipChar();
+    }
+    if (At() == '#' && (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
+      while (!IsBreakOrEnd(At())) SkipChar();
+    }
+    if (!IsBreak(At())) return true;
+    SkipBreak();
+    NewLine();
+    if (flow_level_ == 0) simple_key_allowed_ = true;
+  }
+}
+
+void Scanner::NewLine() {
+  line_start_ = true;
+  line_indent_ = 0;
+  counting_indent_ = true;
+  tab_before_ = false;
+}
+
+bool Scanner::FetchNextToken() {
+  if (!stream_start_produced_) return FetchStreamStart();
+  if (!SkipToNextToken()) return false;
+  RemoveStaleSimpleKeys();
+  if (failed_) return false;
+
+  if (!AtEnd() && line_start_) {
+    if (flow_level_ == 0 && tab_before_ && line_indent_ <= indent_) {
+      return Fail(tab_pos_, "a tab cannot indent a line: YAML indents with spaces only");
+    }
+    if (flow_level_ > 0 && line_indent_ <= indent_ && !AtDocumentMarker()) {
+      return Fail(pos_, "this line of a flow collection must be indented more than the block around it");
+    }
+  }
+  UnrollIndent(pos_.column);
+
+  const Pos start = pos_;
+  bool ok;
+  const char c = At();
+  if (AtEnd()) {
+    return FetchStreamEnd();
+  } else if (pos_.column == 0 && c == '%') {
+    ok = FetchDirective();
+  } else if (AtDocumentMarker()) {
+    if (flow_level_ > 0) {
+      return Fail(pos_, "a document marker cannot stand inside a flow collection: close it first");
+    }
+    ok = FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart : TokenType::kDocumentEnd);
+  } else if (c == '[') {
+    ok = FetchFlowCollectionStart(TokenType::kFlowSequenceStart);
+  } else if (c == '{') {
+    ok = FetchFlowCollectionStart(TokenType::kFlowMappingStart);
+  } else if (c == ']') {
+    ok = FetchFlowCollectionEnd(TokenType::kFlowSequenceEnd);
+  } else if (c == '}') {
+    ok = FetchFlowCollectionEnd(TokenType::kFlowMappingEnd);
+  } else if (c == ',') {
+    ok = FetchFlowEntry();
+  } else if (c == '-' && IsBlankOrEnd(At(1))) {
+    ok = FetchBlockEntry();
+  } else if (c == '?' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
+    ok = FetchKey();
+  } else if (c == ':' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && (IsFlowIndicator(At(1)) || json_like_)))) {
+    ok = FetchValue();
+  } else if (c == '*') {
+    ok = FetchAnchor(TokenType::kAlias);
+  } else if (c == '&') {
+    ok = FetchAnchor(TokenType::kAnchor);
+  } else if (c == '!') {
+    ok = FetchTag();
+  } else if ((c == '|' || c == '>') && flow_level_ == 0) {
+    ok = FetchBlockScalar(c == '|');
+  } else if (c == '\'' || c == '"') {
+    ok = FetchFlowScalar(c == '\'');
+  } else {
+    const bool indicator = std::string_view("-?:,[]{}#&*!|>'\"%@`").find(c) != std::string_view::npos;
+    const char next = At(1);
+    const bool safe_next = !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
+    if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
+      ok = FetchPlainScalar();
+    } else if (c == '#') {
+      return Fail(pos_, "a comment needs white space before its '#'");
+    } else if (c == '|' || c == '>') {
+      return Fail(pos_, std::string("a block scalar ('") + c + "') cannot stand inside a flow collection");
+    } else if (c == '-') {
+      return Fail(pos_, "a '-' item of a block sequence cannot stand inside a flow collection");
+    } else if (c == '%') {
+      return Fail(pos_, "'%' begins a directive only at the start of a line; put a text that begins with it in quotes");
+    } else if (c == '@' || c == '`') {
+      return Fail(pos_, CharName(text_, pos_.index) + " is reserved and cannot begin a plain text; put the text in quotes");
+    } else {
+      return Fail(pos_, CharName(text_, pos_.index) + " cannot begin a value here; put a text that begins with it in quotes");
+    }
+  }
+  if (!ok) return false;
+  (void)start;
+  if (!into_next_line_) {
+    line_start_ = false;
+    tab_before_ = false;
+  }
+  into_next_line_ = false;
+  last_line_ = tokens_.back().end.line;
+  return true;
+}
+
+bool Scanner::FetchStreamStart() {
+  stream_start_produced_ = true;
+  indent_ = -1;
+  simple_key_allowed_ = true;
+  simple_keys_.emplace_back();
+  Token t;
+  t.type = TokenType::kStreamStart;
+  t.start = t.end = pos_;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchStreamEnd() {
+  UnrollIndent(-1);
+  if (!RemoveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  if (flow_level_ > 0) {
+    return Fail(pos_, "the file ends inside a flow collection: a ']' or '}' is missing");
+  }
+  Token t;
+  t.type = TokenType::kStreamEnd;
+  t.start = t.end = pos_;
+  tokens_.push_back(std::move(t));
+  stream_end_produced_ = true;
+  return true;
+}
+
+bool Scanner::ScanToLineEnd(const char* after) {
+  bool blank = pos_.index > 0 && IsBlank(text_[pos_.index - 1]);
+  while (IsBlank(At())) {
+    blank = true;
+    SkipChar();
+  }
+  if (At() == '#') {
+    if (!blank) return Fail(pos_, "a comment needs white space before its '#'");
+    while (!IsBreakOrEnd(At())) SkipChar();
+  }
+  if (!IsBreakOrEnd(At())) {
+    return Fail(pos_, std::string("only a comment may follow ") + after + " on its line");
+  }
+  return true;
+}
+
+bool Scanner::FetchDirective() {
+  UnrollIndent(-1);
+  if (!RemoveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  Token t;
+  t.start = pos_;
+  SkipChar();  // '%'
+  const size_t name_start = pos_.index;
+  while (!IsBlankOrEnd(At())) SkipChar();
+  std::string_view name = text_.substr(name_start, pos_.index - name_start);
+  if (name.empty()) return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
+  if (name == "YAML") {
+    if (!IsBlank(At())) return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
+    while (IsBlank(At())) SkipChar();
+    const size_t v = pos_.index;
+    const Pos vpos = pos_;
+    while (IsDigit(At())) SkipChar();
+    const bool major = pos_.index > v;
+    bool minor = false;
+    if (At() == '.') {
+      SkipChar();
+      const size_t m = pos_.index;
+      while (IsDigit(At())) SkipChar();
+      minor = pos_.index > m;
+    }
+    if (!major || !minor || !IsBlankOrEnd(At())) {
+      return Fail(vpos, "the %YAML directive needs a version of the form 1.2");
+    }
+    t.type = TokenType::kVersionDirective;
+    t.view = text_.substr(v, pos_.index - v);
+    t.start = vpos;
+  } else if (name == "TAG") {
+    if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a handle and a prefix");
+    while (IsBlank(At())) SkipChar();
+    const size_t h = pos_.index;
+    const Pos hpos = pos_;
+    if (At() != '!') return Fail(pos_, "a tag handle begins with '!'");
+    SkipChar();
+    while (IsWordChar(At())) SkipChar();
+    if (At() == '!') {
+      SkipChar();
+    } else if (pos_.index - h > 1) {
+      return Fail(hpos, "a named tag handle ends with '!', as in !e!");
+    }
+    t.view = text_.substr(h, pos_.index - h);
+    if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    while (IsBlank(At())) SkipChar();
+    if (!ScanTagUri(false, true, &t.suffix)) return false;
+    if (t.suffix.empty()) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (!IsBlankOrEnd(At())) return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
+    t.type = TokenType::kTagDirective;
+    t.start = hpos;
+  } else {
+    // A reserved directive: its parameters are passed over.
+    t.type = TokenType::kReservedDirective;
+    while (true) {
+      while (IsBlank(At())) SkipChar();
+      if (IsBreakOrEnd(At()) || At() == '#') break;
+      while (!IsBlankOrEnd(At())) SkipChar();
+    }
+    if (At() == '#' && !IsBlank(text_[pos_.index - 1])) {
+      return Fail(pos_, "a comment needs white space before its '#'");
+    }
+  }
+  if (!ScanToLineEnd("a directive")) return false;
+  t.end = pos_;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchDocumentIndicator(TokenType type) {
+  UnrollIndent(-1);
+  if (!RemoveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  Token t;
+  t.type = type;
+  t.start = pos_;
+  SkipChar();
+  SkipChar();
+  SkipChar();
+  t.end = pos_;
+  if (type == TokenType::kDocumentEnd && !ScanToLineEnd("the document end marker '...'")) return false;
+  last_type_ = type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchFlowCollectionStart(TokenType type) {
+  if (!SaveSimpleKey()) return false;
+  Token t;
+  t.type = type;
+  t.start = pos_;
+  if (!IncreaseFlowLevel(pos_, type == TokenType::kFlowMappingStart)) return false;
+  simple_key_allowed_ = true;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchFlowCollectionEnd(TokenType type) {
+  if (flow_level_ == 0) {
+    return Fail(pos_, type == TokenType::kFlowSequenceEnd ? "a ']' without a '[' before it"
+                                                          : "a '}' without a '{' before it");
+  }
+  if (!RemoveSimpleKey()) return false;
+  DecreaseFlowLevel();
+  simple_key_allowed_ = false;
+  Token t;
+  t.type = type;
+  t.start = pos_;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = type;
+  json_like_ = true;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchFlowEntry() {
+  if (flow_level_ == 0) {
+    return Fail(pos_, "',' separates entries only inside '[...]' or '{...}'; put a text that begins with it in quotes");
+  }
+  if (!RemoveSimpleKey()) return false;
+  simple_key_allowed_ = true;
+  Token t;
+  t.type = TokenType::kFlowEntry;
+  t.start = pos_;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchBlockEntry() {
+  if (flow_level_ > 0) {
+    return Fail(pos_, "a '-' item of a block sequence cannot stand inside a flow collection");
+  }
+  if (!simple_key_allowed_) {
+    return Fail(pos_, "a '-' item cannot begin here: a block sequence starts on a line of its own");
+  }
+  if (indent_ < pos_.column && !MayStartBlock()) {
+    return Fail(pos_, tab_before_ ? "a tab cannot indent a nested block sequence: use spaces"
+                                  : "a block sequence cannot begin on the line of its key: start it on the next line");
+  }
+  if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockSequenceStart, pos_)) return false;
+  simple_key_allowed_ = true;
+  if (!RemoveSimpleKey()) return false;
+  Token t;
+  t.type = TokenType::kBlockEntry;
+  t.start = pos_;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchKey() {
+  if (flow_level_ == 0) {
+    if (!simple_key_allowed_) {
+      return Fail(pos_, "a '?' key cannot begin here: a block mapping starts on a line of its own");
+    }
+    if (indent_ < pos_.column && !MayStartBlock()) {
+      return Fail(pos_, tab_before_ ? "a tab cannot indent a nested block mapping: use spaces"
+                                    : "a block mapping cannot begin on the line of its key: start it on the next line");
+    }
+    if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart, pos_)) return false;
+  }
+  if (!RemoveSimpleKey()) return false;
+  simple_key_allowed_ = flow_level_ == 0;
+  Token t;
+  t.type = TokenType::kKey;
+  t.start = pos_;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchValue() {
+  SimpleKey& key = simple_keys_.back();
+  if (key.possible && Stale(key)) {
+    if (key.required) return RemoveSimpleKey();
+    key.possible = false;
+  }
+  if (key.possible) {
+    Token k;
+    k.type = TokenType::kKey;
+    k.start = k.end = key.pos;
+    tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(head_ + key.token_number - tokens_taken_), std::move(k));
+    if (flow_level_ == 0 && indent_ < key.pos.column && !key.may_start_block) {
+      return Fail(key.pos, "a mapping cannot begin on the line of another key: start it on the next line");
+    }
+    if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart, key.pos)) return false;
+    key.possible = false;
+    simple_key_allowed_ = false;
+    last_value_explicit_ = false;
+  } else {
+    if (flow_level_ == 0) {
+      if (!simple_key_allowed_) {
+        return Fail(pos_, "a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and "
+                          "its ':' must be on one line, and a text with \": \" in it needs quotes");
+      }
+      if (indent_ < pos_.column && !MayStartBlock()) {
+        return Fail(pos_, "a block mapping cannot begin on the line of its key: start it on the next line");
+      }
+      if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart, pos_)) return false;
+    }
+    simple_key_allowed_ = flow_level_ == 0;
+    last_value_explicit_ = true;
+  }
+  Token t;
+  t.type = TokenType::kValue;
+  t.start = pos_;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchAnchor(TokenType type) {
+  if (!SaveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  Token t;
+  t.type = type;
+  t.start = pos_;
+  SkipChar();
+  const size_t name = pos_.index;
+  while (!IsBlankOrEnd(At()) && !IsFlowIndicator(At())) SkipChar();
+  if (pos_.index == name) {
+    return Fail(t.start, type == TokenType::kAlias ? "an alias needs a name after its '*'"
+                                                   : "an anchor needs a name after its '&'");
+  }
+  t.view = text_.substr(name, pos_.index - name);
+  t.end = pos_;
+  last_type_ = type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::ScanTagUri(bool verbatim, bool directive, std::string* out) {
+  // In a shorthand tag, '!' and the flow indicators end the suffix.
+  while (true) {
+    char c = At();
+    if (c == '%') {
+      if (!IsHex(At(1)) || !IsHex(At(2))) {
+        return Fail(pos_, "a '%' in a tag must be followed by two hexadecimal digits");
+      }
+      out->push_back(static_cast<char>(HexValue(At(1)) * 16 + HexValue(At(2))));
+      SkipChar();
+      SkipChar();
+      SkipChar();
+      continue;
+    }
+    if (!IsUriChar(c)) break;
+    if (!verbatim && !directive && (c == '!' || IsFlowIndicator(c))) break;
+    out->push_back(c);
+    SkipChar();
+  }
+  return true;
+}
+
+bool Scanner::FetchTag() {
+  if (!SaveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  Token t;
+  t.type = TokenType::kTag;
+  t.start = pos_;
+  if (At(1) == '<') {
+    SkipChar();
+    SkipChar();
+    if (!ScanTagUri(true, false, &t.suffix)) return false;
+    if (At() != '>') return Fail(pos_, "a verbatim tag '!<...>' needs its closing '>'");
+    if (t.suffix.empty()) return Fail(t.start, "a verbatim tag '!<...>' cannot be empty");
+    SkipChar();
+    t.view = std::string_view();
+  } else {
+    SkipChar();  // '!'
+    const size_t h = pos_.index - 1;
+    size_t k = 0;
+    while (IsWordChar(At(k))) ++k;
+    if (At(k) == '!') {
+      for (size_t i = 0; i <= k; ++i) SkipChar();
+      t.view = text_.substr(h, pos_.index - h);
+    } else {
+      t.view = text_.substr(h, 1);
+    }
+    if (!ScanTagUri(false, false, &t.suffix)) return false;
+    if (t.suffix.empty() && t.view.size() > 1) {
+      return Fail(t.start, "the tag " + std::string(t.view) + " needs a name after its handle");
+    }
+  }
+  if (!IsBlankOrEnd(At()) && !(flow_level_ > 0 && IsFlowIndicator(At()))) {
+    return Fail(pos_, "a tag must be followed by white space; " + CharName(text_, pos_.index) +
+                          " cannot be part of it");
+  }
+  t.end = pos_;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchBlockScalar(bool literal) {
+  if (!RemoveSimpleKey()) return false;
+  simple_key_allowed_ = true;
+  Token t;
+  t.type = TokenType::kScalar;
+  t.style = literal ? ScalarStyle::kLiteral : ScalarStyle::kFolded;
+  if (!ScanBlockScalar(literal, &t)) return false;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchFlowScalar(bool single) {
+  if (!SaveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  Token t;
+  t.type = TokenType::kScalar;
+  t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
+  if (!ScanFlowScalar(single, &t)) return false;
+  last_type_ = t.type;
+  json_like_ = true;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::FetchPlainScalar() {
+  if (!SaveSimpleKey()) return false;
+  simple_key_allowed_ = false;
+  Token t;
+  t.type = TokenType::kScalar;
+  t.style = ScalarStyle::kPlain;
+  if (!ScanPlainScalar(&t)) return false;
+  last_type_ = t.type;
+  json_like_ = false;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+// Continues `*out` from the text: until now the value was the text from
+// `from` to `to`, and it must become a copy to change.
+static void Own(Token* t, std::string_view text, size_t from, size_t to) {
+  if (t->owned) return;
+  t->buffer.assign(text.substr(from, to - from));
+  t->owned = true;
+}
+
+bool Scanner::ScanPlainScalar(Token* t) {
+  t->start = pos_;
+  const size_t from = pos_.index;
+  Pos end = pos_;
+  const int indent = indent_ + 1;
+  bool leading_blanks = false;
+  int breaks = 0;  // line breaks in the white space before the next text
+  size_t blank_from = 0;
+
+  while (true) {
+    if (AtDocumentMarker()) break;
+    if (At() == '#') break;
+    if (IsBlankOrEnd(At())) break;
+    // A run of text on this line.
+    const size_t run = pos_.index;
+    while (!IsBlankOrEnd(At())) {
+      const char c = At();
+      if (c == ':' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) break;
+      if (flow_level_ > 0 && IsFlowIndicator(c)) break;
+      SkipChar();
+    }
+    if (pos_.index == run) break;
+    if (leading_blanks) {
+      // The text goes on after a line break: fold.
+      Own(t, text_, from, end.index);
+      if (breaks == 1) {
+        t->buffer.push_back(' ');
+      } else {
+        t->buffer.append(static_cast<size_t>(breaks - 1), '\n');
+      }
+      leading_blanks = false;
+      breaks = 0;
+    } else if (t->owned) {
+      t->buffer.append(text_.substr(blank_from, run - blank_from));
+    }
+    if (t->owned) t->buffer.append(text_.substr(run, pos_.index - run));
+    end = pos_;
+    if (!IsBlank(At()) && !IsBreak(At())) break;
+    // White space and line breaks, up to the next text.
+    blank_from = pos_.index;
+    while (IsBlank(At()) || IsBreak(At())) {
+      if (IsBlank(At())) {
+        if (At() == '\t') {
+          if (leading_blanks && !tab_before_) tab_pos_ = pos_;
+          if (leading_blanks) tab_before_ = true;
+          counting_indent_ = false;
+        } else if (leading_blanks && counting_indent_) {
+          ++line_indent_;
+        }
+        SkipChar();
+      } else {
+        SkipBreak();
+        NewLine();
+        leading_blanks = true;
+        ++breaks;
+      }
+    }
+    if (leading_blanks) {
+      if (flow_level_ == 0 && line_indent_ < indent) break;
+      if (flow_level_ > 0 && line_indent_ <= indent_) break;
+    }
+  }
+  t->view = text_.substr(from, end.index - from);
+  t->end = end;
+  if (leading_blanks) {
+    // The white space taken is the next line's indentation.
+    into_next_line_ = true;
+    simple_key_allowed_ = true;
+  }
+  return true;
+}
+
+bool Scanner::ScanFlowScalar(bool single, Token* t) {
+  t->start = pos_;
+  const char quote = single ? '\'' : '"';
+  SkipChar();
+  const size_t from = pos_.index;
+  size_t content_end = from;  // where the unchanged text ends, until a copy is made
+
+  while (true) {
+    if (AtDocumentMarker()) {
+      return Fail(pos_, "a document marker cannot stand inside a quoted text: the closing quote is missing");
+    }
+    if (AtEnd()) return Fail(t->start, "the file ends inside a quoted text: its closing quote is missing");
+    // Text on this line.
+    while (!IsBlankOrEnd(At())) {
+      const char c = At();
+      if (single && c == '\'' && At(1) == '\'') {
+        Own(t, text_, from, pos_.index);
+        t->buffer.push_back('\'');
+        SkipChar();
+        SkipChar();
+      } else if (c == quote) {
+        break;
+      } else if (!single && c == '\\' && IsBreak(At(1))) {
+        // An escaped line break joins the lines without a space.
+        break;
+      } else if (!single && c == '\\') {
+        Own(t, text_, from, pos_.index);
+        const Pos esc = pos_;
+        char e = At(1);
+        int digits = 0;
+        char32_t cp = 0;
+        switch (e) {
+          case '0': t->buffer.push_back('\0'); break;
+          case 'a': t->buffer.push_back('\a'); break;
+          case 'b': t->buffer.push_back('\b'); break;
+          case 't': case '\t': t->buffer.push_back('\t'); break;
+          case 'n': t->buffer.push_back('\n'); break;
+          case 'v': t->buffer.push_back('\v'); break;
+          case 'f': t->buffer.push_back('\f'); break;
+          case 'r': t->buffer.push_back('\r'); break;
+          case 'e': t->buffer.push_back('\x1B'); break;
+          case ' ': t->buffer.push_back(' '); break;
+          case '"': t->buffer.push_back('"'); break;
+          case '/': t->buffer.push_back('/'); break;
+          case '\\': t->buffer.push_back('\\'); break;
+          case 'N': AppendUtf8(0x85, &t->buffer); break;
+          case '_': AppendUtf8(0xA0, &t->buffer); break;
+          case 'L': AppendUtf8(0x2028, &t->buffer); break;
+          case 'P': AppendUtf8(0x2029, &t->buffer); break;
+          case 'x': digits = 2; break;
+          case 'u': digits = 4; break;
+          case 'U': digits = 8; break;
+          default:
+            return Fail(esc, "unknown escape '\\" + std::string(1, e == '\0' ? ' ' : e) +
+                                 "' in a double-quoted text; write '\\\\' for a backslash");
+        }
+        SkipChar();
+        SkipChar();
+        if (digits > 0) {
+          for (int i = 0; i < digits; ++i) {
+            if (!IsHex(At())) {
+              return Fail(esc, "the escape '\\" + std::string(1, e) + "' needs " + std::to_string(digits) +
+                                   " hexadecimal digits");
+            }
+            cp = cp * 16 + static_cast<char32_t>(HexValue(At()));
+            SkipChar();
+          }
+          if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+            return Fail(esc, "the escape '" + std::string(text_.substr(esc.index, pos_.index - esc.index)) +
+                                 "' names no character");
+          }
+          AppendUtf8(cp, &t->buffer);
+        }
+      } else {
+        const size_t c0 = pos_.index;
+        SkipChar();
+        if (t->owned) t->buffer.append(text_.substr(c0, pos_.index - c0));
+      }
+    }
+    if (!t->owned) content_end = pos_.index;
+    if (At() == quote) break;
+
+    // White space and line breaks.
+    bool escaped_break = false;
+    if (!single && At() == '\\' && IsBreak(At(1))) {
+      Own(t, text_, from, pos_.index);
+      SkipChar();
+      escaped_break = true;
+    }
+    const size_t blank_from = pos_.index;
+    int breaks = 0;
+    while (IsBlank(At()) || IsBreak(At())) {
+      if (IsBlank(At())) {
+        if (At() != ' ') counting_indent_ = false;
+        else if (breaks > 0 && counting_indent_) ++line_indent_;
+        SkipChar();
+      } else {
+        SkipBreak();
+        NewLine();
+        ++breaks;
+      }
+    }
+    if (breaks == 0) {
+      // Spaces within a line are kept.
+      if (t->owned) t->buffer.append(text_.substr(blank_from, pos_.index - blank_from));
+      continue;
+    }
+    if (AtDocumentMarker()) {
+      return Fail(pos_, "a document marker cannot stand inside a quoted text: the closing quote is missing");
+    }
+    if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) || (flow_level_ > 0 && line_indent_ <= indent_))) {
+      return Fail(pos_, "a quoted text that goes on over lines must indent them more than its key");
+    }
+    Own(t, text_, from, content_end);
+    if (escaped_break) {
+      t->buffer.append(static_cast<size_t>(breaks - 1), '\n');
+    } else if (breaks == 1) {
+      t->buffer.push_back(' ');
+    } else {
+      t->buffer.append(static_cast<size_t>(breaks - 1), '\n');
+    }
+  }
+  t->view = text_.substr(from, content_end - from);
+  SkipChar();  // the closing quote
+  t->end = pos_;
+  return true;
+}
+
+bool Scanner::ScanBlockScalar(bool literal, Token* t) {
+  t->start = pos_;
+  t->owned = true;
+  SkipChar();  // '|' or '>'
+  int chomping = 0;  // -1 strip, 0 clip, +1 keep
+  int increment = 0;
+  for (int i = 0; i < 2; ++i) {
+    char c = At();
+    if ((c == '+' || c == '-') && chomping == 0) {
+      chomping = c == '+' ? 1 : -1;
+      SkipChar();
+    } else if (IsDigit(c) && increment == 0) {
+      if (c == '0') return Fail(pos_, "a block scalar's indentation indicator is a digit from 1 to 9");
+      increment = c - '0';
+      SkipChar();
+    }
+  }
+  if (!IsBlankOrEnd(At())) {
+    if (At() == '#') return Fail(pos_, "a comment needs white space before its '#'");
+    return Fail(pos_, "a block scalar's header is '|' or '>', then at most a chomping indicator '+' or '-' and an indentation digit");
+  }
+  if (!ScanToLineEnd("a block scalar's header")) return false;
+  t->end = pos_;
+  if (IsBreak(At())) {
+    SkipBreak();
+    NewLine();
+  }
+
+  const int parent = indent_;
+  // The indentation of the text: from the indicator, else from the first
+  // line of text.
+  bool known = increment > 0;
+  int indent = known ? (parent >= 0 ? parent + increment : increment) : 0;
+  std::string& out = t->buffer;
+  std::string trailing;  // line breaks not yet known to be kept
+  bool leading_break = false;
+  bool leading_blank = false;
+
+  // Reads the empty lines before a line of text. A line of spaces alone is
+  // empty, even the last one without a line break.
+  auto breaks = [&]() -> bool {
+    int max_empty = 0;
+    while (true) {
+      while ((!known || pos_.column < indent) && At() == ' ') SkipChar();
+      if (At() == '\t' && (!known || pos_.column < indent)) {
+        // A tab where the indentation is still to come: the text's first
+        // character when it lies past the indentation that must be there.
+        const bool content = !known && pos_.column > parent && pos_.column >= max_empty;
+        if (!content) return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
+      }
+      if (AtEnd() && pos_.column > 0 && (!known || pos_.column <= indent)) {
+        if (pos_.column > max_empty) max_empty = pos_.column;
+        trailing.push_back('\n');
+        break;
+      }
+      if (!IsBreak(At())) break;
+      if (pos_.column > max_empty) max_empty = pos_.column;
+      trailing.push_back('\n');
+      SkipBreak();
+      NewLine();
+    }
+    if (!known) {
+      known = true;
+      indent = AtEnd() ? max_empty : pos_.column;
+      if (indent <= parent) indent = parent + 1;
+      if (!AtEnd() && pos_.column >= indent && max_empty > pos_.column) {
+        return Fail(pos_, "an empty line at the start of a block scalar has more spaces than its first line of text");
+      }
+    }
+    return true;
+  };
+
+  if (!breaks()) return false;
+  while (pos_.column == indent && !AtEnd() && !AtDocumentMarker()) {
+    const bool trailing_blank = IsBlank(At());
+    if (!literal && leading_break && !leading_blank && !trailing_blank) {
+      // Folding: a single line break between two lines of text is a space.
+      if (trailing.empty()) out.push_back(' ');
+    } else if (leading_break) {
+      out.push_back('\n');
+    }
+    out += trailing;
+    trailing.clear();
+    leading_blank = trailing_blank;
+    const size_t line = pos_.index;
+    while (!IsBreakOrEnd(At())) SkipChar();
+    out.append(text_.substr(line, pos_.index - line));
+    t->end = pos_;
+    // The end of the file ends the last line as a line break would.
+    leading_break = true;
+    if (AtEnd()) break;
+    SkipBreak();
+    NewLine();
+    if (!breaks()) return false;
+  }
+  if (chomping != -1 && leading_break) out.push_back('\n');
+  if (chomping == 1) out += trailing;
+  // The white space taken where the text ended is the indentation of the
+  // line that follows.
+  into_next_line_ = true;
+  return true;
+}
+
+}  // namespace linkpage::yaml

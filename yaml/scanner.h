@@ -1,0 +1,220 @@
+// The first stage of the YAML reader: cuts a checked UTF-8 text into tokens
+// (indicators, scalars with their final value, anchors, tags, directives),
+// including the tokens that YAML leaves implicit: the start and end of each
+// block collection and the key before an implicit key.
+//
+// One pass over the text, no recursion. An implicit key is looked for only
+// on its own line and within 1024 characters, as YAML requires, so the
+// tokens held back while one may still come are few whatever the input.
+// Flow nesting and block indentation are bounded by the nesting limit as
+// they are reached.
+#ifndef LINKPAGE_YAML_SCANNER_H_
+#define LINKPAGE_YAML_SCANNER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "yaml/mark.h"
+
+namespace linkpage::yaml {
+
+enum class ScalarStyle { kPlain, kSingleQuoted, kDoubleQuoted, kLiteral, kFolded };
+
+// A place in the text: the byte offset and the character position.
+struct Pos {
+  size_t index = 0;
+  int line = 1;
+  int column = 0;  // counted in characters from 0
+
+  Mark mark() const { return Mark{line, column + 1}; }
+};
+
+enum class TokenType : uint8_t {
+  kStreamStart,
+  kStreamEnd,
+  kVersionDirective,   // value: the version, "1.2"
+  kTagDirective,       // value: the handle; suffix: the prefix
+  kReservedDirective,  // ignored
+  kDocumentStart,
+  kDocumentEnd,
+  kBlockSequenceStart,
+  kBlockMappingStart,
+  kBlockEnd,
+  kFlowSequenceStart,
+  kFlowSequenceEnd,
+  kFlowMappingStart,
+  kFlowMappingEnd,
+  kBlockEntry,
+  kFlowEntry,
+  kKey,
+  kValue,
+  kAlias,   // value: the name
+  kAnchor,  // value: the name
+  kTag,     // value: the handle ("!", "!!", "!x!", or "" when verbatim); suffix
+  kScalar,  // value; style
+};
+
+struct Token {
+  TokenType type = TokenType::kStreamStart;
+  ScalarStyle style = ScalarStyle::kPlain;
+  Pos start;
+  Pos end;
+
+  std::string_view value() const { return owned ? std::string_view(buffer) : view; }
+  // A tag's suffix after its %-escapes are decoded; a tag directive's prefix.
+  std::string suffix;
+
+  // The value lies in the text unless it had to be built.
+  std::string_view view;
+  std::string buffer;
+  bool owned = false;
+};
+
+struct SyntaxError {
+  Mark mark;
+  std::string message;
+  // Whether a message shows the line with a caret under the mark: not for
+  // a limit, whose line says nothing.
+  bool excerpt = true;
+};
+
+class Scanner {
+ public:
+  Scanner(std::string_view text, int max_depth);
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+
+  // The next token, which stays valid until Skip(); null after an error.
+  const Token* Peek();
+  // Takes the next token, which taken() then holds until the next Skip().
+  void Skip();
+  const Token& taken() const { return tokens_[head_ - 1]; }
+
+  // Set once Peek() has returned null.
+  const SyntaxError& error() const { return error_; }
+
+ private:
+  struct SimpleKey {
+    bool possible = false;
+    bool required = false;
+    size_t token_number = 0;
+    Pos pos;
+    uint64_t serial = 0;
+    // Whether this key may begin a block mapping where it stands: it is the
+    // first token on its line, or follows "-", "?" or an explicit ":" there
+    // with spaces only.
+    bool may_start_block = false;
+    bool in_flow_mapping = false;
+  };
+  struct Live {
+    size_t level;
+    uint64_t serial;
+  };
+
+  bool FetchMoreTokens();
+  bool FetchNextToken();
+  bool NeedMoreTokens();
+  void RemoveStaleSimpleKeys();
+  bool Fail(Pos pos, std::string message);
+
+  // Whitespace, comments and line breaks up to the next token.
+  bool SkipToNextToken();
+  // After a line break: the new line has no indentation yet.
+  void NewLine();
+
+  bool SaveSimpleKey();
+  bool RemoveSimpleKey();
+  bool IncreaseFlowLevel(Pos at, bool mapping);
+  bool Stale(const SimpleKey& key) const;
+  void DecreaseFlowLevel();
+  bool RollIndent(int column, size_t number, TokenType type, Pos pos);
+  void UnrollIndent(int column);
+  bool MayStartBlock() const;
+
+  bool FetchStreamStart();
+  bool FetchStreamEnd();
+  bool FetchDirective();
+  bool FetchDocumentIndicator(TokenType type);
+  bool FetchFlowCollectionStart(TokenType type);
+  bool FetchFlowCollectionEnd(TokenType type);
+  bool FetchFlowEntry();
+  bool FetchBlockEntry();
+  bool FetchKey();
+  bool FetchValue();
+  bool FetchAnchor(TokenType type);
+  bool FetchTag();
+  bool FetchBlockScalar(bool literal);
+  bool FetchFlowScalar(bool single);
+  bool FetchPlainScalar();
+
+  bool ScanBlockScalar(bool literal, Token* token);
+  bool ScanFlowScalar(bool single, Token* token);
+  bool ScanPlainScalar(Token* token);
+  bool ScanTagUri(bool verbatim, bool directive, std::string* out);
+  bool ScanToLineEnd(const char* after);
+
+  // The character `k` bytes ahead; '\0' past the end (the checked text holds
+  // no NUL).
+  char At(size_t k = 0) const {
+    size_t i = pos_.index + k;
+    return i < text_.size() ? text_[i] : '\0';
+  }
+  bool AtEnd() const { return pos_.index >= text_.size(); }
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  static bool IsBreak(char c) { return c == '\n' || c == '\r'; }
+  static bool IsBreakOrEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+  static bool IsBlankOrEnd(char c) { return IsBlank(c) || IsBreakOrEnd(c); }
+  static bool IsFlowIndicator(char c) {
+    return c == ',' || c == '[' || c == ']' || c == '{' || c == '}';
+  }
+  // A document marker "---" or "..." at the start of the line, followed by
+  // a blank or the end.
+  bool AtDocumentMarker() const;
+  void SkipChar();   // one character, not a line break
+  void SkipBreak();  // CR LF, CR or LF
+
+  std::string_view text_;
+  int max_depth_;
+  Pos pos_;
+  SyntaxError error_;
+  bool failed_ = false;
+
+  // The tokens scanned and not yet taken start at head_; the one before is
+  // the last taken, whose value an event may show.
+  std::vector<Token> tokens_;
+  size_t head_ = 0;
+  size_t tokens_taken_ = 0;
+  bool stream_start_produced_ = false;
+  bool stream_end_produced_ = false;
+
+  int indent_ = -1;
+  std::vector<int> indents_;
+  int flow_level_ = 0;
+  bool simple_key_allowed_ = false;
+  std::vector<SimpleKey> simple_keys_;  // one per flow level, and the block level
+  std::vector<bool> in_flow_mapping_;   // per flow level: a mapping, not a sequence
+  std::deque<Live> live_;               // possible keys, oldest first
+  uint64_t next_serial_ = 1;
+
+  // What lies between the last token and the next one on the same line.
+  bool line_start_ = true;       // nothing but white space before on this line
+  bool tab_before_ = false;      // a tab in the white space before the next token
+  Pos tab_pos_;                  // where that tab is
+  int line_indent_ = 0;          // the spaces that begin the current line
+  bool counting_indent_ = true;  // nothing but spaces so far on this line
+  TokenType last_type_ = TokenType::kStreamStart;
+  int last_line_ = 0;            // the line where the last token ended
+  bool last_value_explicit_ = false;  // the last ":" followed a "?" key
+  bool json_like_ = false;  // the last token was a quoted scalar or a flow end
+  // The token just scanned has taken the white space that begins the next
+  // line, whose indentation is already counted.
+  bool into_next_line_ = false;
+};
+
+}  // namespace linkpage::yaml
+
+#endif  // LINKPAGE_YAML_SCANNER_H_
