@@ -11,7 +11,7 @@
 //        [--examples N]               examples shown per class (default 2)
 //        [--save DIR]                 write each class's minimal input to DIR
 //
-// A long run: --inputs 1000000 --jobs 8 (see BENCHMARKS.md for the speed).
+// A long run: --inputs 1000000 --jobs 8 (about 90 s on 15 cores).
 // Prints the inputs run, the reference's departures from YAML 1.2 (named,
 // corrected and not counted), and the disagreements by class, each with its
 // shortest input cut down to a minimal one. Exits 0 only with none.

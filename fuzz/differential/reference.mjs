@@ -44,6 +44,8 @@ export const DEPARTURES = {
     'a malformed directive before the first document ([82]-[95]: "%" with no name, a bad %TAG handle or prefix) is an error, the reference only warns',
   layout:
     'block mapping entries and ":" at their mapping\'s indentation ([187]-[197]), flow collections\' and quoted texts\' lines indented past their block ([69] s-flow-line-prefix), anchors and verbatim tags not empty and followed by a space ([97], [102]), quoted texts closed; the reference lets these pass',
+  escaped_break:
+    'an escaped line break in double quotes followed by empty lines gives a line feed for each ([112] s-double-escaped), the reference gives one fewer',
   two_yaml:
     'two %YAML directives for one document are an error (6.8.1), the reference accepts them',
   two_tag:
@@ -99,6 +101,7 @@ const WORD = /^[0-9A-Za-z-]+$/;
 // [93]-[95] ns-tag-prefix: "!" and URI characters, or a first character
 // that is neither "!" nor a flow indicator; "%" only before two hex digits.
 const URI = String.raw`(?:%[0-9A-Fa-f]{2}|[0-9A-Za-z\-#;/?:@&=+$,_.!~*'()\[\]])`;
+const VERBATIM = new RegExp(String.raw`^!<${URI}+>$`);
 const TAG_PREFIX = new RegExp(String.raw`^(?:!|%[0-9A-Fa-f]{2}|[0-9A-Za-z\-#;/?:@&=+$_.~*'()])${URI}*$`);
 
 // What is wrong with the directives before the first document, by YAML
@@ -112,7 +115,7 @@ function checkDirectives(text) {
     if (/^[ \t]*(#.*)?$/.test(line)) continue; // blank or comment (any indentation)
     if (!line.startsWith('%')) break;
     // The directive's parts, up to a comment that follows white space.
-    const body = line.slice(1).replace(/[ \t]+#.*$/, '');
+    const body = line.slice(1).replace(/[ \t]+#.*$/, '').replace(/[ \t]+$/, '');
     const parts = body.split(/[ \t]+/);
     const name = parts[0];
     if (name === '') return { kind: 'directive', what: 'a "%" without a directive name' };
@@ -449,6 +452,54 @@ function phantom(doc) {
   return c === null || (isScalar(c) && c.type === 'PLAIN' && c.value === '' && !c.tag && !c.anchor);
 }
 
+// An escaped line break in double quotes followed by empty lines gives one
+// line feed for each of them ([112] s-double-escaped: l-empty*), where the
+// reference gives one fewer. Returns the text with each such place written
+// as that many "\\n" escapes before the escaped break, or null when it has
+// none.
+function escapedBreaks(text, root) {
+  const edits = [];
+  const todo = [root];
+  while (todo.length) {
+    const t = todo.pop();
+    if (!t || typeof t !== 'object') continue;
+    if (Array.isArray(t)) {
+      todo.push(...t);
+      continue;
+    }
+    if (t.type === 'double-quoted-scalar') {
+      const src = t.source;
+      for (let i = 0; i < src.length; i++) {
+        if (src[i] !== '\\') continue;
+        if (src[i + 1] !== '\n') {
+          i++; // an escape of one character
+          continue;
+        }
+        let at = i + 2;
+        let empty = 0;
+        for (;;) {
+          const nl = src.indexOf('\n', at);
+          if (nl < 0 || !/^[ \t]*$/.test(src.slice(at, nl))) break;
+          empty++;
+          at = nl + 1;
+        }
+        if (empty) edits.push({ from: t.offset + i, to: t.offset + at, put: '\\n'.repeat(empty) + '\\\n' });
+        i = at - 1;
+      }
+      continue;
+    }
+    for (const [k, v] of Object.entries(t)) if (k !== 'source' && v && typeof v === 'object') todo.push(v);
+  }
+  if (!edits.length) return null;
+  let out = '';
+  let from = 0;
+  for (const e of edits.sort((a, b) => a.from - b.from)) {
+    out += text.slice(from, e.from) + e.put;
+    from = e.to;
+  }
+  return out + text.slice(from);
+}
+
 // Whether a quoted scalar's source ends with its closing quote, and only
 // there: '' is a quote in single quotes, \\ escapes in double ones.
 function closed(src) {
@@ -493,6 +544,7 @@ function checkLayout(text, root) {
     }
     if (t.type === 'anchor' && t.source === '&') return 'an anchor without a name';
     if (t.type === 'tag' && t.source === '!<>') return 'an empty verbatim tag';
+    if (t.type === 'tag' && t.source.startsWith('!<') && !VERBATIM.test(t.source)) return `the verbatim tag ${t.source} holds a character that is not one of a URI`;
     if ((t.type === 'tag' || t.type === 'anchor') && !/^(?:[ \t\n,\]}]|$)/.test(text.slice(t.offset + t.source.length))) {
       return `no space after the ${t.type} ${t.source}`;
     }
@@ -566,6 +618,13 @@ function judgeDocs(docs, text, departures, stripping) {
   if (layout) {
     departures.add('layout');
     return { verdict: 'fail', why: `layout: ${layout}` };
+  }
+  const rewritten = doc.contents && doc.contents.srcToken ? escapedBreaks(text, doc.contents.srcToken) : null;
+  if (rewritten !== null) {
+    const as = settle(() => ({ verdict: 'ok', links: new Decoding(doc, text, new Set(), stripping).decode(doc.contents) }));
+    const again = judgeText(rewritten, departures, stripping);
+    if (outcomeKey(again) !== outcomeKey(as)) departures.add('escaped_break');
+    return again;
   }
   let d;
   const first = settle(() => {
