@@ -10,6 +10,11 @@
 //        [--jobs N]                   worker threads, each with its own driver
 //        [--examples N]               examples shown per class (default 2)
 //        [--save DIR]                 write each class's minimal input to DIR
+//        [--final-break productions|suite]
+//                                     a block scalar that ends the file without
+//                                     a line break: no final line feed, by the
+//                                     productions (the default), or one, as the
+//                                     official suite's events have it
 //
 // A long run: --inputs 1000000 --jobs 8 (about 90 s on 15 cores).
 // Prints the inputs run, the reference's departures from YAML 1.2 (named,
@@ -22,7 +27,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 import { generate } from './generate.mjs';
-import { DEPARTURES, reference } from './reference.mjs';
+import { DEPARTURES, reference, settings } from './reference.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const BATCH = 256;
@@ -165,7 +170,8 @@ function comparable(ref) {
 
 // --- A worker: generate, decode, judge ----------------------------------
 
-async function work({ driver, seed, seeds, index, step, inputs, deadline }) {
+async function work({ driver, seed, seeds, index, step, inputs, deadline, finalBreak }) {
+  settings.finalBreak = finalBreak;
   const d = new Driver(driver);
   const stats = { run: 0, departures: {}, either: {}, unjudged: 0, classes: {} };
   const seedBytes = seeds.map((s) => new Uint8Array(s));
@@ -240,7 +246,7 @@ async function minimize(d, bytes, cls, budget) {
 // --- The run --------------------------------------------------------------
 
 function parseArgs(argv) {
-  const a = { driver: null, seconds: null, inputs: null, seed: 1, jobs: null, examples: 2, save: null };
+  const a = { driver: null, seconds: null, inputs: null, seed: 1, jobs: null, examples: 2, save: null, finalBreak: 'productions' };
   for (let i = 0; i < argv.length; i++) {
     const k = argv[i];
     const v = () => {
@@ -256,6 +262,10 @@ function parseArgs(argv) {
     } else if (k === '--jobs') a.jobs = Number(v());
     else if (k === '--examples') a.examples = Number(v());
     else if (k === '--save') a.save = v();
+    else if (k === '--final-break') {
+      a.finalBreak = v();
+      if (!['productions', 'suite'].includes(a.finalBreak)) usage('--final-break takes productions or suite');
+    }
     else usage(`unknown argument ${k}`);
   }
   if (!a.driver) usage('--driver is needed');
@@ -268,7 +278,7 @@ function parseArgs(argv) {
 }
 
 function usage(why) {
-  console.error(`harness.mjs: ${why}\nusage: node harness.mjs --driver PATH [--seconds S | --inputs N] [--seed N|time] [--jobs N] [--examples N] [--save DIR]`);
+  console.error(`harness.mjs: ${why}\nusage: node harness.mjs --driver PATH [--seconds S | --inputs N] [--seed N|time] [--jobs N] [--examples N] [--save DIR] [--final-break productions|suite]`);
   process.exit(2);
 }
 
@@ -288,6 +298,7 @@ function merge(total, s) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
+  settings.finalBreak = args.finalBreak;
   const seedDir = join(here, 'seeds');
   const seeds = readdirSync(seedDir)
     .sort()
@@ -296,7 +307,7 @@ async function main() {
   const deadline = args.seconds !== null ? started + args.seconds * 1000 : null;
   const total = { run: 0, departures: {}, either: {}, unjudged: 0, classes: {} };
   const jobs = Array.from({ length: args.jobs }, (_, w) => {
-    const data = { driver: args.driver, seed: args.seed, seeds, index: w, step: args.jobs, inputs: args.inputs, deadline };
+    const data = { driver: args.driver, seed: args.seed, seeds, index: w, step: args.jobs, inputs: args.inputs, deadline, finalBreak: args.finalBreak };
     return new Promise((resolve, reject) => {
       const worker = new Worker(fileURLToPath(import.meta.url), { workerData: data });
       worker.once('message', resolve);

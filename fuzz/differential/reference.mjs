@@ -46,11 +46,23 @@ export const DEPARTURES = {
     'block mapping entries and ":" at their mapping\'s indentation ([187]-[197]), flow collections\' and quoted texts\' lines indented past their block ([69] s-flow-line-prefix), anchors and verbatim tags not empty and followed by a space ([97], [102]), quoted texts closed; the reference lets these pass',
   escaped_break:
     'an escaped line break in double quotes followed by empty lines gives a line feed for each ([112] s-double-escaped), the reference gives one fewer',
+  tag_hash:
+    'a %TAG prefix may begin with "#" ([94] ns-global-tag-prefix), the reference takes it for a comment',
   two_yaml:
     'two %YAML directives for one document are an error (6.8.1), the reference accepts them',
   two_tag:
     'two %TAG directives for one handle in one document are an error (6.8.2), the reference accepts them',
 };
+
+// What the directives of the text at hand asked of the judging (set by
+// reference() for the one text it judges).
+let options = {};
+
+// How to read a file that ends without a line break: 'productions' as it
+// is, so that a block scalar's last line gets no line feed (b-chomped-last
+// allows the end of the input); 'suite' with a line break supplied, as the
+// official test suite's events have it (L24T/01, JEF9/02).
+export const settings = { finalBreak: 'productions' };
 
 const OPTIONS = {
   schema: 'failsafe',
@@ -109,19 +121,24 @@ const TAG_PREFIX = new RegExp(String.raw`^(?:!|%[0-9A-Fa-f]{2}|[0-9A-Za-z\-#;/?:
 function checkDirectives(text) {
   const lines = text.split('\n');
   let yamlSeen = false;
+  let hashPrefix = false;
   const handles = new Set();
   for (const raw of lines) {
     const line = raw;
     if (/^[ \t]*(#.*)?$/.test(line)) continue; // blank or comment (any indentation)
     if (!line.startsWith('%')) break;
     // The directive's parts, up to a comment that follows white space.
-    const body = line.slice(1).replace(/[ \t]+#.*$/, '').replace(/[ \t]+$/, '');
+    // A "#" after white space starts a comment, except where a %TAG
+    // directive's prefix must stand ("%TAG ! #x" has the prefix "#x").
+    const tagHash = /^TAG[ \t]+\S+[ \t]+#/.test(line.slice(1));
+    const body = (tagHash ? line.slice(1).replace(/^(TAG[ \t]+\S+[ \t]+\S+)[ \t]+#.*$/, '$1') : line.slice(1).replace(/[ \t]+#.*$/, '')).replace(/[ \t]+$/, '');
     const parts = body.split(/[ \t]+/);
     const name = parts[0];
     if (name === '') return { kind: 'directive', what: 'a "%" without a directive name' };
     if (name === 'YAML') {
       if (yamlSeen) return { kind: 'two_yaml' };
       yamlSeen = true;
+      if (parts.length !== 2 || !/^[0-9]+\.[0-9]+$/.test(parts[1])) return { kind: 'directive', what: 'a %YAML directive without a version N.N' };
       if (parts.length === 2 && /^[0-9]+\.[0-9]+$/.test(parts[1]) && !parts[1].startsWith('1.')) {
         return { either: 'a %YAML directive of another major version should be refused' };
       }
@@ -132,11 +149,12 @@ function checkDirectives(text) {
         if (!good) return { kind: 'directive', what: `the tag handle ${h} is malformed` };
         if (!TAG_PREFIX.test(parts[2])) return { kind: 'directive', what: `the tag prefix ${parts[2]} is malformed` };
         if (handles.has(h)) return { kind: 'two_tag' };
+        if (parts[2].startsWith('#')) hashPrefix = true;
         handles.add(h);
       }
     }
   }
-  return null;
+  return hashPrefix ? { hashPrefix } : null;
 }
 
 // --- The document --------------------------------------------------------
@@ -550,13 +568,21 @@ function checkLayout(text, root) {
     }
     if (t.type === 'block-map') {
       const I = t.indent;
-      for (const item of t.items) {
+      for (const [i, item] of t.items.entries()) {
         const ind = (item.start ?? []).find((x) => x.type === 'explicit-key-ind');
-        const lead = ind ?? item.key ?? (item.sep ?? []).find((x) => x.type === 'map-value-ind');
+        const lead =
+          (item.start ?? []).find((x) => !['space', 'newline', 'comment'].includes(x.type)) ??
+          item.key ??
+          (item.sep ?? []).find((x) => x.type === 'map-value-ind');
+        if (i > 0 && lead && !firstOnLine(lead.offset)) return 'a mapping entry on the line of the one before';
         if (lead && firstOnLine(lead.offset) && column(lead.offset) !== I) return 'a mapping entry off its indentation';
         const colon = (item.sep ?? []).find((x) => x.type === 'map-value-ind');
         if (colon && firstOnLine(colon.offset) && column(colon.offset) !== I) return 'a ":" off its mapping\'s indentation';
         if (ind && !colon && item.value) return 'an explicit key\'s value without a ":"';
+        const v = item.value;
+        if (!ind && colon && v && (v.type === 'block-map' || v.type === 'block-seq') && lineStart(v.offset) === lineStart(colon.offset)) {
+          return 'a block collection on the line of its key';
+        }
         todo.push({ t: item.start, n: I }, { t: item.key, n: I }, { t: item.sep, n: I }, { t: item.value, n: I });
       }
       continue;
@@ -601,8 +627,17 @@ function judgeText(text, departures, stripping = false) {
   return result;
 }
 
+// Whether an error lies after a "..." that ends the document.
+function afterEnd(doc, e, text) {
+  return Boolean(e.pos) && /(^|\n)\.\.\.([ \t\n#]|$)/.test(text.slice(doc.range[1], e.pos[0]));
+}
+
+function laterErrors(doc, text) {
+  return doc.errors.some((e) => afterEnd(doc, e, text));
+}
+
 function judgeDocs(docs, text, departures, stripping) {
-  const later = docs.slice(1).some((x) => x.errors.length > 0);
+  const later = docs.slice(1).some((x) => x.errors.length > 0) || (docs.length > 0 && laterErrors(docs[0], text));
   const settle = (f) => {
     try {
       return f();
@@ -613,7 +648,13 @@ function judgeDocs(docs, text, departures, stripping) {
   };
   if (docs.length === 0) return { verdict: 'fail', why: 'no document' };
   const doc = docs[0];
-  if (doc.errors.length) return { verdict: 'fail', why: `syntax: ${doc.errors[0].code}` };
+  // Errors that the reference files under the first document but that lie
+  // after its end ("---\n...\n%YAML") belong to what follows it.
+  const inside = doc.errors.filter((e) => !afterEnd(doc, e, text));
+  // The reference takes "#" for a comment where a %TAG prefix must stand.
+  const real = options.hashPrefix ? inside.filter((e) => e.code !== 'BAD_DIRECTIVE') : inside;
+  if (real.length < inside.length) departures.add('tag_hash');
+  if (real.length) return { verdict: 'fail', why: `syntax: ${real[0].code}` };
   const layout = doc.contents && doc.contents.srcToken ? checkLayout(text, doc.contents.srcToken) : null;
   if (layout) {
     departures.add('layout');
@@ -675,7 +716,10 @@ export function reference(bytes) {
   } else {
     text = text.replace(/\r\n/g, '\n');
   }
+  // The suite's events read a file without a final line break as if it had one.
+  if (settings.finalBreak === 'suite' && text !== '' && !text.endsWith('\n')) text += '\n';
   const dir = checkDirectives(text);
+  options = { hashPrefix: Boolean(dir && dir.hashPrefix) };
   const out = attempt(text, departures);
   if (dir && dir.kind) {
     if (out.verdict !== 'fail') departures.add(dir.kind);
