@@ -27,6 +27,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 import { generate } from './generate.mjs';
+import { KNOWN } from './known.mjs';
 import { DEPARTURES, reference, settings } from './reference.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -243,6 +244,22 @@ async function minimize(d, bytes, cls, budget) {
   return best;
 }
 
+// The reference must give the known outcomes (known.mjs); a file without
+// a final line break is known only as the productions read it.
+function checkReference(finalBreak) {
+  let wrong = 0;
+  for (const [input, want] of KNOWN) {
+    if (finalBreak !== 'productions' && input !== '' && !/\n$/.test(input)) continue;
+    const ref = reference(utf8.encode(input));
+    const got = ref.verdict === 'fail' ? null : ref.links.map((l) => FIELDS.map((f) => l[f]));
+    if (JSON.stringify(got) !== JSON.stringify(want)) {
+      console.log(`the reference is wrong on ${visible(input)}: ${visible(got)}, not ${visible(want)}`);
+      wrong++;
+    }
+  }
+  if (wrong) process.exit(1);
+}
+
 // --- The run --------------------------------------------------------------
 
 function parseArgs(argv) {
@@ -299,10 +316,12 @@ function merge(total, s) {
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   settings.finalBreak = args.finalBreak;
+  checkReference(args.finalBreak);
   const seedDir = join(here, 'seeds');
   const seeds = readdirSync(seedDir)
     .sort()
     .map((f) => readFileSync(join(seedDir, f)));
+  for (const [input] of KNOWN) seeds.push(Buffer.from(input));
   const started = Date.now();
   const deadline = args.seconds !== null ? started + args.seconds * 1000 : null;
   const total = { run: 0, departures: {}, either: {}, unjudged: 0, classes: {} };
