@@ -46,6 +46,8 @@ export const DEPARTURES = {
     'block mapping entries and ":" at their mapping\'s indentation ([187]-[197]), flow collections\' and quoted texts\' lines indented past their block ([69] s-flow-line-prefix), anchors and verbatim tags not empty and followed by a space ([97], [102]), quoted texts closed; the reference lets these pass',
   escaped_break:
     'an escaped line break in double quotes followed by empty lines gives a line feed for each ([112] s-double-escaped), the reference gives one fewer',
+  tab_line:
+    'a line of only blanks and tabs at the end of a document is a comment line ([79] l-comment), the reference takes the tab for indentation',
   tag_hash:
     'a %TAG prefix may begin with "#" ([94] ns-global-tag-prefix), the reference takes it for a comment',
   two_yaml:
@@ -122,11 +124,21 @@ function checkDirectives(text) {
   const lines = text.split('\n');
   let yamlSeen = false;
   let hashPrefix = false;
+  let sawDirective = false;
   const handles = new Set();
   for (const raw of lines) {
     const line = raw;
     if (/^[ \t]*(#.*)?$/.test(line)) continue; // blank or comment (any indentation)
-    if (!line.startsWith('%')) break;
+    if (/^\.\.\.([ \t]|$)/.test(line)) continue; // a "..." before any document ends none
+    if (!line.startsWith('%')) {
+      // A byte-order mark may start a document's prefix, never stand
+      // between its directives and its "---" ([207] l-directive-document).
+      if (yamlSeen || handles.size || sawDirective) {
+        if (line.startsWith('\ufeff')) return { kind: 'directive', what: 'a byte-order mark after the directives' };
+      }
+      break;
+    }
+    sawDirective = true;
     // The directive's parts, up to a comment that follows white space.
     // A "#" after white space starts a comment, except where a %TAG
     // directive's prefix must stand ("%TAG ! #x" has the prefix "#x").
@@ -627,6 +639,13 @@ function judgeText(text, departures, stripping = false) {
   return result;
 }
 
+function blankLine(text, at) {
+  const start = text.lastIndexOf('\n', at - 1) + 1;
+  let end = text.indexOf('\n', at);
+  if (end < 0) end = text.length;
+  return /^[ \t]*$/.test(text.slice(start, end));
+}
+
 // Whether an error lies after a "..." that ends the document.
 function afterEnd(doc, e, text) {
   return Boolean(e.pos) && /(^|\n)\.\.\.([ \t\n#]|$)/.test(text.slice(doc.range[1], e.pos[0]));
@@ -652,8 +671,11 @@ function judgeDocs(docs, text, departures, stripping) {
   // after its end ("---\n...\n%YAML") belong to what follows it.
   const inside = doc.errors.filter((e) => !afterEnd(doc, e, text));
   // The reference takes "#" for a comment where a %TAG prefix must stand.
-  const real = options.hashPrefix ? inside.filter((e) => e.code !== 'BAD_DIRECTIVE') : inside;
-  if (real.length < inside.length) departures.add('tag_hash');
+  const hashed = options.hashPrefix ? inside.filter((e) => e.code !== 'BAD_DIRECTIVE') : inside;
+  if (hashed.length < inside.length) departures.add('tag_hash');
+  // A line of blanks with a tab is a comment line, not indentation.
+  const real = hashed.filter((e) => !(e.code === 'TAB_AS_INDENT' && blankLine(text, e.pos[0])));
+  if (real.length < hashed.length) departures.add('tab_line');
   if (real.length) return { verdict: 'fail', why: `syntax: ${real[0].code}` };
   const layout = doc.contents && doc.contents.srcToken ? checkLayout(text, doc.contents.srcToken) : null;
   if (layout) {
