@@ -59,7 +59,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    install_npm css tools/glyphs schema
+    install_npm css tools/glyphs schema yaml/suite fuzz/differential
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" -DLINKPAGE_BENCH=ON
     log=$(mktemp)
