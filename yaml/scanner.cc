@@ -44,6 +44,21 @@ constexpr std::array<uint8_t, 256> kByteClass = [] {
 
 size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A verbatim tag is local ("!" and a name) or global (a URI, which begins
+// with a scheme and ':').
+bool ValidVerbatim(std::string_view tag) {
+  if (tag[0] == '!') return tag.size() > 1;
+  if (!IsLetter(tag[0])) return false;
+  for (size_t i = 1; i < tag.size(); ++i) {
+    char c = tag[i];
+    if (c == ':') return true;
+    if (!IsLetter(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return false;
+}
+
 std::string Nested(int depth) {
   return "sequences and mappings are nested more than " + std::to_string(depth) + " deep here";
 }
@@ -59,7 +74,24 @@ std::string CharName(std::string_view text, size_t i) {
 
 }  // namespace
 
-Scanner::Scanner(std::string_view text, int max_depth) : text_(text), max_depth_(max_depth) {}
+Scanner::Scanner(std::string_view text, int max_depth)
+    : text_(text), max_depth_(max_depth), next_bom_(text.find("\xEF\xBB\xBF")) {}
+
+bool Scanner::MisplacedBom() {
+  Pos at;
+  for (size_t i = 0; i < next_bom_;) {
+    if (IsBreak(text_[i])) {
+      i += text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n' ? 2 : 1;
+      ++at.line;
+      at.column = 0;
+    } else {
+      i += Utf8Length(static_cast<unsigned char>(text_[i]));
+      ++at.column;
+    }
+  }
+  at.index = next_bom_;
+  return Fail(at, "a byte-order mark can stand only at the start of a document, never inside one");
+}
 
 const Token* Scanner::Peek() {
   // Most of the time a token is at hand and no implicit key may still come
@@ -190,6 +222,7 @@ bool Scanner::SaveSimpleKey() {
   key.pos = pos_;
   key.serial = next_serial_++;
   key.may_start_block = MayStartBlock();
+  key.after_tab = tab_before_;
   live_.push_back(Live{simple_keys_.size() - 1, key.serial});
   return true;
 }
@@ -226,6 +259,7 @@ void Scanner::DecreaseFlowLevel() {
 bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   if (flow_level_ > 0 || indent_ >= column) return true;
   indents_.push_back(indent_);
+  explicit_keys_.push_back(false);
   indent_ = column;
   if (static_cast<int>(indents_.size()) + flow_level_ > max_depth_) {
     Fail(pos, Nested(max_depth_));
@@ -252,11 +286,26 @@ void Scanner::UnrollIndent(int column) {
     tokens_.push_back(std::move(t));
     indent_ = indents_.back();
     indents_.pop_back();
+    explicit_keys_.pop_back();
   }
 }
 
 bool Scanner::SkipToNextToken() {
   while (true) {
+    // A byte-order mark may begin a document's prefix: at the start of a
+    // line, outside a document or before its "---". It takes no column.
+    if (pos_.column == 0 && At() == '\xEF' && At(1) == '\xBB' && At(2) == '\xBF') {
+      size_t k = pos_.index;
+      while (text_.substr(k, 3) == "\xEF\xBB\xBF") k += 3;
+      const std::string_view rest = text_.substr(k, 4);
+      const bool marker = (rest.starts_with("---") || rest.starts_with("...")) &&
+                          (rest.size() == 3 || IsBlankOrEnd(rest[3]));
+      if ((in_document_ && !marker) || directives_pending_) {
+        return Fail(pos_, "a byte-order mark can stand only at the start of a document");
+      }
+      pos_.index = k;
+      next_bom_ = text_.find("\xEF\xBB\xBF", k);
+    }
     for (char c = At(); c == ' ' || c == '\t'; c = At()) {
       if (c == '\t') {
         if (!tab_before_) tab_pos_ = pos_;
@@ -305,6 +354,7 @@ bool Scanner::FetchNextToken() {
   bool ok;
   const char c = At();
   if (AtEnd()) {
+    if (next_bom_ < pos_.index) return MisplacedBom();
     return FetchStreamEnd();
   } else if (pos_.column == 0 && c == '%') {
     ok = FetchDirective();
@@ -361,6 +411,12 @@ bool Scanner::FetchNextToken() {
   }
   if (!ok) return false;
   (void)start;
+  if (next_bom_ < pos_.index) return MisplacedBom();
+  const TokenType last = tokens_.back().type;
+  if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
+      last != TokenType::kTagDirective && last != TokenType::kReservedDirective) {
+    in_document_ = true;
+  }
   if (!into_next_line_) {
     line_start_ = false;
     tab_before_ = false;
@@ -464,6 +520,9 @@ bool Scanner::FetchDirective() {
     std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
     if (!ScanTagUri(false, true, prefix)) return false;
     if (prefix->empty()) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (IsFlowIndicator((*prefix)[0])) {
+      return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
+    }
     t.suffix = *prefix;
     if (!IsBlankOrEnd(At())) return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
     t.type = TokenType::kTagDirective;
@@ -481,6 +540,7 @@ bool Scanner::FetchDirective() {
     }
   }
   if (!ScanToLineEnd("a directive")) return false;
+  directives_pending_ = true;
   t.end = pos_;
   last_type_ = t.type;
   json_like_ = false;
@@ -500,6 +560,8 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
   SkipChar();
   t.end = pos_;
   if (type == TokenType::kDocumentEnd && !ScanToLineEnd("the document end marker '...'")) return false;
+  in_document_ = type == TokenType::kDocumentStart;
+  if (type == TokenType::kDocumentStart) directives_pending_ = false;
   last_type_ = type;
   json_like_ = false;
   tokens_.push_back(std::move(t));
@@ -592,6 +654,7 @@ bool Scanner::FetchKey() {
                                     : "a block mapping cannot begin on the line of its key: start it on the next line");
     }
     if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart, pos_)) return false;
+    if (!explicit_keys_.empty()) explicit_keys_.back() = true;
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = flow_level_ == 0;
@@ -618,7 +681,8 @@ bool Scanner::FetchValue() {
     k.start = k.end = key.pos;
     tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(head_ + key.token_number - tokens_taken_), std::move(k));
     if (flow_level_ == 0 && indent_ < key.pos.column && !key.may_start_block) {
-      return Fail(key.pos, "a mapping cannot begin on the line of another key: start it on the next line");
+      return Fail(key.pos, key.after_tab ? "a tab cannot indent a block mapping: use spaces"
+                                         : "a mapping cannot begin on the line of another key: start it on the next line");
     }
     if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart, key.pos)) return false;
     key.possible = false;
@@ -636,7 +700,9 @@ bool Scanner::FetchValue() {
       if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart, pos_)) return false;
     }
     simple_key_allowed_ = flow_level_ == 0;
-    last_value_explicit_ = true;
+    // Only the value of a '?' key may hold a collection on its own line.
+    last_value_explicit_ = flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
+    if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   }
   Token t;
   t.type = TokenType::kValue;
@@ -663,6 +729,7 @@ bool Scanner::FetchAnchor(TokenType type) {
                                                    : "an anchor needs a name after its '&'");
   }
   t.view = text_.substr(name, pos_.index - name);
+  if (!AfterProperty()) return false;
   t.end = pos_;
   last_type_ = type;
   json_like_ = false;
@@ -692,6 +759,13 @@ bool Scanner::ScanTagUri(bool verbatim, bool directive, std::string* out) {
   return true;
 }
 
+bool Scanner::AfterProperty() {
+  const char c = At();
+  if (IsBlankOrEnd(c) || (flow_level_ > 0 && (c == ',' || c == ']' || c == '}'))) return true;
+  return Fail(pos_, "white space must follow an anchor, an alias or a tag; " + CharName(text_, pos_.index) +
+                        " cannot stand right after one");
+}
+
 bool Scanner::FetchTag() {
   if (!SaveSimpleKey()) return false;
   simple_key_allowed_ = false;
@@ -706,6 +780,9 @@ bool Scanner::FetchTag() {
     if (!ScanTagUri(true, false, suffix)) return false;
     if (At() != '>') return Fail(pos_, "a verbatim tag '!<...>' needs its closing '>'");
     if (suffix->empty()) return Fail(t.start, "a verbatim tag '!<...>' cannot be empty");
+    if (!ValidVerbatim(*suffix)) {
+      return Fail(t.start, "a verbatim tag is a local tag '!name' or a URI with a scheme, such as tag:example.com,2000:x");
+    }
     t.suffix = *suffix;
     SkipChar();
     t.view = std::string_view();
@@ -728,10 +805,7 @@ bool Scanner::FetchTag() {
       return Fail(t.start, "the tag " + std::string(t.view) + " needs a name after its handle");
     }
   }
-  if (!IsBlankOrEnd(At()) && !(flow_level_ > 0 && IsFlowIndicator(At()))) {
-    return Fail(pos_, "a tag must be followed by white space; " + CharName(text_, pos_.index) +
-                          " cannot be part of it");
-  }
+  if (!AfterProperty()) return false;
   t.end = pos_;
   last_type_ = t.type;
   json_like_ = false;
@@ -740,6 +814,9 @@ bool Scanner::FetchTag() {
 }
 
 bool Scanner::FetchBlockScalar(bool literal) {
+  if (pos_.column <= indent_) {
+    return Fail(pos_, "a block scalar must be indented more than the key or item it belongs to");
+  }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = true;
   Token t;
@@ -996,8 +1073,16 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     int breaks = 0;
     while (IsBlank(At()) || IsBreak(At())) {
       if (IsBlank(At())) {
-        if (At() != ' ') counting_indent_ = false;
-        else if (breaks > 0 && counting_indent_) ++line_indent_;
+        if (At() != ' ') {
+          // A line within the text, empty or not, is indented with spaces
+          // before any tab.
+          if (breaks > 0 && counting_indent_ && line_indent_ <= indent_) {
+            return Fail(pos_, "a tab cannot indent a line of a quoted text: use spaces");
+          }
+          counting_indent_ = false;
+        } else if (breaks > 0 && counting_indent_) {
+          ++line_indent_;
+        }
         SkipChar();
       } else {
         SkipBreak();
@@ -1054,6 +1139,7 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   }
   if (!ScanToLineEnd("a block scalar's header")) return false;
   t->end = pos_;
+  const int header_line = pos_.line;
   if (IsBreak(At())) {
     SkipBreak();
     NewLine();
@@ -1077,11 +1163,26 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
       while ((!known || pos_.column < indent) && At() == ' ') SkipChar();
       if (At() == '\t' && (!known || pos_.column < indent)) {
         // A tab where the indentation is still to come: the text's first
-        // character when it lies past the indentation that must be there.
+        // character when it lies past the indentation that must be there;
+        // else only white space may follow to the end of the file, which
+        // lies outside the document.
         const bool content = !known && pos_.column > parent && pos_.column >= max_empty;
-        if (!content) return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
+        if (!content) {
+          size_t k = pos_.index;
+          while (k < text_.size() && (IsBlank(text_[k]) || IsBreak(text_[k]))) ++k;
+          if (k < text_.size()) return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
+          while (!AtEnd()) {
+            if (IsBreak(At())) {
+              SkipBreak();
+              NewLine();
+            } else {
+              SkipChar();
+            }
+          }
+          break;
+        }
       }
-      if (AtEnd() && pos_.column > 0 && (!known || pos_.column <= indent)) {
+      if (AtEnd() && pos_.column > 0 && pos_.line > header_line && (!known || pos_.column <= indent)) {
         if (pos_.column > max_empty) max_empty = pos_.column;
         trailing.push_back('\n');
         break;

@@ -109,6 +109,7 @@ class Scanner {
     // first token on its line, or follows "-", "?" or an explicit ":" there
     // with spaces only.
     bool may_start_block = false;
+    bool after_tab = false;  // a tab in the white space before it
     bool in_flow_mapping = false;
   };
   struct Live {
@@ -148,6 +149,11 @@ class Scanner {
   bool FetchValue();
   bool FetchAnchor(TokenType type);
   bool FetchTag();
+  // After an anchor, an alias or a tag: white space, or the end of a flow
+  // entry.
+  bool AfterProperty();
+  // Fails at next_bom_, a byte-order mark inside what the last token took.
+  bool MisplacedBom();
   bool FetchBlockScalar(bool literal);
   bool FetchFlowScalar(bool single);
   bool FetchPlainScalar();
@@ -202,6 +208,8 @@ class Scanner {
 
   int indent_ = -1;
   std::vector<int> indents_;
+  // Per open block collection: a '?' key whose ':' is still to come.
+  std::vector<bool> explicit_keys_;
   int flow_level_ = 0;
   bool simple_key_allowed_ = false;
   std::vector<SimpleKey> simple_keys_;  // one per flow level, and the block level
@@ -219,6 +227,11 @@ class Scanner {
   int last_line_ = 0;            // the line where the last token ended
   bool last_value_explicit_ = false;  // the last ":" followed a "?" key
   bool json_like_ = false;  // the last token was a quoted scalar or a flow end
+  bool in_document_ = false;  // content or "---" since the start or the last "..."
+  bool directives_pending_ = false;  // directives whose "---" is still to come
+  // The next byte-order mark in the text not yet passed over as the start
+  // of a document; npos when none is left.
+  size_t next_bom_;
   // The token just scanned has taken the white space that begins the next
   // line, whose indentation is already counted.
   bool into_next_line_ = false;

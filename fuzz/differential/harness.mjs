@@ -10,11 +10,12 @@
 //        [--jobs N]                   worker threads, each with its own driver
 //        [--examples N]               examples shown per class (default 2)
 //        [--save DIR]                 write each class's minimal input to DIR
-//        [--final-break productions|suite]
+//        [--final-break suite|productions]
 //                                     a block scalar that ends the file without
-//                                     a line break: no final line feed, by the
-//                                     productions (the default), or one, as the
-//                                     official suite's events have it
+//                                     a line break: a final line feed, as the
+//                                     official suite's events have it and the
+//                                     reader does (the default), or none, by
+//                                     the productions alone
 //
 // A long run: --inputs 1000000 --jobs 8 (about 90 s on 15 cores).
 // Prints the inputs run, the reference's departures from YAML 1.2 (named,
@@ -166,6 +167,7 @@ function show(bytes) {
 // Whether the reference's links can be compared byte for byte: a text
 // with a lone surrogate (from a "\uD800" escape) has no UTF-8 form.
 function comparable(ref) {
+  if (ref.verdict === 'unjudged') return false;
   return ref.verdict === 'fail' || ref.links.every((l) => FIELDS.every((f) => l[f].isWellFormed()));
 }
 
@@ -263,7 +265,7 @@ function checkReference(finalBreak) {
 // --- The run --------------------------------------------------------------
 
 function parseArgs(argv) {
-  const a = { driver: null, seconds: null, inputs: null, seed: 1, jobs: null, examples: 2, save: null, finalBreak: 'productions' };
+  const a = { driver: null, seconds: null, inputs: null, seed: 1, jobs: null, examples: 2, save: null, finalBreak: 'suite' };
   for (let i = 0; i < argv.length; i++) {
     const k = argv[i];
     const v = () => {

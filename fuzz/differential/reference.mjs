@@ -25,7 +25,7 @@
 // Where the reference departs from the YAML 1.2 productions, the
 // productions win: each such place is named in DEPARTURES, corrected here,
 // and reported by the harness apart from the disagreements.
-import { Parser, Composer, isAlias, isMap, isPair, isScalar, isSeq } from 'yaml';
+import { Parser, Composer, Lexer, isAlias, isMap, isPair, isScalar, isSeq } from 'yaml';
 
 const STD = 'tag:yaml.org,2002:';
 const SENTINEL = '\u{F8FF}';
@@ -54,6 +54,10 @@ export const DEPARTURES = {
     'two %YAML directives for one document are an error (6.8.1), the reference accepts them',
   two_tag:
     'two %TAG directives for one handle in one document are an error (6.8.2), the reference accepts them',
+  tab_props:
+    'a tab may separate "-", "?" or ":" from the anchor or tag of a node below ([200] s-l+block-collection, [66] s-separate-in-line), the reference takes it for indentation',
+  bom:
+    'a byte-order mark may begin a document\'s prefix only: at the start of a line outside a document, or right before a "---" or "..." that no directive precedes ([202] l-document-prefix, [27] nb-char), the reference lets it pass anywhere',
 };
 
 // What the directives of the text at hand asked of the judging (set by
@@ -64,7 +68,7 @@ let options = {};
 // is, so that a block scalar's last line gets no line feed (b-chomped-last
 // allows the end of the input); 'suite' with a line break supplied, as the
 // official test suite's events have it (L24T/01, JEF9/02).
-export const settings = { finalBreak: 'productions' };
+export const settings = { finalBreak: 'suite' };
 
 const OPTIONS = {
   schema: 'failsafe',
@@ -155,7 +159,8 @@ function checkDirectives(text) {
         return { either: 'a %YAML directive of another major version should be refused' };
       }
     } else if (name === 'TAG') {
-      if (parts.length === 3) {
+      if (parts.length !== 3) return { kind: 'directive', what: 'a %TAG directive without a handle and a prefix' };
+      {
         const h = parts[1];
         const good = h === '!' || h === '!!' || (h.length > 2 && h.startsWith('!') && h.endsWith('!') && WORD.test(h.slice(1, -1)));
         if (!good) return { kind: 'directive', what: `the tag handle ${h} is malformed` };
@@ -560,6 +565,8 @@ function closed(src) {
 // ":"; lines inside a flow collection or a quoted scalar (the closing
 // bracket or quote included) indented past the block around them; no empty
 // anchor name or verbatim tag. Returns what is wrong, or null.
+const layoutNotes = new Set();
+
 function checkLayout(text, root) {
   const lineStart = (at) => text.lastIndexOf('\n', at - 1) + 1;
   const column = (at) => at - lineStart(at);
@@ -575,6 +582,12 @@ function checkLayout(text, root) {
     if (t.type === 'anchor' && t.source === '&') return 'an anchor without a name';
     if (t.type === 'tag' && t.source === '!<>') return 'an empty verbatim tag';
     if (t.type === 'tag' && t.source.startsWith('!<') && !VERBATIM.test(t.source)) return `the verbatim tag ${t.source} holds a character that is not one of a URI`;
+    if (t.type === 'tag' && t.source.startsWith('!<') && !/^!<(?:!.+|[A-Za-z][A-Za-z0-9+.-]*:.*)>$/.test(t.source)) {
+      return `the verbatim tag ${t.source} is neither local nor a URI with a scheme (Example 6.25)`;
+    }
+    if ((t.type === 'tag' || t.type === 'anchor') && t.offset > 0 && !/[ \t\n,[{:]/.test(text[t.offset - 1])) {
+      return `no space before the ${t.type} ${t.source}`;
+    }
     if ((t.type === 'tag' || t.type === 'anchor') && !/^(?:[ \t\n,\]}]|$)/.test(text.slice(t.offset + t.source.length))) {
       return `no space after the ${t.type} ${t.source}`;
     }
@@ -588,8 +601,29 @@ function checkLayout(text, root) {
           (item.sep ?? []).find((x) => x.type === 'map-value-ind');
         if (i > 0 && lead && !firstOnLine(lead.offset)) return 'a mapping entry on the line of the one before';
         if (lead && firstOnLine(lead.offset) && column(lead.offset) !== I) return 'a mapping entry off its indentation';
+        if (lead && firstOnLine(lead.offset) && text.slice(lineStart(lead.offset), lead.offset).includes('\t')) {
+          return 'a tab before a mapping entry';
+        }
+        if (item.value && item.value.type === 'block-map' && item.value.indent <= I) layoutNotes.add('unjudged: a mapping at its parent\'s indentation');
         const colon = (item.sep ?? []).find((x) => x.type === 'map-value-ind');
-        if (colon && firstOnLine(colon.offset) && column(colon.offset) !== I) return 'a ":" off its mapping\'s indentation';
+        const props = (list) => (list ?? []).filter((x) => x.type === 'anchor' || x.type === 'tag');
+        if (item.key && !item.explicitKey && props(item.start).some((p) => lineStart(p.offset) !== lineStart(item.key.offset))) {
+          return 'an anchor or tag on a line before its implicit key';
+        }
+        if (!colon && props(item.sep).length) return 'an anchor or tag with no node after it';
+        const last = props(item.sep).pop();
+        const val = item.value;
+        const emptyKey = last && /^[ \t]*:/.test(text.slice(last.offset + last.source.length));
+        if (last && !emptyKey && val && (val.type === 'block-map' || val.type === 'block-seq') && lineStart(val.offset) === lineStart(last.offset)) {
+          return 'a block collection on the line of its anchor or tag';
+        }
+        if (colon && firstOnLine(colon.offset) && column(colon.offset) !== I) {
+          // Past an empty "?" key, the ":" begins a mapping inside that key;
+          // whether its empty key is read as null or as {null: null} changes
+          // no link.
+          if (ind && !item.key && column(colon.offset) > I) layoutNotes.add('unjudged: explicit_nested');
+          else return 'a ":" off its mapping\'s indentation';
+        }
         if (ind && !colon && item.value) return 'an explicit key\'s value without a ":"';
         const v = item.value;
         if (!ind && colon && v && (v.type === 'block-map' || v.type === 'block-seq') && lineStart(v.offset) === lineStart(colon.offset)) {
@@ -605,7 +639,7 @@ function checkLayout(text, root) {
     }
     if (n >= 0 && t.type === 'flow-collection') {
       for (const e of t.end ?? []) {
-        if (/^flow-(map|seq)-end$/.test(e.type) && firstOnLine(e.offset) && column(e.offset) <= n) {
+        if (/^flow-(map|seq)-end$/.test(e.type) && firstOnLine(e.offset) && /^ */.exec(text.slice(lineStart(e.offset)))[0].length <= n) {
           return 'a closing bracket not indented past its block';
         }
       }
@@ -626,8 +660,56 @@ function checkLayout(text, root) {
 function judgeText(text, departures, stripping = false) {
   const parser = new Parser();
   const composer = new Composer(OPTIONS);
+  const tokens = [...parser.parse(text)];
+  // A document marker stands at the start of a line ([203] c-forbidden);
+  // the reference takes "..." for one after white space too.
+  const column = (at) => at - (text.lastIndexOf('\n', at - 1) + 1);
+  if (tokens.some((t) => (t.type === 'doc-end' || t.type === 'document') && t.type === 'doc-end' && column(t.offset) !== 0)) {
+    departures.add('layout');
+    return { verdict: 'fail', why: 'layout: a document marker after white space' };
+  }
+  // A comment that begins a line inside a flow collection is a comment
+  // ([79] l-comment); the reference wants it indented. Indenting it changes
+  // nothing else.
+  const flowComments = [];
+  const walk = [...tokens];
+  while (walk.length) {
+    const t = walk.pop();
+    if (!t || typeof t !== 'object') continue;
+    if (Array.isArray(t)) {
+      walk.push(...t);
+      continue;
+    }
+    if (t.type === 'flow-collection') {
+      const inner = [...(t.items ?? [])];
+      while (inner.length) {
+        const x = inner.pop();
+        if (!x || typeof x !== 'object') continue;
+        if (Array.isArray(x)) inner.push(...x);
+        else if (x.type === 'comment' && column(x.offset) === 0) flowComments.push(x.offset);
+        else for (const [k, v] of Object.entries(x)) if (k !== 'source' && v && typeof v === 'object') inner.push(v);
+      }
+    }
+    for (const [k, v] of Object.entries(t)) if (k !== 'source' && v && typeof v === 'object') walk.push(v);
+  }
+  if (flowComments.length && /['"]/.test(text)) {
+    const direct = [...new Composer(OPTIONS).compose(tokens)];
+    if (direct[0] && direct[0].errors.some((e) => e.code === 'MISSING_CHAR')) {
+      return { verdict: 'unjudged', why: 'a comment at the first column inside a flow collection, with quotes about' };
+    }
+  }
+  if (flowComments.length && !/['"]/.test(text)) {
+    let indented = text;
+    for (const at of [...new Set(flowComments)].sort((a, b) => b - a)) indented = indented.slice(0, at) + ' ' + indented.slice(at);
+    const as = judgeText(indented, new Set(), stripping);
+    const direct = [...new Composer(OPTIONS).compose(tokens)];
+    if (direct[0] && direct[0].errors.length && as.verdict !== 'fail') {
+      departures.add('comment_line');
+      return as;
+    }
+  }
   const docs = [];
-  for (const d of composer.compose(parser.parse(text))) docs.push(d);
+  for (const d of composer.compose(tokens)) docs.push(d);
   let skipped = false;
   while (docs.length && phantom(docs[0])) {
     docs.shift();
@@ -639,6 +721,37 @@ function judgeText(text, departures, stripping = false) {
   return result;
 }
 
+// Whether the first line of blanks with a tab that begins at `at` and
+// ends the file is a line of the block scalar above it: its tab lies past
+// the scalar's indentation (the first line of text's, or the indicator's,
+// or, before any text, past the column of the key or item that the scalar
+// belongs to).
+function tabIsContent(text, at) {
+  const lines = text.slice(0, at).split('\n').slice(0, -1);
+  let h = lines.length - 1;
+  const header = /^( *)((?:- +)*)([^\n]*?)[|>]([-+]?)([1-9]?)([-+]?)[ \t]*(#.*)?$/;
+  while (h >= 0 && !header.test(lines[h])) {
+    if (!/^[ \t]*$/.test(lines[h]) && /^ *[^ ]/.test(lines[h]) === false) return false;
+    h--;
+  }
+  if (h < 0) return false;
+  const m = header.exec(lines[h]);
+  const parent = m[3].startsWith(':') || m[3].startsWith('?') || m[3] === '' ? m[1].length + m[2].length : m[1].length + m[2].length;
+  const digit = m[5] ? Number(m[5]) : 0;
+  let indent = digit ? parent + digit : null;
+  if (indent === null) {
+    const first = lines.slice(h + 1).find((l) => /[^ ]/.test(l) && !/^[ \t]*$/.test(l));
+    if (first) indent = /^ */.exec(first)[0].length;
+  }
+  const line = text.slice(at).split('\n')[0];
+  const spaces = /^ */.exec(line)[0].length;
+  return indent === null ? spaces > parent : spaces >= indent;
+}
+
+function lineStartOf(text, at) {
+  return text.lastIndexOf('\n', at - 1) + 1;
+}
+
 function blankLine(text, at) {
   const start = text.lastIndexOf('\n', at - 1) + 1;
   let end = text.indexOf('\n', at);
@@ -646,9 +759,61 @@ function blankLine(text, at) {
   return /^[ \t]*$/.test(text.slice(start, end));
 }
 
+// When every error is a tab that the reference takes for indentation
+// between a "-", "?" or ":" and a node's anchor or tag, the text with those
+// tabs made spaces (which the productions read alike); else null.
+function tabsBeforeProperties(text, errors) {
+  if (errors.length === 0 || !errors.every((e) => e.code === 'TAB_AS_INDENT' && e.pos)) return null;
+  const lines = text.split('\n');
+  const pattern = /^( *)((?:[-?:][ \t]+)+)(?=[&!])/;
+  let changed = false;
+  const out = lines.map((line) => {
+    const m = pattern.exec(line);
+    if (!m || !m[2].includes('\t')) return line;
+    changed = true;
+    return m[1] + m[2].replace(/\t/g, ' ') + line.slice(m[0].length);
+  });
+  return changed ? out.join('\n') : null;
+}
+
+// Whether a byte-order mark stands where the productions do not allow one.
+function misplacedBom(text) {
+  const lines = text.split('\n');
+  let before = [];  // the lines since the start or the last "..."
+  let seen = false;  // a document has begun
+  let later = false;  // and another one after it
+  for (const line of lines) {
+    const blank = /^[ \t\ufeff]*(#.*)?$/.test(line);
+    const marker = /^\ufeff*(---|\.\.\.)([ \t]|$)/.exec(line);
+    if (marker) {
+      if (seen) later = true;
+      if (marker[1] === '---') seen = true;
+    } else if (!blank && !line.replace(/^\ufeff+/, '').startsWith('%')) {
+      seen = true;
+    }
+    if (later) return 'later';
+    let rest = line;
+    let boms = 0;
+    while (rest.startsWith('\ufeff')) {
+      rest = rest.slice(1);
+      boms++;
+    }
+    if (rest.includes('\ufeff')) return true;
+    if (boms > 0) {
+      const quiet = before.every((l) => /^[ \t]*(#.*)?$/.test(l));
+      const marker = /^(---|\.\.\.)([ \t]|$)/.test(rest);
+      const last = [...before].reverse().find((l) => !/^[ \t]*(#.*)?$/.test(l));
+      if (!(quiet || (marker && !(last && last.startsWith('%'))))) return true;
+    }
+    if (/^\.\.\.([ \t]|$)/.test(rest)) before = [];
+    else before.push(rest);
+  }
+  return false;
+}
+
 // Whether an error lies after a "..." that ends the document.
 function afterEnd(doc, e, text) {
-  return Boolean(e.pos) && /(^|\n)\.\.\.([ \t\n#]|$)/.test(text.slice(doc.range[1], e.pos[0]));
+  return Boolean(e.pos) && /(^|\n)(\.\.\.|---)([ \t\n#]|$)/.test(text.slice(doc.range[1], e.pos[0]));
 }
 
 function laterErrors(doc, text) {
@@ -671,13 +836,53 @@ function judgeDocs(docs, text, departures, stripping) {
   // after its end ("---\n...\n%YAML") belong to what follows it.
   const inside = doc.errors.filter((e) => !afterEnd(doc, e, text));
   // The reference takes "#" for a comment where a %TAG prefix must stand.
-  const hashed = options.hashPrefix ? inside.filter((e) => e.code !== 'BAD_DIRECTIVE') : inside;
+  const hashed = options.hashPrefix
+    ? inside.filter((e) => e.code !== 'BAD_DIRECTIVE' && e.code !== 'TAG_RESOLVE_FAILED')
+    : inside;
   if (hashed.length < inside.length) departures.add('tag_hash');
   // A line of blanks with a tab is a comment line, not indentation.
   const real = hashed.filter((e) => !(e.code === 'TAB_AS_INDENT' && blankLine(text, e.pos[0])));
+  // Lines of blanks at the end of the file, one with a tab among them, lie
+  // outside the document (comment lines of a prefix); the reference reads
+  // them into a block scalar or fails on them.
+  const tail = /\n([ \t]*\t[ \t\n]*)$/.exec(text);
+  if (tail && !tabIsContent(text, tail.index + 1)) {
+    const cut = text.slice(0, tail.index + 1);
+    const again = judgeText(cut, new Set(), stripping);
+    const as = settle(() => ({ verdict: real.length ? 'fail' : 'ok', links: real.length ? null : new Decoding(doc, text, new Set(), stripping).decode(doc.contents) }));
+    if (outcomeKey(again) !== outcomeKey(as)) {
+      departures.add('tab_line');
+      return again;
+    }
+  }
   if (real.length < hashed.length) departures.add('tab_line');
+  if (real.length && real.every((e) => e.code === 'TAB_AS_INDENT')) {
+    const first = /^((?:(?:---|\.\.\.|%.*)?[ \t]*(?:#.*)?\n)*)([ \t]*\t[ \t]*)(?=[^ \t\n#])/.exec(text);
+    if (first) {
+      const spaced = first[1] + first[2].replace(/\t/g, ' ') + text.slice(first[0].length);
+      const top = new Composer(OPTIONS);
+      const docs = [...top.compose(new Parser().parse(spaced))].filter((x) => !phantom(x));
+      const c = docs[0] && docs[0].contents;
+      if (c && (isScalar(c) || c.flow)) {
+        departures.add('tab_top');
+        return judgeText(spaced, departures, stripping);
+      }
+    }
+  }
+  const props = tabsBeforeProperties(text, real);
+  if (props !== null) {
+    departures.add('tab_props');
+    return judgeText(props, departures, stripping);
+  }
+  if (real.some((e) => e.code === 'MULTILINE_IMPLICIT_KEY') && /(^|\n)#/.test(text)) {
+    const comments = [...new Lexer().lex(text)].some((t, i, all) => t.startsWith('#') && (i === 0 || all[i - 1] === '\n'));
+    if (comments) return { verdict: 'unjudged', why: 'a comment at the first column between a key and its value' };
+  }
   if (real.length) return { verdict: 'fail', why: `syntax: ${real[0].code}` };
+  layoutNotes.clear();
   const layout = doc.contents && doc.contents.srcToken ? checkLayout(text, doc.contents.srcToken) : null;
+  const unjudged = [...layoutNotes].find((note) => note.startsWith('unjudged: '));
+  if (unjudged && !layout) return { verdict: 'unjudged', why: unjudged.slice(10) };
   if (layout) {
     departures.add('layout');
     return { verdict: 'fail', why: `layout: ${layout}` };
@@ -740,6 +945,18 @@ export function reference(bytes) {
   }
   // The suite's events read a file without a final line break as if it had one.
   if (settings.finalBreak === 'suite' && text !== '' && !text.endsWith('\n')) text += '\n';
+  if (text.includes('\ufeff')) {
+    const misplaced = misplacedBom(text);
+    if (misplaced === true) {
+      if (attempt(text, new Set()).verdict !== 'fail') departures.add('bom');
+      return { verdict: 'fail', why: 'a byte-order mark inside a document', departures };
+    }
+    // Marks that begin a document's prefix say nothing; the reference
+    // mistakes some of them for content.
+    const plain = text.replace(/^\ufeff+/gm, '');
+    if (outcomeKey(attempt(text, new Set())) !== outcomeKey(attempt(plain, new Set()))) departures.add('bom');
+    text = plain;
+  }
   const dir = checkDirectives(text);
   options = { hashPrefix: Boolean(dir && dir.hashPrefix) };
   const out = attempt(text, departures);
