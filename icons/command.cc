@@ -83,7 +83,7 @@ Outcome Check(const std::string& path) {
   Status status = files.OpenRead(path, &fd);
   if (!status.ok()) return Failure(status);
   std::string bytes;
-  status = linkpage::ReadAll(fd, path, &bytes);
+  status = linkpage::ReadAll(fd, path, linkpage::kMaxLinkFileBytes, &bytes);
   if (!status.ok()) return Failure(status);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;

@@ -2,6 +2,7 @@
 #ifndef LINKPAGE_MAIN_LINK_FILE_H_
 #define LINKPAGE_MAIN_LINK_FILE_H_
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "main/link.h"
 
 namespace linkpage {
+
+// The largest links.yaml that is read, in bytes: about 165,000 links of the
+// usual length, and a peak of well under a gigabyte whatever the file holds.
+// A larger file is refused before any of it is read.
+inline constexpr std::size_t kMaxLinkFileBytes = std::size_t{16} << 20;
 
 struct LinkFile {
   std::vector<Link> Links;  // in the order of the file

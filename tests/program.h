@@ -56,7 +56,8 @@ class TempDir {
 };
 
 // Runs `argv` in `dir` with standard input from /dev/null. `prefix` is put
-// before argv (for instance a command that drops privileges).
+// before argv (for instance a command that drops privileges). A program
+// that hangs is ended by SIGALRM after two minutes, and its status is -1.
 inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
                    std::vector<std::string> prefix = {}) {
   argv.insert(argv.begin(), prefix.begin(), prefix.end());
@@ -71,6 +72,7 @@ inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    ::alarm(120);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
