@@ -360,27 +360,9 @@ TEST(RunHostileTest, AListThatIsALinkToAFileIsRead) {
   EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
 }
 
-// Runs linkpage in `dir` with standard error a pipe whose reader is gone.
-int RunWithoutAReaderOfStandardError(const TempDir& dir) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return -1;
-  ::close(pipe_fds[0]);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-    ::dup2(pipe_fds[1], 2);
-    ::execl(LINKPAGE_BIN, LINKPAGE_BIN, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(pipe_fds[1]);
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
 TEST(RunHostileTest, AFailureWithoutAReaderOfStandardErrorStillEndsWithStatus2) {
   TempDir dir;  // no links.yaml: a failure to report
-  EXPECT_EQ(RunWithoutAReaderOfStandardError(dir), 2);
+  EXPECT_EQ(RunProgram(dir.path(), {LINKPAGE_BIN}, {}, 2).status, 2);
 }
 
 TEST(RunHostileTest, OutOfMemoryEndsWithAMessageAndLeavesTheOldPage) {
