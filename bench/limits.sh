@@ -66,11 +66,17 @@ PY
 "$gen_links" 100000 > "$work/inputs/list-100k"
 "$gen_links" 160000 > "$work/inputs/list-160k"
 "$gen_links" 520000 > "$work/inputs/list-50mb"
-python3 - "$work/inputs/unknown-100k" <<'PY'
+python3 - "$work/inputs" <<'PY'
 import sys
-with open(sys.argv[1], "w") as f:
+# 100,000 links that name one key the catalogue lacks, and 10,000 that each
+# name a key of their own that it lacks.
+with open(sys.argv[1] + "/unknown-100k", "w") as f:
     f.write("links:\n")
     for i in range(100000):
+        f.write(f"  - {{name: n{i}, icon: Nokey}}\n")
+with open(sys.argv[1] + "/distinct-10k", "w") as f:
+    f.write("links:\n")
+    for i in range(10000):
         f.write(f"  - {{name: n{i}, icon: nokey{i}}}\n")
 PY
 
@@ -200,6 +206,9 @@ echo "   (the file behind the link now holds $(stat -c %s elsewhere) bytes)"
 
 start check-100k-unknown unknown-100k
 measure check-100k-unknown "$icons" check
+
+start check-10k-distinct distinct-10k
+measure check-10k-distinct "$icons" check
 
 start search-dev-full
 measure search-dev-full sh -c 'exec "$0" search git >/dev/full' "$icons"
