@@ -66,6 +66,9 @@ PY
 "$gen_links" 100000 > "$work/inputs/list-100k"
 "$gen_links" 160000 > "$work/inputs/list-160k"
 "$gen_links" 520000 > "$work/inputs/list-50mb"
+# The same 160,000 links with an anchor in front, which sends the file down
+# the reader's tree path.
+{ echo "anchor: &a x"; cat "$work/inputs/list-160k"; } > "$work/inputs/list-160k-tree"
 python3 - "$work/inputs" <<'PY'
 import sys
 # 100,000 links that name one key the catalogue lacks, and 10,000 that each
@@ -111,7 +114,7 @@ start() {
 
 for f in laughs-as-list laughs-ignored merge-bomb quadratic deep-100k brackets-10mb \
          blanks-400kb blanks-10mb problems-15mb error-15mb-line alias-1mb-name tag-escapes \
-         list-100k list-160k list-50mb; do
+         list-100k list-160k list-160k-tree list-50mb; do
   start "$f" "$f"
   measure "$f" "$linkpage"
 done
@@ -153,7 +156,7 @@ echo "   (links.yaml now holds $(stat -c %s links.yaml) bytes)"
 start closed-0-and-2 list-160k
 measure closed-0-and-2 sh -c 'exec prlimit --as=$((96 << 20)) "$0" 0<&- 2>&-' "$linkpage"
 echo "   (dist/index.html: $( [ -e dist/index.html ] && stat -c %s dist/index.html || echo absent) bytes," \
-  "$(grep -c 'memory' dist/index.html 2>/dev/null || true) lines with the failure's text)"
+  "$(grep -c -e memory -e bad_alloc dist/index.html 2>/dev/null || true) lines with the failure's text)"
 
 start ulimit-f list-100
 measure ulimit-f sh -c 'ulimit -f 1; exec "$0"' "$linkpage"
