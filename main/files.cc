@@ -76,7 +76,7 @@ Status OpenFiles::OpenOutput(const std::string& path, int* fd) {
     refused = "not a regular file but " + Kind(st.st_mode);
   } else {
     for (const File& f : files_) {
-      if (!f.output && f.dev == st.st_dev && f.ino == st.st_ino) {
+      if (f.dev == st.st_dev && f.ino == st.st_ino) {
         refused = "the same file as " + f.path;
         break;
       }

@@ -30,9 +30,11 @@ class OpenFiles {
   Status OpenRead(const std::string& path, int* fd);
   // Opens `path` for reading and writing, created with 0666 less the umask
   // when absent, but neither truncated nor followed should it be a symbolic
-  // link. Refuses anything but a regular file, and the very file of an
-  // input on this list (a hard link to it, say). The content is replaced
-  // only by FileWriter's first write. Its close is checked by CloseAll.
+  // link. Refuses anything but a regular file, and the very file of one
+  // already on this list (a hard link to the input, or to another output):
+  // writing it would destroy what the run reads or has written. The
+  // content is replaced only by FileWriter's first write. Its close is
+  // checked by CloseAll.
   Status OpenOutput(const std::string& path, int* fd);
 
   // Closes every file, last opened first. Returns the first failed close of

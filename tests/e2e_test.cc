@@ -303,6 +303,14 @@ const HostileCase kHostile[] = {
        EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree);
        EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
      }},
+    {"dist/styles.css is a hard link of dist/index.html",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       WriteFile(dir / "dist/index.html", "old page");
+       fs::create_hard_link(dir / "dist/index.html", dir / "dist/styles.css");
+     },
+     nullptr, "open dist/styles.css: the same file as dist/index.html\n",
+     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
     {"dist is a link to nowhere",
      [](const TempDir& dir) {
        WithList(dir);
