@@ -98,7 +98,8 @@ measure() {
   local secs kib status
   read -r secs kib status < <(tail -n 1 ../time.txt)
   grep -q 'terminated by signal' ../time.txt && status=sig$(sed -n 's/.*signal \([0-9]*\).*/\1/p' ../time.txt)
-  [ "$status" = sig9 ] && [ "${secs%.*}" -ge "$limit_secs" ] && status=hang
+  # A run that the timeout ends leaves no figure of its memory.
+  [ "$status" = sig9 ] && [ "${secs%.*}" -ge "$limit_secs" ] && status=hang kib=-
   printf '%-20s %12s %8s %10s %6s %8s  %s\n' "$name" "$size" "$secs" "$kib" "$status" \
     "$(stat -c %s ../err.txt)" "$(head -c 100 ../err.txt | head -n 1 | cat -v | cut -c 1-80)"
 }
