@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < list.Links.size(); ++i) {
       const linkpage::Link &a = list.Links[i], &b = tree_list.Links[i];
       if (a.Name != b.Name || a.URL != b.URL || a.IconName != b.IconName ||
-          lines[i].Item != tree_lines[i].Item || lines[i].Icon != tree_lines[i].Icon) {
+          lines[i].Item != tree_lines[i].Item || lines[i].Icon != tree_lines[i].Icon ||
+          lines[i].Name != tree_lines[i].Name || lines[i].URL != tree_lines[i].URL) {
         std::abort();
       }
     }

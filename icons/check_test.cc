@@ -10,6 +10,14 @@ namespace icons {
 namespace {
 
 using linkpage::Link;
+using linkpage::LinkLines;
+
+// Links written one a line: every field of each on the line given.
+std::vector<LinkLines> OnLines(std::vector<int> lines) {
+  std::vector<LinkLines> out;
+  for (int line : lines) out.push_back({line, line, line, line});
+  return out;
+}
 
 TEST(CheckLinksTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
   Finder finder(catalogue::Rows());
@@ -22,7 +30,7 @@ TEST(CheckLinksTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
       {"Mail", "mailto:me@example.com", ""},
       {"Mystery", "https://example.com", "zzzzqq"},
   };
-  const std::vector<int> lines = {2, 5, 8, 11, 14, 17, 19};
+  const std::vector<LinkLines> lines = OnLines({2, 5, 8, 11, 14, 17, 19});
   CheckReport report = CheckLinks(finder, "my/links.yaml", links, lines);
   EXPECT_EQ(report.unknown, 6);
   EXPECT_EQ(report.text,
@@ -38,7 +46,7 @@ TEST(CheckLinksTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
 TEST(CheckLinksTest, ReportsNothingWhenEveryKeyResolves) {
   Finder finder(catalogue::Rows());
   const std::vector<Link> links = {{"a", "b", "zyte"}, {"c", "d", "1001tracklists"}};
-  CheckReport report = CheckLinks(finder, "links.yaml", links, std::vector<int>{1, 4});
+  CheckReport report = CheckLinks(finder, "links.yaml", links, OnLines({1, 4}));
   EXPECT_EQ(report.unknown, 0);
   EXPECT_EQ(report.text, "");
 }
@@ -52,11 +60,64 @@ TEST(CheckLinksTest, ListsThreeCloseKeysWithCommasAndOr) {
   const catalogue::Icon* rows[] = {&c, &a, &b, &d};
   Finder finder(rows);
   const std::vector<Link> links = {{"x", "y", "AB"}};
-  EXPECT_EQ(CheckLinks(finder, "f", links, std::vector<int>{3}).text,
+  EXPECT_EQ(CheckLinks(finder, "f", links, OnLines({3})).text,
             "f:3: unknown icon \"AB\", did you mean \"aandb\", \"adotb\" or \"aplusb\"?\n");
 }
 
-TEST(QuoteTest, KeepsAnyKeyOnOneLine) {
+TEST(CheckLinksTest, KeysThatManyLinksGetWrongAreReportedEachTime) {
+  Finder finder(catalogue::Rows());
+  const std::vector<Link> links(3, Link{"x", "y", "GitHub"});
+  EXPECT_EQ(CheckLinks(finder, "f", links, OnLines({1, 2, 3})).text,
+            "f:1: unknown icon \"GitHub\", did you mean \"github\"?\n"
+            "f:2: unknown icon \"GitHub\", did you mean \"github\"?\n"
+            "f:3: unknown icon \"GitHub\", did you mean \"github\"?\n");
+}
+
+// What the page carries unchanged and a visitor should not get: warnings on
+// the line of the value, counted apart from unknown keys.
+TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
+  Finder finder(catalogue::Rows());
+  const std::vector<Link> links = {
+      {"Evil", "javascript:alert(1)", "github"},
+      {"Cat\u202Egpj.exe", "https://example.com", "github"},
+      {std::string("bell\x07"), " \tVbScRiPt:msgbox", "nokey"},
+      {"fine \u00E9", "data:text/html,<script>", "github"},
+  };
+  const std::vector<LinkLines> lines = {{1, 3, 2, 4}, {5, 7, 5, 6}, {8, 10, 9, 11}, {12, 12, 12, 12}};
+  CheckReport report = CheckLinks(finder, "l", links, lines);
+  EXPECT_EQ(report.unknown, 1);
+  EXPECT_EQ(report.warnings, 5);
+  EXPECT_EQ(report.text,
+            "l:4: url \"javascript:alert(1)\" runs code when the card is clicked\n"
+            "l:5: name \"Cat\\u202Egpj.exe\" holds the bidi control U+202E\n"
+            "l:9: name \"bell\\x07\" holds the control character U+0007\n"
+            "l:10: unknown icon \"nokey\"\n"
+            "l:11: url \" \\tVbScRiPt:msgbox\" runs code when the card is clicked\n"
+            "l:12: url \"data:text/html,<script>\" runs code when the card is clicked\n");
+}
+
+TEST(RunsCodeTest, SchemesAsABrowserReadsThem) {
+  struct Case {
+    std::string url;
+    bool runs;
+  } cases[] = {
+      {"javascript:x", true},
+      {"JAVASCRIPT:x", true},
+      {"  javascript:x", true},
+      {std::string("\x01\x1F java\tscr\nipt:x", 18), true},
+      {"vbscript:x", true},
+      {"Data:text/html;base64,AAAA", true},
+      {"https://example.com/javascript:x", false},
+      {"/javascript:x", false},
+      {"javascript", false},
+      {"java script:x", false},  // a space inside is not skipped
+      {"mailto:me@example.com", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunsCode(c.url), c.runs) << c.url;
+}
+
+TEST(QuoteTest, KeepsAnyKeyOnOneLineAndInert) {
   struct Case {
     std::string text, quoted;
   } cases[] = {
@@ -64,8 +125,11 @@ TEST(QuoteTest, KeepsAnyKeyOnOneLine) {
       {"", "\"\""},
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {"line\nnext\ttab\r", "\"line\\nnext\\ttab\\r\""},
-      {std::string("\x01\x7F", 2), "\"\\x01\\x7F\""},
+      {std::string("\x01\x7F\x00", 3), "\"\\x01\\x7F\\x00\""},
       {"Citro\u00EBn", "\"Citro\u00EBn\""},
+      {"\u0085\u009B2J\u202E\u2067\u2028", "\"\\u0085\\u009B2J\\u202E\\u2067\\u2028\""},
+      {"\xFF\xC3", "\"\\xFF\\xC3\""},
+      {std::string(41, 'k'), "\"" + std::string(40, 'k') + "...\""},
   };
   for (const Case& c : cases) EXPECT_EQ(Quote(c.text), c.quoted);
 }

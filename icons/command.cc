@@ -31,7 +31,8 @@ constexpr std::string_view kHelp =
     "                   first, one a line: key, title and #colour, separated\n"
     "                   by tabs; letter case and accents do not matter\n"
     "  check [FILE]     report each link of FILE (default links.yaml) whose\n"
-    "                   icon key the catalogue lacks, with close keys\n"
+    "                   icon key the catalogue lacks, with close keys, and\n"
+    "                   each url that runs code and name that holds controls\n"
     "  gallery [OUT]    write one HTML page with every glyph, its key and its\n"
     "                   title to OUT (default icons.html)\n"
     "  schema           print the JSON Schema of links.yaml, for editors\n"
@@ -41,9 +42,9 @@ constexpr std::string_view kHelp =
     "  --version  print the version and exit\n"
     "  --         end of options: what follows is taken as it is\n"
     "\n"
-    "Exit status: 0 on success; 1 when search finds nothing or check finds an\n"
-    "unknown icon; 2 on a usage error, or when a file cannot be read, decoded\n"
-    "or written.\n";
+    "Exit status: 0 on success; 1 when search finds nothing or check reports\n"
+    "a link; 2 on a usage error, or when a file cannot be read, decoded or\n"
+    "written (standard output included).\n";
 
 Outcome UsageError(std::string_view message) {
   Outcome o;
@@ -85,21 +86,17 @@ Outcome Check(const std::string& path) {
   Status status = files.OpenRead(path, &fd);
   if (!status.ok()) return Failure(status);
   std::string bytes;
-  status = linkpage::ReadAll(fd, path, &bytes);
+  status = linkpage::ReadAll(fd, path, linkpage::kMaxLinkFileBytes, &bytes);
   if (!status.ok()) return Failure(status);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;
   status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
   if (!status.ok()) return Failure(status);
 
-  // A link is reported on the line of its "icon", or of its item without one.
-  std::vector<int> lines;
-  lines.reserve(where.size());
-  for (const linkpage::LinkLines& w : where) lines.push_back(w.Icon != 0 ? w.Icon : w.Item);
-  CheckReport report = CheckLinks(TheFinder(), path, list.Links, lines);
+  CheckReport report = CheckLinks(TheFinder(), path, list.Links, where);
   Outcome o;
   o.out = std::move(report.text);
-  o.status = report.unknown == 0 ? kOk : kNotFound;
+  o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
   return o;
 }
 

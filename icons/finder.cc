@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace icons {
 
@@ -85,6 +86,38 @@ std::vector<std::string> Tokens(std::span<const std::string> words) {
 
 bool Contains(std::string_view text, std::string_view part) {
   return !part.empty() && text.find(part) != std::string_view::npos;
+}
+
+// EditDistance(a, b) when it is at most `limit`, else some number above
+// `limit`: the rows of the table are given up on once two in a row lie above
+// it, since no later row can come back below. The rows live in `scratch`,
+// so that a search over every key allocates nothing.
+int DistanceWithin(std::string_view a, std::string_view b, int limit,
+                   std::array<std::vector<int>, 3>* scratch) {
+  const std::size_t n = b.size();
+  auto& [before, last, row] = *scratch;
+  before.assign(n + 1, 0);
+  last.resize(n + 1);
+  row.assign(n + 1, 0);
+  for (std::size_t j = 0; j <= n; ++j) last[j] = static_cast<int>(j);
+  bool last_above = false;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = static_cast<int>(i);
+    int least = row[0];
+    for (std::size_t j = 1; j <= n; ++j) {
+      int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      }
+      least = std::min(least, row[j]);
+    }
+    if (least > limit && last_above) return limit + 1;
+    last_above = least > limit;
+    std::swap(before, last);
+    std::swap(last, row);
+  }
+  return last[n];
 }
 
 }  // namespace
@@ -232,12 +265,13 @@ std::vector<std::string_view> Finder::Suggest(std::string_view written) const {
   const int limit = as_key.size() <= 2 ? 0 : as_key.size() <= 5 ? 1 : 2;
   if (limit == 0) return keys;
   std::vector<std::pair<int, std::string_view>> near;
+  std::array<std::vector<int>, 3> scratch;
   for (const Entry& entry : entries_) {
     std::string_view key = entry.icon->Slug;
     std::size_t gap = key.size() > as_key.size() ? key.size() - as_key.size()
                                                  : as_key.size() - key.size();
     if (gap > static_cast<std::size_t>(limit)) continue;
-    int distance = EditDistance(as_key, key);
+    int distance = DistanceWithin(as_key, key, limit, &scratch);
     if (distance <= limit) near.emplace_back(distance, key);
   }
   std::stable_sort(near.begin(), near.end(),

@@ -3,6 +3,9 @@
 #ifndef LINKPAGE_MAIN_FILES_H_
 #define LINKPAGE_MAIN_FILES_H_
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +25,16 @@ class OpenFiles {
   OpenFiles& operator=(const OpenFiles&) = delete;
   ~OpenFiles();
 
-  // Opens `path` for reading only.
+  // Opens `path` for reading only, without waiting for a writer should it
+  // be a FIFO. ReadAll() then refuses anything but a regular file.
   Status OpenRead(const std::string& path, int* fd);
   // Opens `path` for reading and writing, created with 0666 less the umask
-  // or truncated. Its close is checked by CloseAll.
+  // when absent, but neither truncated nor followed should it be a symbolic
+  // link. Refuses anything but a regular file, and the very file of one
+  // already on this list (a hard link to the input, or to another output):
+  // writing it would destroy what the run reads or has written. The
+  // content is replaced only by FileWriter's first write. Its close is
+  // checked by CloseAll.
   Status OpenOutput(const std::string& path, int* fd);
 
   // Closes every file, last opened first. Returns the first failed close of
@@ -37,19 +46,26 @@ class OpenFiles {
     int fd;
     std::string path;
     bool output;
+    dev_t dev;  // which file it is
+    ino_t ino;
   };
   std::vector<File> files_;
 };
 
-// Reads the rest of `fd`, the file `path`, into `out`.
-Status ReadAll(int fd, const std::string& path, std::string* out);
-// Writes all of `bytes`, continuing partial writes.
-Status WriteAll(int fd, const std::string& path, std::string_view bytes);
+// Reads the rest of `fd`, the file `path`, into `out`. Anything but a
+// regular file fails, and so does one of more than `limit` bytes, before a
+// byte is read; no more than `limit` bytes are ever read.
+Status ReadAll(int fd, const std::string& path, std::size_t limit, std::string* out);
+// Takes an exclusive advisory lock (flock) on `fd`, the file `path`, waiting
+// for whoever holds one. Closing the file releases it.
+Status LockFile(int fd, const std::string& path);
 // Creates the folder `path` and its missing parents with `mode` less the
 // umask. An existing folder, or a symbolic link to one, is fine.
 Status MakeDirs(const std::string& path, unsigned mode);
 
-// A writer onto an open file that writes everything it is given.
+// A writer onto an open file that writes everything it is given. Its first
+// write truncates the file, so what was there before stays until the new
+// content is ready to be written.
 class FileWriter : public html::Writer {
  public:
   FileWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -58,6 +74,7 @@ class FileWriter : public html::Writer {
  private:
   int fd_;
   std::string path_;
+  bool truncated_ = false;
 };
 
 }  // namespace linkpage

@@ -2,6 +2,7 @@
 #ifndef LINKPAGE_MAIN_LINK_FILE_H_
 #define LINKPAGE_MAIN_LINK_FILE_H_
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,14 @@
 #include "main/link.h"
 
 namespace linkpage {
+
+// The largest links.yaml that is read, in bytes: about 165,000 links of the
+// usual length, and a peak of well under a gigabyte whatever the file holds.
+// A larger file is refused before any of it is read.
+inline constexpr std::size_t kMaxLinkFileBytes = std::size_t{16} << 20;
+
+// The most problems that a failure lists.
+inline constexpr std::size_t kMaxProblems = 100;
 
 struct LinkFile {
   std::vector<Link> Links;  // in the order of the file
@@ -22,11 +31,14 @@ Status DecodeLinkFile(std::string_view bytes, std::string_view name,
                       LinkFile* out);
 
 // Where a decoded link was written, for messages about it: the lines,
-// counted from 1, of its item and of its "icon" value (0 without one).
-// Through an alias, the line of the alias.
+// counted from 1, of its item and of its "name", "url" and "icon" values (0
+// without one). For an item that is an alias, every line is the alias's; a
+// value that a merge supplies is on the line of the item's merge key "<<".
 struct LinkLines {
   int Item = 0;
   int Icon = 0;
+  int Name = 0;
+  int URL = 0;
 };
 
 // As above; on success `lines` (if not null) holds one entry per link of

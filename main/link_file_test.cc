@@ -537,6 +537,80 @@ TEST(LinkFileTest, LinesOfLinks) {
   EXPECT_TRUE(lines.empty());
 }
 
+// For linkpage-icons check: a link that comes through an alias, or a value
+// that a merge brings, is reported on a line of the item's own text.
+TEST(LinkFileTest, LinesThroughAliasesAndMerges) {
+  LinkFile file;
+  std::vector<LinkLines> lines;
+  Status s = DecodeLinkFile(
+      "defaults: &d {url: u, icon: github}\n"  // 1
+      "item: &i\n"                             // 2
+      "  name: x\n"                            // 3
+      "  icon: y\n"                            // 4
+      "links:\n"                               // 5
+      "  - *i\n"                               // 6
+      "  - name: m\n"                          // 7
+      "    <<: *d\n"                           // 8
+      "  - <<: {<<: *d}\n",                    // 9: a merge of a merge
+      "links.yaml", &file, &lines);
+  ASSERT_TRUE(s.ok()) << s.message();
+  ASSERT_EQ(lines.size(), 3u);
+  auto all = [](const LinkLines& l) { return std::tuple(l.Item, l.Name, l.URL, l.Icon); };
+  EXPECT_EQ(all(lines[0]), std::tuple(6, 6, 0, 6));
+  EXPECT_EQ(all(lines[1]), std::tuple(7, 7, 8, 8));
+  EXPECT_EQ(all(lines[2]), std::tuple(9, 0, 9, 9));
+}
+
+// Whatever the file holds, a message stays short, on its lines, and inert
+// on a terminal.
+TEST(LinkFileTest, MessagesAreBounded) {
+  std::string many = "links: [";
+  for (int i = 0; i < 150; ++i) many += "x, ";
+  many += "]\n";
+  std::vector<std::string> first_hundred;
+  for (int i = 0; i < 100; ++i) {
+    first_hundred.push_back("links.yaml:1:" + std::to_string(9 + 3 * i) +
+                            ": an item of \"links\" must be a mapping, found the text \"x\"");
+  }
+  std::vector<std::string> many_failure = first_hundred;
+  many_failure.push_back("... and 50 more problems");
+  // The problem found last lies first in the file: it is kept, and the
+  // latest of the others gives way.
+  std::string late = "d: &d {name: [a]}\nlinks: [";
+  for (int i = 0; i < 100; ++i) late += "x, ";
+  late += "{<<: *d}]\n";
+  std::vector<std::string> late_failure = {
+      "links.yaml:1:14: the value of \"name\" must be text, found a sequence"};
+  for (int i = 0; i < 99; ++i) {
+    late_failure.push_back("links.yaml:2:" + std::to_string(9 + 3 * i) +
+                           ": an item of \"links\" must be a mapping, found the text \"x\"");
+  }
+  late_failure.push_back("... and 1 more problem");
+  const std::string name(60, 'a');
+  Check({
+      {"150 problems", many, {}, many_failure},
+      {"101 problems, the last found the first in the file", late, {}, late_failure},
+      {"a tag with %-escapes of ESC, CR, LF and NUL",
+       "links:\n  - name: !!in%1B%5B2J%0D%0At%00 x\n", {},
+       {"links.yaml:2:11: the tag !!in\\x1B[2J\\r\\nt\\x00 is not a standard YAML tag"}},
+      {"a long alias name", "bad: &" + name + " [x]\nlinks:\n- *" + name + "\n", {},
+       {"links.yaml:3:3: an item of \"links\" must be a mapping, found a sequence (through the alias *" +
+        name.substr(0, 40) + "...)"}},
+      {"C1 controls and bidi overrides in a text",
+       "links: \"\\u0085\\u202Eabc\\u2066\"\n", {},
+       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text "
+        "\"\\u0085\\u202Eabc\\u2066\""}},
+      {"a syntax error on a long line: a window around the column",
+       "a: " + std::string(200, 'b') + ": c\n", {},
+       {"links.yaml:1:204: invalid nested block mapping on the same line",
+        "..." + std::string(40, 'b') + ": c", std::string(43, ' ') + "^"}},
+      {"bidi overrides and C1 controls in an excerpt",
+       "a: \u202Eb\u0085b: c\n", {},
+       {"links.yaml:1:8: invalid nested block mapping on the same line",
+        "a: \uFFFDb\uFFFDb: c", "       ^"}},
+  });
+}
+
 TEST(LinkFileTest, LinesOfLinksFromTheStream) {
   const std::string yaml = "links:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: 'gh'\n";
   for (bool tree_only : {false, true}) {

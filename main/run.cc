@@ -25,7 +25,7 @@ Status BuildSite() {
   LinkFile list;
   {
     std::string bytes;  // freed once decoded, before the page is assembled
-    status = ReadAll(input, kInput, &bytes);
+    status = ReadAll(input, kInput, kMaxLinkFileBytes, &bytes);
     if (!status.ok()) return status;
     status = DecodeLinkFile(bytes, kInput, &list);
     if (!status.ok()) return status;
@@ -37,6 +37,10 @@ Status BuildSite() {
   int page;
   status = files.OpenOutput(kPage, &page);
   if (!status.ok()) return status;
+  // Held to the end: a second run over the same dist waits here, so each
+  // leaves one whole page.
+  status = LockFile(page, kPage);
+  if (!status.ok()) return status;
   FileWriter page_writer(page, kPage);
   status = site::index(list.Links).Render(html::Context(), page_writer);
   if (!status.ok()) return status;
@@ -44,7 +48,7 @@ Status BuildSite() {
   int styles;
   status = files.OpenOutput(kStyles, &styles);
   if (!status.ok()) return status;
-  status = WriteAll(styles, kStyles, tailwindCSS);
+  status = FileWriter(styles, kStyles).Write(tailwindCSS).status;
   if (!status.ok()) return status;
 
   return files.CloseAll();

@@ -3,6 +3,7 @@
 #include "main/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,6 +74,21 @@ TEST(BuildSiteTest, ClosesEveryFileOnEveryWayOut) {
         fs::create_symlink("/dev/full", "dist/styles.css");
       },
       false);
+  ExpectNoDescriptorLeft([] { ::mkfifo("links.yaml", 0644); }, false);
+  ExpectNoDescriptorLeft(
+      [&] {
+        Write("links.yaml", list);
+        fs::create_directory("dist");
+        ::mkfifo("dist/index.html", 0644);
+      },
+      false);
+  ExpectNoDescriptorLeft(
+      [&] {
+        Write("links.yaml", list);
+        fs::create_directory("dist");
+        fs::create_hard_link("links.yaml", "dist/styles.css");
+      },
+      false);
 }
 
 }  // namespace
@@ -101,6 +117,18 @@ TEST(OpenFilesTest, ReportsAFailedCloseOfAnOutputOnly) {
     ::close(in);
     EXPECT_TRUE(files.CloseAll().ok());
   }
+}
+
+// The size that a file claims is not trusted: a file of /proc says 0 bytes
+// and holds more.
+TEST(ReadAllTest, NeverReadsMoreThanTheLimit) {
+  OpenFiles files;
+  int fd;
+  ASSERT_TRUE(files.OpenRead("/proc/self/status", &fd).ok());
+  std::string bytes;
+  EXPECT_EQ(ReadAll(fd, "status", 10, &bytes).message(),
+            "read status: File too large: more than the limit of 10 bytes");
+  EXPECT_EQ(bytes.size(), 11u);
 }
 
 TEST(MakeDirsTest, CreatesMissingParentsAndAcceptsExistingFolders) {

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
 #include "main/link.h"
 #include "site/page.h"
 #include "tests/program.h"
@@ -144,30 +148,278 @@ TEST(RunFailureTest, MissingListCreatesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-TEST(RunFailureTest, PageWriteFailureLeavesTheOldStylesheet) {
-  TempDir dir;
-  WithList(dir);
+// The page of kThree (built on first use: the catalogue is ready only once
+// start-up is over).
+const std::string& ThreePage() {
+  static const std::string page =
+      ExpectedPage({{"GitHub", "https://github.com/velkaroth", "github"},
+                    {"Q&A <site>", "https://example.com/?a=1&b=2", "nosuchicon"},
+                    {"Mail", "mailto:me@example.com", ""}});
+  return page;
+}
+
+// Runs linkpage in `dir` with dist a fresh tmpfs of `kib` KiB, mounted in a
+// mount namespace of the run's own: a real full file system. `fill` (shell)
+// runs in dist first. What dist holds afterwards is copied to `dir`/left,
+// since the mount goes with the namespace.
+Outcome RunOnSmallDist(const TempDir& dir, int kib, const std::string& fill) {
   fs::create_directory(dir / "dist");
-  fs::create_symlink("/dev/full", dir / "dist/index.html");
-  WriteFile(dir / "dist/styles.css", "old styles");
-  Outcome o = RunLinkpage(dir);
+  fs::create_directory(dir / "left");
+  std::string script = "mount -t tmpfs -o size=" + std::to_string(kib) +
+                       "k tmpfs dist || exit 99; (cd dist && " + fill +
+                       ") || exit 98; \"$0\"; s=$?; cp -a dist/. left/; exit $s";
+  return RunProgram(dir.path(), {"unshare", "--mount", "sh", "-c", script, LINKPAGE_BIN});
+}
+
+TEST(RunFailureTest, PageWriteFailureLeavesAPartPageAndTheOldStylesheet) {
+  TempDir dir;
+  // A page of about 200 KB for a file system of 64 KiB.
+  WriteFile(dir / "links.yaml", "links:\n  - name: " + std::string(100000, 'n') + "\n");
+  Outcome o = RunOnSmallDist(dir, 64, "printf 'old styles' > styles.css");
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.err, "write dist/index.html: No space left on device\n");
-  EXPECT_EQ(ReadFile(dir / "dist/styles.css"), "old styles");
+  std::string page = ReadFile(dir / "left/index.html");
+  EXPECT_GT(page.size(), 0u);
+  EXPECT_LT(page.size(), 65536u);
+  EXPECT_EQ(page, ExpectedPage({{std::string(100000, 'n'), "", ""}}).substr(0, page.size()));
+  EXPECT_EQ(ReadFile(dir / "left/styles.css"), "old styles");
 }
 
 TEST(RunFailureTest, StylesheetWriteFailureLeavesACompletePage) {
   TempDir dir;
   WithList(dir);
-  fs::create_directory(dir / "dist");
-  fs::create_symlink("/dev/full", dir / "dist/styles.css");
-  Outcome o = RunLinkpage(dir);
+  // Room for the page and not a byte more: tmpfs gives out whole pages of
+  // 4 KiB.
+  int page_kib = static_cast<int>((ThreePage().size() + 4095) / 4096 * 4);
+  Outcome o = RunOnSmallDist(dir, 64, "head -c " + std::to_string((64 - page_kib) * 1024) +
+                                          " /dev/zero > filler");
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.err, "write dist/styles.css: No space left on device\n");
-  EXPECT_EQ(ReadFile(dir / "dist/index.html"),
-            ExpectedPage({{"GitHub", "https://github.com/velkaroth", "github"},
-                          {"Q&A <site>", "https://example.com/?a=1&b=2", "nosuchicon"},
-                          {"Mail", "mailto:me@example.com", ""}}));
+  EXPECT_EQ(ReadFile(dir / "left/index.html"), ThreePage());
+  EXPECT_EQ(ReadFile(dir / "left/styles.css"), "");
+}
+
+// Files and descriptors of every kind where the run expects plain files:
+// the status, the whole of standard error, and what is left on disk.
+struct HostileCase {
+  const char* name;
+  std::function<void(const TempDir&)> prepare;
+  // Put before the program: a shell command whose "$0" is linkpage.
+  const char* shell;
+  const char* err;
+  std::function<void(const TempDir&)> left;
+};
+
+void NoDist(const TempDir& dir) { EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "dist"))); }
+
+void WithDist(const TempDir& dir) {
+  WithList(dir);
+  fs::create_directory(dir / "dist");
+}
+
+void ElsewhereUntouched(const TempDir& dir) {
+  EXPECT_EQ(ReadFile(dir / "elsewhere"), "someone else's file");
+}
+
+const HostileCase kHostile[] = {
+    {"links.yaml is a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "links.yaml").c_str(), 0644); },
+     nullptr, "read links.yaml: not a regular file but a FIFO\n", NoDist},
+    {"links.yaml is a link to /dev/zero",
+     [](const TempDir& dir) { fs::create_symlink("/dev/zero", dir / "links.yaml"); }, nullptr,
+     "read links.yaml: not a regular file but a character device\n", NoDist},
+    {"links.yaml is a sparse 64 GiB file",
+     [](const TempDir& dir) {
+       WriteFile(dir / "links.yaml", "links:\n");
+       fs::resize_file(dir / "links.yaml", std::uintmax_t{64} << 30);
+     },
+     nullptr,
+     "read links.yaml: File too large: 68719476736 bytes, more than the limit of 16777216\n",
+     NoDist},
+    {"links.yaml one byte above the limit",
+     [](const TempDir& dir) { WriteFile(dir / "links.yaml", std::string((16 << 20) + 1, '#')); },
+     nullptr,
+     "read links.yaml: File too large: 16777217 bytes, more than the limit of 16777216\n",
+     NoDist},
+    {"dist/index.html is a FIFO",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       ::mkfifo((dir / "dist/index.html").c_str(), 0644);
+     },
+     nullptr, "open dist/index.html: not a regular file but a FIFO\n",
+     [](const TempDir& dir) { EXPECT_FALSE(fs::exists(dir / "dist/styles.css")); }},
+    {"dist/styles.css is a FIFO",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       ::mkfifo((dir / "dist/styles.css").c_str(), 0644);
+     },
+     nullptr, "open dist/styles.css: not a regular file but a FIFO\n",
+     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
+    {"dist/index.html is a link to /dev/full",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       fs::create_symlink("/dev/full", dir / "dist/index.html");
+     },
+     nullptr, "open dist/index.html: a symbolic link, which is not followed\n",
+     [](const TempDir& dir) { EXPECT_TRUE(fs::is_symlink(dir / "dist/index.html")); }},
+    {"dist/index.html is a link to a file elsewhere",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       WriteFile(dir / "elsewhere", "someone else's file");
+       fs::create_symlink("../elsewhere", dir / "dist/index.html");
+     },
+     nullptr, "open dist/index.html: a symbolic link, which is not followed\n", ElsewhereUntouched},
+    {"dist/index.html is a link to nowhere",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       fs::create_symlink("../nowhere", dir / "dist/index.html");
+     },
+     nullptr, "open dist/index.html: a symbolic link, which is not followed\n",
+     [](const TempDir& dir) { EXPECT_FALSE(fs::exists(dir / "nowhere")); }},
+    {"dist/styles.css is a link to a file elsewhere",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       WriteFile(dir / "elsewhere", "someone else's file");
+       fs::create_symlink("../elsewhere", dir / "dist/styles.css");
+     },
+     nullptr, "open dist/styles.css: a symbolic link, which is not followed\n",
+     [](const TempDir& dir) {
+       ElsewhereUntouched(dir);
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+     }},
+    {"dist/index.html is a hard link of links.yaml",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       fs::create_hard_link(dir / "links.yaml", dir / "dist/index.html");
+     },
+     nullptr, "open dist/index.html: the same file as links.yaml\n",
+     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree); }},
+    {"dist/styles.css is a hard link of links.yaml",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       fs::create_hard_link(dir / "links.yaml", dir / "dist/styles.css");
+     },
+     nullptr, "open dist/styles.css: the same file as links.yaml\n",
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree);
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+     }},
+    {"dist/styles.css is a hard link of dist/index.html",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       WriteFile(dir / "dist/index.html", "old page");
+       fs::create_hard_link(dir / "dist/index.html", dir / "dist/styles.css");
+     },
+     nullptr, "open dist/styles.css: the same file as dist/index.html\n",
+     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
+    {"dist is a link to nowhere",
+     [](const TempDir& dir) {
+       WithList(dir);
+       fs::create_symlink("nowhere", dir / "dist");
+     },
+     nullptr, "mkdir dist: No such file or directory\n",
+     [](const TempDir& dir) { EXPECT_FALSE(fs::exists(dir / "nowhere")); }},
+    {"dist is a link to itself",
+     [](const TempDir& dir) {
+       WithList(dir);
+       fs::create_symlink("dist", dir / "dist");
+     },
+     nullptr, "mkdir dist: Too many levels of symbolic links\n",
+     [](const TempDir& dir) { EXPECT_TRUE(fs::is_symlink(dir / "dist")); }},
+    {"a file-size limit of 1 KiB (ulimit -f)", WithList, "exec prlimit --fsize=1024 \"$0\"",
+     "write dist/index.html: File too large\n",
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage().substr(0, 1024));
+       EXPECT_FALSE(fs::exists(dir / "dist/styles.css"));
+     }},
+    {"standard input, output and error closed", WithList, "exec \"$0\" <&- >&- 2>&-", "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+       EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
+     }},
+    {"standard input and output closed, and a failure",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       fs::create_directory(dir / "dist/styles.css");
+     },
+     "exec \"$0\" <&- >&-", "open dist/styles.css: Is a directory\n",
+     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
+};
+
+TEST(RunHostileTest, RefusesWhatIsNotAPlainFileAndSaysWhy) {
+  for (const HostileCase& c : kHostile) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.prepare(dir);
+    Outcome o = c.shell ? RunProgram(dir.path(), {"sh", "-c", c.shell, LINKPAGE_BIN})
+                        : RunLinkpage(dir);
+    EXPECT_EQ(o.status, c.err[0] == '\0' ? 0 : 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+    c.left(dir);
+  }
+}
+
+TEST(RunHostileTest, AListThatIsALinkToAFileIsRead) {
+  TempDir dir;
+  WriteFile(dir / "mine.yaml", kThree);
+  fs::create_symlink("mine.yaml", dir / "links.yaml");
+  Outcome o = RunLinkpage(dir);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+}
+
+TEST(RunHostileTest, AFailureWithoutAReaderOfStandardErrorStillEndsWithStatus2) {
+  TempDir dir;  // no links.yaml: a failure to report
+  EXPECT_EQ(RunProgram(dir.path(), {LINKPAGE_BIN}, {}, 2).status, 2);
+}
+
+TEST(RunHostileTest, OutOfMemoryEndsWithAMessageAndLeavesTheOldPage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer ends the process itself when an allocation fails";
+#endif
+  // An 8 MB name of "&" makes a page of 80 MB, far more than the run may
+  // take; standard error is closed too, so that an output could take its
+  // number.
+  TempDir dir;
+  WriteFile(dir / "links.yaml", "links:\n  - name: \"" + std::string(8'000'000, '&') + "\"\n");
+  fs::create_directory(dir / "dist");
+  WriteFile(dir / "dist/index.html", "old page");
+  for (const char* shell : {"ulimit -v 49152; exec \"$0\"", "ulimit -v 49152; exec \"$0\" <&- 2>&-"}) {
+    SCOPED_TRACE(shell);
+    Outcome o = RunProgram(dir.path(), {"sh", "-c", shell, LINKPAGE_BIN});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, shell[std::string_view(shell).size() - 1] == '-'
+                         ? ""
+                         : "out of memory: the run needs more memory than the system grants it\n");
+    EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+    EXPECT_FALSE(fs::exists(dir / "dist/styles.css"));
+  }
+}
+
+// Two runs over one dist with lists of different lengths: the second waits
+// for the first, so the page left is always one of the two, whole.
+TEST(RunHostileTest, TwoRunsAtOnceLeaveOneWholePage) {
+  TempDir dir;
+  fs::create_directory(dir / "dist");
+  std::string pages[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string list = "links:\n";
+    for (int k = 0; k < 3000 + 300 * i; ++k) list += "  - {name: n" + std::to_string(k) + ", icon: github}\n";
+    fs::create_directory(dir / std::to_string(i));
+    WriteFile(dir / std::to_string(i) / "links.yaml", list);
+    ASSERT_EQ(RunProgram(dir / std::to_string(i), {LINKPAGE_BIN}).status, 0);
+    pages[i] = ReadFile(dir / std::to_string(i) / "dist/index.html");
+    fs::remove_all(dir / std::to_string(i) / "dist");
+    fs::create_directory_symlink("../dist", dir / std::to_string(i) / "dist");
+  }
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    Outcome o = RunProgram(dir.path(), {"sh", "-c",
+                                        "(cd 0 && exec \"$0\") & (cd 1 && exec \"$0\") & wait",
+                                        LINKPAGE_BIN});
+    ASSERT_EQ(o.err, "");
+    std::string page = ReadFile(dir / "dist/index.html");
+    EXPECT_TRUE(page == pages[0] || page == pages[1]) << "attempt " << attempt;
+  }
 }
 
 // Root writes through permission bits, so these run the program as nobody.

@@ -1,7 +1,10 @@
 // The built linkpage-icons, run in temporary folders.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,84 @@ TEST(IconsGalleryTest, FailsWithTheFileSystemsReason) {
   EXPECT_EQ(o.err, "open folder: Is a directory\n");
 }
 
+TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml",
+            "base: &base {icon: nokey, url: 'JavaScript:alert(1)'}\n"  // 1
+            "item: &item {name: x, icon: nokey2}\n"                    // 2
+            "links:\n"                                                 // 3
+            "  - *item\n"                                              // 4
+            "  - name: \"\\u202Etxt.exe\"\n"                           // 5
+            "    <<: *base\n");                                        // 6
+  Outcome o = RunIcons(dir, {"check"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "links.yaml:4: unknown icon \"nokey2\"\n"
+            "links.yaml:5: name \"\\u202Etxt.exe\" holds the bidi control U+202E\n"
+            "links.yaml:6: url \"JavaScript:alert(1)\" runs code when the card is clicked\n"
+            "links.yaml:6: unknown icon \"nokey\"\n");
+  EXPECT_EQ(o.err, "");
+  // linkpage itself writes the page as the list says.
+  EXPECT_EQ(RunProgram(dir.path(), {LINKPAGE_BIN}).status, 0);
+  EXPECT_NE(ReadFile(dir / "dist/index.html").find("href=\"JavaScript:alert(1)\""), std::string::npos);
+}
+
+// Files and descriptors of every kind where a plain file is expected, and
+// standard output that cannot be written: the status, the whole of standard
+// error, and what is left.
+TEST(IconsHostileTest, RefusesWhatIsNotAPlainFileAndReportsAFailedOutput) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const TempDir&);
+    std::vector<std::string> args;  // "$0" is linkpage-icons
+    const char* err;
+    int no_reader = -1;
+  };
+  auto unknown_keys = [](const TempDir& dir) { WriteFile(dir / "links.yaml", "links: [{icon: nokey}]\n"); };
+  const Case cases[] = {
+      {"check a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "list").c_str(), 0644); },
+       {"$0", "check", "list"}, "read list: not a regular file but a FIFO\n"},
+      {"check /dev/zero", [](const TempDir&) {}, {"$0", "check", "/dev/zero"},
+       "read /dev/zero: not a regular file but a character device\n"},
+      {"check a sparse file above the limit",
+       [](const TempDir& dir) {
+         WriteFile(dir / "links.yaml", "");
+         fs::resize_file(dir / "links.yaml", std::uintmax_t{1} << 40);
+       },
+       {"$0", "check"},
+       "read links.yaml: File too large: 1099511627776 bytes, more than the limit of 16777216\n"},
+      {"gallery into a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "out").c_str(), 0644); },
+       {"$0", "gallery", "out"}, "open out: not a regular file but a FIFO\n"},
+      {"gallery through a symbolic link",
+       [](const TempDir& dir) {
+         WriteFile(dir / "elsewhere", "someone else's file");
+         fs::create_symlink("elsewhere", dir / "icons.html");
+       },
+       {"$0", "gallery"}, "open icons.html: a symbolic link, which is not followed\n"},
+      {"search into a full device", [](const TempDir&) {}, {"$0", "search", "git", ">/dev/full"},
+       "write standard output: No space left on device\n"},
+      {"check into a full device", unknown_keys, {"$0", "check", ">/dev/full"},
+       "write standard output: No space left on device\n"},
+      {"check with standard output closed", unknown_keys, {"$0", "check", ">&-"},
+       "write standard output: Bad file descriptor\n"},
+      {"help into a full device", [](const TempDir&) {}, {"$0", "--help", ">/dev/full"},
+       "write standard output: No space left on device\n"},
+      {"search into a pipe without a reader", [](const TempDir&) {}, {"$0", "search", "git"},
+       "write standard output: Broken pipe\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.prepare(dir);
+    std::string script = "exec";
+    for (const std::string& a : c.args) script += " " + (a == "$0" ? std::string("\"$0\"") : a);
+    Outcome o = RunProgram(dir.path(), {"sh", "-c", script, LINKPAGE_ICONS_BIN}, {}, c.no_reader);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, c.err);
+    if (fs::exists(dir / "elsewhere")) EXPECT_EQ(ReadFile(dir / "elsewhere"), "someone else's file");
+  }
+}
+
 TEST(IconsCommandLineTest, HelpVersionAndUsageErrors) {
   TempDir dir;
   Outcome o = RunIcons(dir, {"--help"});
@@ -182,6 +263,13 @@ TEST(IconsCommandLineTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err,
             "linkpage-icons: missing command\n"
+            "Try 'linkpage-icons --help' for more information.\n");
+
+  // Arguments are quoted as the reader's messages quote texts.
+  o = RunIcons(dir, {"\u202Eevil\u0085\x1B[2J"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err,
+            "linkpage-icons: unknown command \"\\u202Eevil\\u0085\\x1B[2J\"\n"
             "Try 'linkpage-icons --help' for more information.\n");
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,12 +57,20 @@ class TempDir {
 };
 
 // Runs `argv` in `dir` with standard input from /dev/null. `prefix` is put
-// before argv (for instance a command that drops privileges).
+// before argv (for instance a command that drops privileges). A program
+// that hangs is ended by SIGALRM after two minutes, and its status is -1.
+// With `no_reader` at 1 or 2, that descriptor is instead a pipe whose reader
+// is gone, and the other output alone is captured.
 inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
-                   std::vector<std::string> prefix = {}) {
+                   std::vector<std::string> prefix = {}, int no_reader = -1) {
   argv.insert(argv.begin(), prefix.begin(), prefix.end());
   fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
   fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
+  int pipe_fds[2] = {-1, -1};
+  if (no_reader >= 0) {
+    if (::pipe(pipe_fds) != 0) return Outcome();
+    ::close(pipe_fds[0]);
+  }
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
@@ -71,12 +80,16 @@ inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (no_reader >= 0) ::dup2(pipe_fds[1], no_reader);
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program
+    ::alarm(120);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
+  if (no_reader >= 0) ::close(pipe_fds[1]);
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
   Outcome outcome;

@@ -1,5 +1,9 @@
 #include "yaml/mark.h"
 
+#include <algorithm>
+
+#include "base/quote.h"
+
 namespace linkpage::yaml {
 
 std::string FormatProblem(std::string_view name, Mark mark,
@@ -32,15 +36,42 @@ std::string Excerpt(std::string_view text, Mark mark) {
     // A mark past the last line break: there is no line to show.
     return "";
   }
-  std::string out(line);
-  out += '\n';
+  // The characters from kExcerptChars before the column to kExcerptChars
+  // after it, each with its byte offset in the line.
+  const int first = std::max(1, mark.column - kExcerptChars);
+  const int last = std::max(mark.column, 1) + kExcerptChars;
+  std::string shown;
+  std::string caret;
   int column = 1;
-  for (size_t i = 0; i < line.size() && column < mark.column; ++i) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte: same character
-    out += c == '\t' ? '\t' : ' ';
-    ++column;
+  size_t i = 0;
+  for (; i < line.size() && column <= last; ++column) {
+    char32_t cp = 0xFFFD;
+    size_t len = DecodeUtf8(line.substr(i), &cp);
+    if (len == 0) len = 1;
+    if (column >= first) {
+      if (cp == '\t') {
+        shown += '\t';
+      } else if (IsControlOrBidi(cp)) {
+        // Nothing in a message may act on the terminal; one character
+        // stands for it, so that the caret stays in place.
+        AppendUtf8(0xFFFD, &shown);
+      } else {
+        shown.append(line.substr(i, len));
+      }
+      if (column < mark.column) caret += cp == '\t' ? '\t' : ' ';
+    }
+    i += len;
   }
+  for (; column < mark.column; ++column) caret += ' ';  // past the end of the line
+  std::string out;
+  if (first > 1) {
+    out = "...";
+    caret.insert(0, "   ");
+  }
+  out += shown;
+  if (i < line.size()) out += "...";
+  out += '\n';
+  out += caret;
   out += '^';
   return out;
 }

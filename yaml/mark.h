@@ -18,9 +18,14 @@ struct Mark {
 std::string FormatProblem(std::string_view name, Mark mark,
                           std::string_view message);
 
+// How many characters an excerpt shows on either side of the mark's column.
+inline constexpr int kExcerptChars = 40;
+
 // The line of `text` that `mark` points into, then a line with a caret under
 // the mark's column (tabs before the column are repeated so that the caret
-// lines up). Empty when the text has no such line.
+// lines up). Only the characters within kExcerptChars of the column are
+// shown, with "..." where the line is cut; control characters and bidi
+// controls show as U+FFFD. Empty when the text has no such line.
 std::string Excerpt(std::string_view text, Mark mark);
 
 // Appends the UTF-8 form of the code point `cp` to `out`.

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "base/quote.h"
+
 namespace linkpage::yaml {
 namespace {
 
@@ -176,7 +178,8 @@ bool IsMergeKey(const Node& node) {
 std::string CheckTag(const Node& node) {
   if (!node.tag.starts_with(kStandardTagPrefix)) return "";
   std::string_view name = std::string_view(node.tag).substr(kStandardTagPrefix.size());
-  const std::string shown = ShortTag(node.tag);
+  // Escaped as texts are: %-escapes may have put any byte into the tag.
+  const std::string shown = ShortName(ShortTag(node.tag));
 
   NodeKind kind;
   if (OneOf(name, {"seq", "omap", "pairs"})) {
@@ -239,54 +242,7 @@ std::string Describe(const Node& node) {
   return DescribeText(node.text);
 }
 
-std::string DescribeText(std::string_view text) {
-  constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string out = "the text \"";
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) != 0x80 && ++chars > 40) {
-      out += "...";
-      break;
-    }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        // Other control characters, which an escape in a double-quoted
-        // scalar can produce, are written as escapes too: a message must
-        // not act on the terminal that shows it.
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\x";
-          out += kHexDigits[c >> 4];
-          out += kHexDigits[c & 0xF];
-        } else if (c == 0xC2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-          unsigned char d = static_cast<unsigned char>(text[++i]);
-          out += "\\u00";
-          out += kHexDigits[d >> 4];
-          out += kHexDigits[d & 0xF];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
+std::string DescribeText(std::string_view text) { return "the text " + Quote(text); }
 
 bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
   out->clear();

@@ -33,7 +33,8 @@ bool IsMergeKey(const Node& node);
 // and a scalar's text must have the tag's form (YAML 1.2 core schema for
 // !!int, !!float, !!bool and !!null; the YAML 1.1 types for !!binary,
 // !!timestamp, !!set, !!omap, !!pairs, !!merge, !!value and !!yaml). A name
-// in the standard namespace that is not one of these fails. Local tags
+// in the standard namespace that is not one of these fails. The tag shows
+// in the message with the escapes and the cut of linkpage::ShortName(). Local tags
 // ("!name"), the non-specific "!" and tags of other namespaces ask nothing.
 // Returns an empty string when the node fits, else what is wrong.
 std::string CheckTag(const Node& node);
@@ -43,7 +44,7 @@ std::string CheckTag(const Node& node);
 // texts cut short.
 std::string Describe(const Node& node);
 
-// "the text "..."", as Describe() gives it.
+// "the text "..."", as Describe() gives it: quoted by linkpage::Quote().
 std::string DescribeText(std::string_view text);
 
 // A text that identifies a key: two keys are the same when their texts are
