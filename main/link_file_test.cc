@@ -602,11 +602,11 @@ TEST(LinkFileTest, MessagesAreBounded) {
         "\"\\u0085\\u202Eabc\\u2066\""}},
       {"a syntax error on a long line: a window around the column",
        "a: " + std::string(200, 'b') + ": c\n", {},
-       {"links.yaml:1:204: invalid nested block mapping on the same line",
+       {"links.yaml:1:204: a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and its ':' must be on one line, and a text with \": \" in it needs quotes",
         "..." + std::string(40, 'b') + ": c", std::string(43, ' ') + "^"}},
       {"bidi overrides and C1 controls in an excerpt",
        "a: \u202Eb\u0085b: c\n", {},
-       {"links.yaml:1:8: invalid nested block mapping on the same line",
+       {"links.yaml:1:8: a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and its ':' must be on one line, and a text with \": \" in it needs quotes",
         "a: \uFFFDb\uFFFDb: c", "       ^"}},
   });
 }

@@ -241,7 +241,9 @@ TEST(IconsHostileTest, RefusesWhatIsNotAPlainFileAndReportsAFailedOutput) {
     Outcome o = RunProgram(dir.path(), {"sh", "-c", script, LINKPAGE_ICONS_BIN}, {}, c.no_reader);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
-    if (fs::exists(dir / "elsewhere")) EXPECT_EQ(ReadFile(dir / "elsewhere"), "someone else's file");
+    if (fs::exists(dir / "elsewhere")) {
+      EXPECT_EQ(ReadFile(dir / "elsewhere"), "someone else's file");
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/quote.h"
 #include "yaml/input.h"
 
 namespace linkpage::yaml {
@@ -27,12 +28,12 @@ class Composer {
         n->text = e.anchor;
         n->anchor.clear();
         auto it = anchors_.find(n->text);
+        const std::string shown = ShortName(n->text);
         if (it == anchors_.end()) {
-          return Fail(n->mark, "the alias *" + n->text + " has no anchor &" + n->text + " before it");
+          return Fail(n->mark, "the alias *" + shown + " has no anchor &" + shown + " before it");
         }
         if (open_.count(it->second)) {
-          return Fail(n->mark, "the alias *" + n->text + " is inside the very node that its anchor &" +
-                                   n->text + " marks");
+          return Fail(n->mark, "the alias *" + shown + " is inside the very node that its anchor &" + shown + " marks");
         }
         n->target = it->second;
         Attach(n);

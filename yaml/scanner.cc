@@ -1019,7 +1019,10 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
           case 'u': digits = 4; break;
           case 'U': digits = 8; break;
           default:
-            return Fail(esc, "unknown escape '\\" + std::string(1, e == '\0' ? ' ' : e) +
+            if (static_cast<unsigned char>(e) < 0x21 || static_cast<unsigned char>(e) > 0x7E) {
+              return Fail(esc, "a backslash in a double-quoted text must begin an escape; write '\\\\' for a backslash");
+            }
+            return Fail(esc, "unknown escape '\\" + std::string(1, e) +
                                  "' in a double-quoted text; write '\\\\' for a backslash");
         }
         SkipChar();
