@@ -174,8 +174,11 @@ void BM_InputCheck(benchmark::State& state) {
 void BM_ReadDocument(benchmark::State& state) {
   const std::string& text = YamlOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
+    std::string transcoded;
+    std::string_view checked;
+    linkpage::Status status = linkpage::yaml::CheckInput(text, "links.yaml", &transcoded, &checked);
     linkpage::yaml::Document doc;
-    linkpage::Status status = linkpage::yaml::Read(text, "links.yaml", &doc);
+    if (status.ok()) status = linkpage::yaml::Read(checked, "links.yaml", &doc);
     if (!status.ok()) {
       state.SkipWithError(("reading fails: " + status.message()).c_str());
       return;

@@ -9,6 +9,7 @@
 
 #include "html/html.h"
 #include "main/link_file.h"
+#include "main/link_file_for_test.h"
 #include "site/page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,6 +9,7 @@
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
+#include "main/file_writer.h"
 #include "main/files.h"
 #include "main/link_file.h"
 

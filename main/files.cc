@@ -14,21 +14,6 @@ namespace linkpage {
 
 namespace {
 
-// Writes as much of `bytes` as the file takes, retrying partial writes and
-// interruptions; stops at the first error.
-html::WriteResult WriteFully(int fd, const std::string& path, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {done, Status::FromErrno("write", path, errno)};
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {done, Status::Ok()};
-}
-
 // What a file of mode `mode` is, for a message: "a FIFO".
 std::string Kind(mode_t mode) {
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -160,12 +145,25 @@ Status MakeDirs(const std::string& path, unsigned mode) {
   }
 }
 
-html::WriteResult FileWriter::Write(std::string_view bytes) {
-  if (!truncated_) {
-    if (::ftruncate(fd_, 0) != 0) return {0, Status::FromErrno("truncate", path_, errno)};
-    truncated_ = true;
+Status WriteFully(int fd, const std::string& path, std::string_view bytes, std::size_t* written) {
+  std::size_t done = 0;
+  Status status;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      status = Status::FromErrno("write", path, errno);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
   }
-  return WriteFully(fd_, path_, bytes);
+  if (written) *written = done;
+  return status;
+}
+
+Status Truncate(int fd, const std::string& path) {
+  if (::ftruncate(fd, 0) != 0) return Status::FromErrno("truncate", path, errno);
+  return Status::Ok();
 }
 
 }  // namespace linkpage

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/status.h"
-#include "html/html.h"
 
 namespace linkpage {
 
@@ -63,19 +62,12 @@ Status LockFile(int fd, const std::string& path);
 // umask. An existing folder, or a symbolic link to one, is fine.
 Status MakeDirs(const std::string& path, unsigned mode);
 
-// A writer onto an open file that writes everything it is given. Its first
-// write truncates the file, so what was there before stays until the new
-// content is ready to be written.
-class FileWriter : public html::Writer {
- public:
-  FileWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  html::WriteResult Write(std::string_view bytes) override;
-
- private:
-  int fd_;
-  std::string path_;
-  bool truncated_ = false;
-};
+// Writes all of `bytes` to `fd`, the file `path`, retrying partial writes
+// and interruptions; stops at the first error. `*written` (if not null)
+// receives how many bytes went out.
+Status WriteFully(int fd, const std::string& path, std::string_view bytes, std::size_t* written = nullptr);
+// Truncates `fd`, the file `path`, to zero length.
+Status Truncate(int fd, const std::string& path);
 
 }  // namespace linkpage
 

@@ -46,15 +46,6 @@ struct LinkLines {
 Status DecodeLinkFile(std::string_view bytes, std::string_view name,
                       LinkFile* out, std::vector<LinkLines>* lines);
 
-// For tests of the reader itself. Most files are decoded straight from the
-// event stream, and only a file that holds an anchor, an alias, a tag, a
-// merge key or a problem is composed into a tree first and decoded from
-// that. With `tree_only` every file takes the second way. `*streamed` (if
-// not null) tells whether the first way gave the result.
-Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name,
-                             LinkFile* out, std::vector<LinkLines>* lines,
-                             bool tree_only, bool* streamed);
-
 }  // namespace linkpage
 
 #endif  // LINKPAGE_MAIN_LINK_FILE_H_

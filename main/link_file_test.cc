@@ -1,4 +1,5 @@
 #include "main/link_file.h"
+#include "main/link_file_for_test.h"
 
 #include <gtest/gtest.h>
 

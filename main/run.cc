@@ -3,6 +3,7 @@
 #include <string>
 
 #include "html/html.h"
+#include "main/file_writer.h"
 #include "main/files.h"
 #include "main/link_file.h"
 #include "main/stylesheet.h"

@@ -1,11 +1,11 @@
 #include "yaml/document.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "base/quote.h"
-#include "yaml/input.h"
 
 namespace linkpage::yaml {
 
@@ -111,65 +111,12 @@ class Composer {
   std::unordered_set<const Node*> open_;  // collections not yet ended
 };
 
-namespace {
-
-// Parses `text` and hands each event of the first document to `take`,
-// until the document ends. A syntax error, or a stream without a document,
-// fails with a message that points at it; so does whatever `take` returns
-// that is not OK.
-template <typename Take>
-Status ForFirstDocument(std::string_view text, std::string_view name, const Limits& limits, Take&& take) {
-  Parser parser(text, Parser::Limits{limits.max_depth});
-  Event e;
-  while (true) {
-    if (!parser.Next(&e)) {
-      const SyntaxError& err = parser.error();
-      std::string out = FormatProblem(name, err.mark, err.message);
-      std::string excerpt = err.excerpt ? Excerpt(text, err.mark) : std::string();
-      if (!excerpt.empty()) out += "\n" + excerpt;
-      return Status::Fail(std::move(out));
-    }
-    switch (e.type) {
-      case EventType::kStreamStart:
-      case EventType::kDocumentStart:
-        break;
-      case EventType::kDocumentEnd:
-        return Status::Ok();
-      case EventType::kStreamEnd:
-        return Status::Fail(
-            FormatProblem(name, e.mark, "unexpected end of the input: the file holds no YAML document"));
-      default: {
-        Status s = take(e);
-        if (!s.ok()) return s;
-      }
-    }
-  }
-}
-
-}  // namespace
-
-Status Read(std::string_view bytes, std::string_view name, Document* doc, const Limits& limits) {
-  Status s = CheckInput(bytes, name, &doc->transcoded_, &doc->text_);
-  if (!s.ok()) return s;
+Status Read(std::string_view text, std::string_view name, Document* doc, const Limits& limits) {
+  doc->text_ = text;
   Composer composer(doc, name);
-  return ForFirstDocument(doc->text_, name, limits, [&](const Event& e) { return composer.Take(e); });
-}
-
-Status ReadEvents(std::string_view bytes, std::string_view name, EventTaker* taker, bool* gave_up,
-                  size_t* text_size, const Limits& limits) {
-  *gave_up = false;
-  std::string transcoded;
-  std::string_view text;
-  Status s = CheckInput(bytes, name, &transcoded, &text);
-  if (!s.ok()) return s;
-  *text_size = text.size();
-  s = ForFirstDocument(text, name, limits, [&](const Event& e) {
-    *gave_up = e.type == EventType::kAlias || !e.anchor.empty() || !e.tag.empty() || !taker->Take(e);
-    // Giving up ends the reading; the message is never shown.
-    return *gave_up ? Status::Fail("") : Status::Ok();
-  });
-  if (*gave_up) return Status::Ok();
-  return s;
+  return ReadFirstDocument(text, name, limits, [&](const Event& e) -> std::optional<Status> {
+    return composer.Take(e);
+  }).status;
 }
 
 }  // namespace linkpage::yaml

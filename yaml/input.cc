@@ -53,10 +53,7 @@ class Output {
     // excerpt as U+FFFD.
     std::string shown = *text_;
     AppendUtf8(0xFFFD, &shown);
-    std::string out = FormatProblem(name, mark_, message);
-    std::string excerpt = Excerpt(shown, mark_);
-    if (!excerpt.empty()) out += "\n" + excerpt;
-    return Status::Fail(std::move(out));
+    return Status::Fail(FormatWithExcerpt(shown, name, mark_, message));
   }
 
   Status Check(char32_t cp, std::string_view name) {

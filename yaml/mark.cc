@@ -20,6 +20,14 @@ std::string FormatProblem(std::string_view name, Mark mark,
   return out;
 }
 
+std::string FormatWithExcerpt(std::string_view text, std::string_view name, Mark mark,
+                              std::string_view message) {
+  std::string out = FormatProblem(name, mark, message);
+  std::string excerpt = Excerpt(text, mark);
+  if (!excerpt.empty()) out += "\n" + excerpt;
+  return out;
+}
+
 std::string Excerpt(std::string_view text, Mark mark) {
   // Find the start of the line; CR, LF and CR LF each end a line.
   size_t pos = 0;

@@ -21,6 +21,11 @@ std::string FormatProblem(std::string_view name, Mark mark,
 // How many characters an excerpt shows on either side of the mark's column.
 inline constexpr int kExcerptChars = 40;
 
+// FormatProblem(), then on lines of their own the Excerpt() of `text` at
+// `mark`, when there is one.
+std::string FormatWithExcerpt(std::string_view text, std::string_view name, Mark mark,
+                              std::string_view message);
+
 // The line of `text` that `mark` points into, then a line with a caret under
 // the mark's column (tabs before the column are repeated so that the caret
 // lines up). Only the characters within kExcerptChars of the column are

@@ -139,10 +139,6 @@ bool IsBinary(std::string_view t) {
   return padding <= 2 && chars % 4 == 0;
 }
 
-bool IsNullText(std::string_view t) {
-  return OneOf(t, {"", "~", "null", "Null", "NULL"});
-}
-
 const char* KindWord(NodeKind kind) {
   switch (kind) {
     case NodeKind::kSequence:
@@ -155,6 +151,8 @@ const char* KindWord(NodeKind kind) {
 }
 
 }  // namespace
+
+bool IsNullText(std::string_view t) { return OneOf(t, {"", "~", "null", "Null", "NULL"}); }
 
 std::string ShortTag(std::string_view tag) {
   if (tag.starts_with(kStandardTagPrefix)) {

@@ -18,6 +18,10 @@ inline constexpr std::string_view kStandardTagPrefix = "tag:yaml.org,2002:";
 // the tag itself.
 std::string ShortTag(std::string_view tag);
 
+// Whether `text`, written as a plain scalar without a tag, is null: empty, or
+// one of "~", "null", "Null", "NULL".
+bool IsNullText(std::string_view text);
+
 // Whether the node, an alias already resolved, is null: an untagged plain
 // scalar that is empty or one of "~", "null", "Null", "NULL", or a scalar
 // tagged !!null. Quoted scalars and scalars with any other tag, the

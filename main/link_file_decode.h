@@ -1,0 +1,51 @@
+// What the files of the link list reader share: the driver (link_file.cc)
+// checks the input once and takes one of two ways, straight from the
+// events (link_file_stream.cc) or through the document tree
+// (link_file_tree.cc).
+#ifndef LINKPAGE_MAIN_LINK_FILE_DECODE_H_
+#define LINKPAGE_MAIN_LINK_FILE_DECODE_H_
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "main/link_file.h"
+
+namespace linkpage::link_file {
+
+// Aliases let a small file stand for a large one: every item may take a long
+// text through an alias, and merged mappings may merge others. The decoding
+// counts what it does, one unit for each node it reaches (through an alias
+// as often as it is reached) and one for each byte of text that it takes,
+// and gives up past kExpansionFloor + kExpansionFactor units per byte of
+// input. Without aliases a file never comes near this: it takes at most
+// about one unit per byte of input. A file that reuses anchored blocks in
+// the ordinary way stays far below it, while an alias bomb is stopped after
+// a few megabytes of work.
+inline constexpr std::size_t kExpansionFloor = size_t{1} << 20;
+inline constexpr std::size_t kExpansionFactor = 4;
+
+inline std::size_t ExpansionLimit(std::size_t text_size) { return kExpansionFloor + kExpansionFactor * text_size; }
+
+// Decodes the checked `text` from its document tree; the only way that
+// words the problems of a list. On failure `out` and `lines` are left empty.
+Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out, std::vector<LinkLines>* lines);
+
+// Decodes the checked `text` straight from its events, for the common list
+// that has no anchor, alias, tag or merge key and nothing wrong with it.
+// Returns nothing, with `out` and `lines` left empty, when the list needs
+// the tree; else the outcome, a failure being a syntax error.
+std::optional<Status> DecodeStream(std::string_view text, std::string_view name, LinkFile* out,
+                                   std::vector<LinkLines>* lines);
+
+// Checks `bytes` and decodes them, from the events where they allow it
+// unless `tree_only`. `*streamed` (if not null) tells whether the events
+// gave the result.
+Status Decode(std::string_view bytes, std::string_view name, LinkFile* out, std::vector<LinkLines>* lines,
+              bool tree_only, bool* streamed);
+
+}  // namespace linkpage::link_file
+
+#endif  // LINKPAGE_MAIN_LINK_FILE_DECODE_H_
