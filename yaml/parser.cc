@@ -274,7 +274,7 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
       if (handle.empty()) {
         tag_.assign(t->suffix);  // verbatim
       } else if (handle == "!" && t->suffix.empty()) {
-        tag_ = "!";
+        tag_.assign(1, '!');
       } else {
         const std::string* prefix = nullptr;
         for (const auto& [h, p] : tag_handles_) {
