@@ -1,0 +1,397 @@
+// The scanner's scalars: plain, single- and double-quoted, literal and
+// folded, with YAML's rules for escapes, line folding, block indentation
+// and chomping.
+#include <string>
+
+#include "yaml/scanner.h"
+#include "yaml/scanner_chars.h"
+
+namespace linkpage::yaml {
+
+using namespace chars;  // NOLINT: the scanner's own character classes
+
+int Scanner::Acquire() {
+  if (!free_buffers_.empty()) {
+    int b = free_buffers_.back();
+    free_buffers_.pop_back();
+    buffers_[static_cast<size_t>(b)].clear();
+    return b;
+  }
+  buffers_.emplace_back();
+  return static_cast<int>(buffers_.size() - 1);
+}
+
+std::string* Scanner::Own(Token* t, size_t from, size_t to) {
+  if (t->buffer < 0) {
+    t->buffer = Acquire();
+    buffers_[static_cast<size_t>(t->buffer)].assign(text_.substr(from, to - from));
+  }
+  return &buffers_[static_cast<size_t>(t->buffer)];
+}
+
+bool Scanner::ScanPlainScalar(Token* t) {
+  t->start = pos_;
+  const size_t from = pos_.index;
+  Pos end = pos_;
+  const int indent = indent_ + 1;
+  bool leading_blanks = false;
+  int breaks = 0;  // line breaks in the white space before the next text
+  size_t blank_from = 0;
+
+  while (true) {
+    if (AtDocumentMarker()) break;
+    if (At() == '#') break;
+    if (IsBlankOrEnd(At())) break;
+    // A run of text on this line.
+    const size_t run = pos_.index;
+    {
+      // Byte by byte: the text holds no NUL, and a character's bytes after
+      // its first add no column.
+      const char* const first = text_.data() + pos_.index;
+      const char* p = first;
+      const char* const stop = text_.data() + text_.size();
+      const uint8_t ends = flow_level_ > 0 ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
+      int continuations = 0;
+      for (; p < stop; ++p) {
+        const uint8_t k = kByteClass[static_cast<unsigned char>(*p)];
+        if (k & ends) {
+          if (*p == ' ' && p + 1 < stop && p[1] != '#' && !(kByteClass[static_cast<unsigned char>(p[1])] & ends)) {
+            continue;  // one space between words stays in the run
+          }
+          if (!(k & kColon)) break;
+          const char next = p + 1 < stop ? p[1] : '\0';
+          if (IsBlankOrEnd(next) || ((ends & kFlow) && IsFlowIndicator(next))) break;
+        }
+        continuations += k >> 3;
+      }
+      pos_.index = static_cast<size_t>(p - text_.data());
+      pos_.column += static_cast<int>(p - first) - continuations;
+    }
+    if (pos_.index == run) break;
+    if (leading_blanks) {
+      // The text goes on after a line break: fold.
+      Own(t, from, end.index);
+      if (breaks == 1) {
+        Buf(t)->push_back(' ');
+      } else {
+        Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
+      }
+      leading_blanks = false;
+      breaks = 0;
+    } else if ((t->buffer >= 0)) {
+      Buf(t)->append(text_.substr(blank_from, run - blank_from));
+    }
+    if ((t->buffer >= 0)) Buf(t)->append(text_.substr(run, pos_.index - run));
+    end = pos_;
+    if (!IsBlank(At()) && !IsBreak(At())) break;
+    // White space and line breaks, up to the next text.
+    blank_from = pos_.index;
+    while (true) {
+      const char c = At();
+      if (c == ' ') {
+        if (leading_blanks && counting_indent_) ++line_indent_;
+      } else if (c == '\t') {
+        if (leading_blanks && !tab_before_) tab_pos_ = pos_;
+        if (leading_blanks) tab_before_ = true;
+        counting_indent_ = false;
+      } else if (c == '\n' || c == '\r') {
+        SkipBreak();
+        NewLine();
+        leading_blanks = true;
+        ++breaks;
+        continue;
+      } else {
+        break;
+      }
+      ++pos_.index;
+      ++pos_.column;
+    }
+    if (leading_blanks) {
+      if (flow_level_ == 0 && line_indent_ < indent) break;
+      if (flow_level_ > 0 && line_indent_ <= indent_) break;
+    }
+  }
+  t->view = t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, end.index - from);
+  t->end = end;
+  if (leading_blanks) {
+    // The white space taken is the next line's indentation.
+    into_next_line_ = true;
+    simple_key_allowed_ = true;
+  }
+  return true;
+}
+
+bool Scanner::ScanFlowScalar(bool single, Token* t) {
+  t->start = pos_;
+  const char quote = single ? '\'' : '"';
+  SkipChar();
+  const size_t from = pos_.index;
+  size_t content_end = from;  // where the unchanged text ends, until a copy is made
+
+  while (true) {
+    if (AtDocumentMarker()) {
+      return Fail(pos_, "a document marker cannot stand inside a quoted text: the closing quote is missing");
+    }
+    if (AtEnd()) return Fail(t->start, "the file ends inside a quoted text: its closing quote is missing");
+    // Text on this line.
+    while (!IsBlankOrEnd(At())) {
+      const char c = At();
+      if (single && c == '\'' && At(1) == '\'') {
+        Own(t, from, pos_.index);
+        Buf(t)->push_back('\'');
+        SkipChar();
+        SkipChar();
+      } else if (c == quote) {
+        break;
+      } else if (!single && c == '\\' && IsBreak(At(1))) {
+        // An escaped line break joins the lines without a space.
+        break;
+      } else if (!single && c == '\\') {
+        Own(t, from, pos_.index);
+        const Pos esc = pos_;
+        char e = At(1);
+        int digits = 0;
+        char32_t cp = 0;
+        switch (e) {
+          case '0': Buf(t)->push_back('\0'); break;
+          case 'a': Buf(t)->push_back('\a'); break;
+          case 'b': Buf(t)->push_back('\b'); break;
+          case 't': case '\t': Buf(t)->push_back('\t'); break;
+          case 'n': Buf(t)->push_back('\n'); break;
+          case 'v': Buf(t)->push_back('\v'); break;
+          case 'f': Buf(t)->push_back('\f'); break;
+          case 'r': Buf(t)->push_back('\r'); break;
+          case 'e': Buf(t)->push_back('\x1B'); break;
+          case ' ': Buf(t)->push_back(' '); break;
+          case '"': Buf(t)->push_back('"'); break;
+          case '/': Buf(t)->push_back('/'); break;
+          case '\\': Buf(t)->push_back('\\'); break;
+          case 'N': AppendUtf8(0x85, Buf(t)); break;
+          case '_': AppendUtf8(0xA0, Buf(t)); break;
+          case 'L': AppendUtf8(0x2028, Buf(t)); break;
+          case 'P': AppendUtf8(0x2029, Buf(t)); break;
+          case 'x': digits = 2; break;
+          case 'u': digits = 4; break;
+          case 'U': digits = 8; break;
+          default:
+            if (static_cast<unsigned char>(e) < 0x21 || static_cast<unsigned char>(e) > 0x7E) {
+              return Fail(esc, "a backslash in a double-quoted text must begin an escape; write '\\\\' for a backslash");
+            }
+            return Fail(esc, "unknown escape '\\" + std::string(1, e) +
+                                 "' in a double-quoted text; write '\\\\' for a backslash");
+        }
+        SkipChar();
+        SkipChar();
+        if (digits > 0) {
+          for (int i = 0; i < digits; ++i) {
+            if (!IsHex(At())) {
+              return Fail(esc, "the escape '\\" + std::string(1, e) + "' needs " + std::to_string(digits) +
+                                   " hexadecimal digits");
+            }
+            cp = cp * 16 + static_cast<char32_t>(HexValue(At()));
+            SkipChar();
+          }
+          if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+            return Fail(esc, "the escape '" + std::string(text_.substr(esc.index, pos_.index - esc.index)) +
+                                 "' names no character");
+          }
+          AppendUtf8(cp, Buf(t));
+        }
+      } else {
+        // Up to the next quote, backslash, blank or line break.
+        const size_t c0 = pos_.index;
+        const char* p = text_.data() + pos_.index;
+        const char* const stop = text_.data() + text_.size();
+        int columns = 0;
+        for (; p < stop; ++p) {
+          const char b = *p;
+          if (b == quote || b == '\\' || b == ' ' || b == '\t' || b == '\n' || b == '\r') break;
+          columns += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+        }
+        if (p == text_.data() + c0) {
+          SkipChar();  // a backslash in single quotes
+        } else {
+          pos_.index = static_cast<size_t>(p - text_.data());
+          pos_.column += columns;
+        }
+        if ((t->buffer >= 0)) Buf(t)->append(text_.substr(c0, pos_.index - c0));
+      }
+    }
+    if (!(t->buffer >= 0)) content_end = pos_.index;
+    if (At() == quote) break;
+
+    // White space and line breaks.
+    bool escaped_break = false;
+    if (!single && At() == '\\' && IsBreak(At(1))) {
+      Own(t, from, pos_.index);
+      SkipChar();
+      escaped_break = true;
+    }
+    const size_t blank_from = pos_.index;
+    int breaks = 0;
+    while (IsBlank(At()) || IsBreak(At())) {
+      if (IsBlank(At())) {
+        if (At() != ' ') {
+          // A line within the text, empty or not, is indented with spaces
+          // before any tab.
+          if (breaks > 0 && counting_indent_ && line_indent_ <= indent_) {
+            return Fail(pos_, "a tab cannot indent a line of a quoted text: use spaces");
+          }
+          counting_indent_ = false;
+        } else if (breaks > 0 && counting_indent_) {
+          ++line_indent_;
+        }
+        SkipChar();
+      } else {
+        SkipBreak();
+        NewLine();
+        ++breaks;
+      }
+    }
+    if (breaks == 0) {
+      // Spaces within a line are kept.
+      if ((t->buffer >= 0)) Buf(t)->append(text_.substr(blank_from, pos_.index - blank_from));
+      continue;
+    }
+    if (AtDocumentMarker()) {
+      return Fail(pos_, "a document marker cannot stand inside a quoted text: the closing quote is missing");
+    }
+    if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) || (flow_level_ > 0 && line_indent_ <= indent_))) {
+      return Fail(pos_, "a quoted text that goes on over lines must indent them more than its key");
+    }
+    Own(t, from, content_end);
+    if (escaped_break) {
+      Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
+    } else if (breaks == 1) {
+      Buf(t)->push_back(' ');
+    } else {
+      Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
+    }
+  }
+  t->view = t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, content_end - from);
+  SkipChar();  // the closing quote
+  t->end = pos_;
+  return true;
+}
+
+bool Scanner::ScanBlockScalar(bool literal, Token* t) {
+  t->start = pos_;
+  t->buffer = Acquire();
+  SkipChar();  // '|' or '>'
+  int chomping = 0;  // -1 strip, 0 clip, +1 keep
+  int increment = 0;
+  for (int i = 0; i < 2; ++i) {
+    char c = At();
+    if ((c == '+' || c == '-') && chomping == 0) {
+      chomping = c == '+' ? 1 : -1;
+      SkipChar();
+    } else if (IsDigit(c) && increment == 0) {
+      if (c == '0') return Fail(pos_, "a block scalar's indentation indicator is a digit from 1 to 9");
+      increment = c - '0';
+      SkipChar();
+    }
+  }
+  if (!IsBlankOrEnd(At())) {
+    if (At() == '#') return Fail(pos_, "a comment needs white space before its '#'");
+    return Fail(pos_, "a block scalar's header is '|' or '>', then at most a chomping indicator '+' or '-' and an indentation digit");
+  }
+  if (!ScanToLineEnd("a block scalar's header")) return false;
+  t->end = pos_;
+  const int header_line = pos_.line;
+  if (IsBreak(At())) {
+    SkipBreak();
+    NewLine();
+  }
+
+  const int parent = indent_;
+  // The indentation of the text: from the indicator, else from the first
+  // line of text.
+  bool known = increment > 0;
+  int indent = known ? (parent >= 0 ? parent + increment : increment) : 0;
+  std::string& out = *Buf(t);
+  std::string trailing;  // line breaks not yet known to be kept
+  bool leading_break = false;
+  bool leading_blank = false;
+
+  // Reads the empty lines before a line of text. A line of spaces alone is
+  // empty, even the last one without a line break.
+  auto breaks = [&]() -> bool {
+    int max_empty = 0;
+    while (true) {
+      while ((!known || pos_.column < indent) && At() == ' ') SkipChar();
+      if (At() == '\t' && (!known || pos_.column < indent)) {
+        // A tab where the indentation is still to come: the text's first
+        // character when it lies past the indentation that must be there;
+        // else only white space may follow to the end of the file, which
+        // lies outside the document.
+        const bool content = !known && pos_.column > parent && pos_.column >= max_empty;
+        if (!content) {
+          size_t k = pos_.index;
+          while (k < text_.size() && (IsBlank(text_[k]) || IsBreak(text_[k]))) ++k;
+          if (k < text_.size()) return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
+          while (!AtEnd()) {
+            if (IsBreak(At())) {
+              SkipBreak();
+              NewLine();
+            } else {
+              SkipChar();
+            }
+          }
+          break;
+        }
+      }
+      if (AtEnd() && pos_.column > 0 && pos_.line > header_line && (!known || pos_.column <= indent)) {
+        if (pos_.column > max_empty) max_empty = pos_.column;
+        trailing.push_back('\n');
+        break;
+      }
+      if (!IsBreak(At())) break;
+      if (pos_.column > max_empty) max_empty = pos_.column;
+      trailing.push_back('\n');
+      SkipBreak();
+      NewLine();
+    }
+    if (!known) {
+      known = true;
+      indent = AtEnd() ? max_empty : pos_.column;
+      if (indent <= parent) indent = parent + 1;
+      if (!AtEnd() && pos_.column >= indent && max_empty > pos_.column) {
+        return Fail(pos_, "an empty line at the start of a block scalar has more spaces than its first line of text");
+      }
+    }
+    return true;
+  };
+
+  if (!breaks()) return false;
+  while (pos_.column == indent && !AtEnd() && !AtDocumentMarker()) {
+    const bool trailing_blank = IsBlank(At());
+    if (!literal && leading_break && !leading_blank && !trailing_blank) {
+      // Folding: a single line break between two lines of text is a space.
+      if (trailing.empty()) out.push_back(' ');
+    } else if (leading_break) {
+      out.push_back('\n');
+    }
+    out += trailing;
+    trailing.clear();
+    leading_blank = trailing_blank;
+    const size_t line = pos_.index;
+    while (!IsBreakOrEnd(At())) SkipChar();
+    out.append(text_.substr(line, pos_.index - line));
+    t->end = pos_;
+    // The end of the file ends the last line as a line break would.
+    leading_break = true;
+    if (AtEnd()) break;
+    SkipBreak();
+    NewLine();
+    if (!breaks()) return false;
+  }
+  if (chomping != -1 && leading_break) out.push_back('\n');
+  if (chomping == 1) out += trailing;
+  t->view = out;
+  // The white space taken where the text ended is the indentation of the
+  // line that follows.
+  into_next_line_ = true;
+  return true;
+}
+
+}  // namespace linkpage::yaml
