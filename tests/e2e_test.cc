@@ -26,6 +26,9 @@ const char kThree[] =
 const std::string kStyles(linkpage::tailwindCSS);
 
 // A page written by linkpage once and checked in: `name` is golden/`name`.html.
+// three.html is the page of kThree, empty.html that of "links: []", and
+// one-name.html that of one link whose name is "@NAME@". A change to the
+// page that is meant writes them again with the changed linkpage.
 std::string GoldenPage(const std::string& name) {
   return ReadFile(fs::path(LINKPAGE_GOLDEN_DIR) / (name + ".html"));
 }
