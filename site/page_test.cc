@@ -63,34 +63,12 @@ TEST(PageTest, GoldenPage) {
   EXPECT_EQ(Render(links), expected);
 }
 
-TEST(PageTest, LengthFollowsTheFormula) {
-  std::vector<std::vector<Link>> lists = {
-      {},
-      {{"", "", ""}},
-      {{"GitHub", "https://github.com/x", "byjus"},
-       {"GitHub", "https://github.com/x", "byjus"},
-       {"a&b", "mailto:x@y", "oreilly"}},
-  };
-  for (const std::vector<Link>& links : lists) {
-    std::size_t expected = 524 + 2 * kA.size();
-    for (const Link& l : links) {
-      catalogue::Icon icon = l.Icon();
-      expected += 462 + html::Escape(l.URL).size() +
-                  2 * html::Escape(l.Name).size() +
-                  html::Escape(icon.Title).size() + 1 + icon.Hex.size() +
-                  html::Escape(icon.Path).size();
-    }
-    EXPECT_EQ(Render(links).size(), expected);
-  }
-}
-
-TEST(PageTest, PartsHaveTheirFixedSizes) {
+TEST(PageTest, ThePageIsItsHeadAndItsBody) {
   html::Buffer h, b;
   std::vector<Link> none;
   ASSERT_TRUE(head().Render(html::Context(), h).ok());
   ASSERT_TRUE(body(none).Render(html::Context(), b).ok());
-  EXPECT_EQ(h.size(), 249 + kA.size());
-  EXPECT_EQ(b.size(), 275 + kA.size());
+  EXPECT_EQ(std::string(h.view()) + std::string(b.view()), Render(none));
   EXPECT_TRUE(b.view().ends_with(
       "<nav class=\"relative max-w-screen-sm mx-auto\"></nav></body>"));
 }

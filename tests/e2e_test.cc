@@ -6,8 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "main/link.h"
-#include "site/page.h"
+#include "main/stylesheet.h"
 #include "tests/program.h"
 
 namespace testing_e2e {
@@ -24,13 +23,31 @@ const char kThree[] =
     "  - name: Mail\n"
     "    url: mailto:me@example.com\n";
 
-const std::string kStyles =
-    "\n@tailwind base;\n@tailwind components;\n@tailwind utilities;\n";
+const std::string kStyles(linkpage::tailwindCSS);
 
-std::string ExpectedPage(const std::vector<linkpage::Link>& links) {
-  html::Buffer out;
-  EXPECT_TRUE(site::index(links).Render(html::Context(), out).ok());
-  return std::string(out.view());
+// A page written by linkpage once and checked in: `name` is golden/`name`.html.
+// three.html is the page of kThree, empty.html that of "links: []", and
+// one-name.html that of one link whose name is "@NAME@". A change to the
+// page that is meant writes them again with the changed linkpage.
+std::string GoldenPage(const std::string& name) {
+  return ReadFile(fs::path(LINKPAGE_GOLDEN_DIR) / (name + ".html"));
+}
+
+// The page of kThree.
+const std::string& ThreePage() {
+  static const std::string page = GoldenPage("three");
+  return page;
+}
+
+// The page of one link with only a name, `name`, which needs no escaping.
+std::string OneNamePage(const std::string& name) {
+  std::string page = GoldenPage("one-name");
+  const std::string_view stand_in = "@NAME@";
+  for (std::size_t at = page.find(stand_in); at != std::string::npos;
+       at = page.find(stand_in, at + name.size())) {
+    page.replace(at, stand_in.size(), name);
+  }
+  return page;
 }
 
 Outcome RunLinkpage(const TempDir& dir) { return RunProgram(dir.path(), {LINKPAGE_BIN}); }
@@ -43,10 +60,7 @@ TEST(RunTest, BuildsThePageAndTheStylesheetSilently) {
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
-  EXPECT_EQ(ReadFile(dir / "dist/index.html"),
-            ExpectedPage({{"GitHub", "https://github.com/velkaroth", "github"},
-                          {"Q&A <site>", "https://example.com/?a=1&b=2", "nosuchicon"},
-                          {"Mail", "mailto:me@example.com", ""}}));
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
 }
 
 TEST(RunTest, TwoRunsGiveIdenticalFiles) {
@@ -67,7 +81,40 @@ TEST(RunTest, KeepsOtherFilesAndTruncatesTheOutputs) {
   WriteFile(dir / "dist/styles.css", std::string(5000, 'y'));
   ASSERT_EQ(RunLinkpage(dir).status, 0);
   EXPECT_EQ(ReadFile(dir / "dist/assets/me.png"), "png");
-  EXPECT_EQ(ReadFile(dir / "dist/index.html"), ExpectedPage({}));
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), GoldenPage("empty"));
+  EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
+}
+
+// css/build-css.sh rebuilds an expanded stylesheet from the directives that
+// linkpage writes: a copy of the script runs beside the pinned packages of
+// css/ (the version check is the script's own), with a stand-in for the
+// framework's command that copies its input to its output.
+TEST(StylesheetTest, BuildCssRebuildsFromTheTextThatLinkpageWrites) {
+  TempDir dir;
+  const fs::path css(LINKPAGE_CSS_DIR);
+  fs::create_directories(dir / "css/node_modules/.bin");
+  fs::create_directories(dir / "css/node_modules/@catppuccin");
+  fs::copy_file(css / "build-css.sh", dir / "css/build-css.sh");
+  fs::copy_file(css / "package.json", dir / "css/package.json");
+  WriteFile(dir / "css/tailwind.config.js", "");
+  fs::create_directory_symlink(css / "node_modules/tailwindcss",
+                               dir / "css/node_modules/tailwindcss");
+  fs::create_directory_symlink(css / "node_modules/@catppuccin/tailwindcss",
+                               dir / "css/node_modules/@catppuccin/tailwindcss");
+  WriteFile(dir / "css/node_modules/.bin/tailwindcss",
+            "#!/bin/sh\n"
+            "while [ $# -gt 0 ]; do\n"
+            "  case $1 in --input) in=$2; shift ;; --output) out=$2; shift ;; esac\n"
+            "  shift\n"
+            "done\n"
+            "cp \"$in\" \"$out\"\n");
+  fs::permissions(dir / "css/node_modules/.bin/tailwindcss", fs::perms::owner_all);
+  fs::create_directory(dir / "dist");
+  WriteFile(dir / "dist/index.html", GoldenPage("empty"));
+  WriteFile(dir / "dist/styles.css", "body{margin:0}");  // expanded by an earlier run
+  Outcome o = RunProgram(dir.path(), {"bash", "css/build-css.sh", "dist"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
   EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
 }
 
@@ -148,16 +195,6 @@ TEST(RunFailureTest, MissingListCreatesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-// The page of kThree (built on first use: the catalogue is ready only once
-// start-up is over).
-const std::string& ThreePage() {
-  static const std::string page =
-      ExpectedPage({{"GitHub", "https://github.com/velkaroth", "github"},
-                    {"Q&A <site>", "https://example.com/?a=1&b=2", "nosuchicon"},
-                    {"Mail", "mailto:me@example.com", ""}});
-  return page;
-}
-
 // Runs linkpage in `dir` with dist a fresh tmpfs of `kib` KiB, mounted in a
 // mount namespace of the run's own: a real full file system. `fill` (shell)
 // runs in dist first. What dist holds afterwards is copied to `dir`/left,
@@ -181,7 +218,7 @@ TEST(RunFailureTest, PageWriteFailureLeavesAPartPageAndTheOldStylesheet) {
   std::string page = ReadFile(dir / "left/index.html");
   EXPECT_GT(page.size(), 0u);
   EXPECT_LT(page.size(), 65536u);
-  EXPECT_EQ(page, ExpectedPage({{std::string(100000, 'n'), "", ""}}).substr(0, page.size()));
+  EXPECT_EQ(page, OneNamePage(std::string(100000, 'n')).substr(0, page.size()));
   EXPECT_EQ(ReadFile(dir / "left/styles.css"), "old styles");
 }
 
