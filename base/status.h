@@ -9,7 +9,7 @@
 
 namespace linkpage {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;  // success
 
