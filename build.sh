@@ -15,7 +15,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 # completion and the Debian package need on top.
 packages=(cmake g++ make libgtest-dev)
 test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin inkscape chromium
-               clang-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
+               clang-14 clang-format-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
                mandoc man-db lintian bash-completion fish zsh tmux)
 
 install_missing() {

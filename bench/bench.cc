@@ -20,13 +20,13 @@
 
 #include "bench/link_lists.h"
 #include "catalogue/catalogue.h"
-#include "yaml/parser.h"
 #include "html/html.h"
 #include "main/link.h"
 #include "main/link_file.h"
 #include "site/page.h"
 #include "yaml/document.h"
 #include "yaml/input.h"
+#include "yaml/parser.h"
 
 namespace {
 
@@ -140,7 +140,8 @@ void BM_LibfyamlFloor(benchmark::State& state) {
     fy_parse_cfg cfg{};
     cfg.flags = static_cast<fy_parse_cfg_flags>(FYPCF_QUIET | FYPCF_ALLOW_DUPLICATE_KEYS);
     fy_parser* parser = fy_parser_create(&cfg);
-    if (parser == nullptr || fy_parser_set_string(parser, text.data(), text.size()) != 0) {
+    if (parser == nullptr ||
+        fy_parser_set_string(parser, text.data(), text.size()) != 0) {
       state.SkipWithError("libfyaml does not take the text");
       fy_parser_destroy(parser);
       return;
@@ -176,7 +177,8 @@ void BM_ReadDocument(benchmark::State& state) {
   for (auto _ : state) {
     std::string transcoded;
     std::string_view checked;
-    linkpage::Status status = linkpage::yaml::CheckInput(text, "links.yaml", &transcoded, &checked);
+    linkpage::Status status =
+        linkpage::yaml::CheckInput(text, "links.yaml", &transcoded, &checked);
     linkpage::yaml::Document doc;
     if (status.ok()) status = linkpage::yaml::Read(checked, "links.yaml", &doc);
     if (!status.ok()) {
@@ -245,7 +247,8 @@ void BM_EscapePaths(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     out.clear();
-    for (const catalogue::Icon* row : catalogue::Rows()) html::AppendEscaped(out, row->Path);
+    for (const catalogue::Icon* row : catalogue::Rows())
+      html::AppendEscaped(out, row->Path);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * AllPathBytes()));

@@ -39,9 +39,9 @@ std::string_view Slug(std::size_t i) {
 }
 
 std::vector<Entry> Entries(std::size_t count) {
-  static constexpr std::string_view kHosts[] = {
-      "example.com", "links.example.org", "www.example.net", "blog.example.io",
-      "shop.example.co.uk"};
+  static constexpr std::string_view kHosts[] = {"example.com", "links.example.org",
+                                                "www.example.net", "blog.example.io",
+                                                "shop.example.co.uk"};
   Sequence seq;
   std::vector<Entry> entries;
   entries.reserve(count);

@@ -1,5 +1,4 @@
 #include "catalogue/catalogue.h"
-#include "catalogue/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "catalogue/sources.h"
 
 namespace catalogue {
 namespace {
@@ -43,10 +44,18 @@ std::string KeyOf(std::string_view title) {
     ++i;
     if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
     switch (c) {
-      case '+': key += "plus"; continue;
-      case '.': key += "dot"; continue;
-      case '&': key += "and"; continue;
-      case '#': key += "sharp"; continue;
+      case '+':
+        key += "plus";
+        continue;
+      case '.':
+        key += "dot";
+        continue;
+      case '&':
+        key += "and";
+        continue;
+      case '#':
+        key += "sharp";
+        continue;
     }
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += static_cast<char>(c);
   }
@@ -55,9 +64,19 @@ std::string KeyOf(std::string_view title) {
 
 // The rows whose key is not the one their title gives.
 const std::set<std::string_view> kKeyRuleExceptions = {
-    "amazoniam", "delicious", "dependencycheck", "ferrarinv", "handshake_protocol",
-    "hive_blockchain", "mongoosedotws", "sat1", "spoj", "spring_creators", "tcs",
-    "uniqlo_ja", "warnerbros",
+    "amazoniam",
+    "delicious",
+    "dependencycheck",
+    "ferrarinv",
+    "handshake_protocol",
+    "hive_blockchain",
+    "mongoosedotws",
+    "sat1",
+    "spoj",
+    "spring_creators",
+    "tcs",
+    "uniqlo_ja",
+    "warnerbros",
 };
 
 struct FixedRow {
@@ -66,64 +85,64 @@ struct FixedRow {
 
 // Rows whose title and colour are given.
 const FixedRow kFixedRows[] = {
-      {"1001tracklists", "1001Tracklists", "40AEF0"},
-      {"1password", "1Password", "3B66BC"},
-      {"amazoniam", "Amazon Identity Access Management", "DD344C"},
-      {"atandt", "AT&T", "009FDB"},
-      {"bakalari", "Bakaláři", "00A2E2"},
-      {"bandrautomation", "B&R Automation", "FF8800"},
-      {"byjus", "Byju's", "813588"},
-      {"citroen", "Citroën", "DA291C"},
-      {"codeblocks", "Code::Blocks", "41AD48"},
-      {"csharp", "C#", "512BD4"},
-      {"cycling74", "Cycling '74", "111111"},
-      {"d3dotjs", "D3.js", "F9A03C"},
-      {"delicious", "del.icio.us", "0000FF"},
-      {"delonghi", "De'Longhi", "072240"},
-      {"dependencycheck", "OWASP Dependency-Check", "F78D0A"},
-      {"dotnet", ".NET", "512BD4"},
-      {"dungeonsanddragons", "Dungeons & Dragons", "ED1C24"},
-      {"e", "/e/", "000000"},
-      {"edotleclerc", "E.Leclerc", "0066CC"},
-      {"ferrarinv", "Ferrari N.V.", "EB2E2C"},
-      {"fsharp", "F#", "378BBA"},
-      {"gameandwatch", "Game & Watch", "000000"},
-      {"handm", "H&M", "E50010"},
-      {"handshake", "Handshake", "D3FB52"},
-      {"handshake_protocol", "Handshake", "000000"},
-      {"hiltonhotelsandresorts", "Hilton Hotels & Resorts", "1E4380"},
-      {"hive", "Hive", "FF7A00"},
-      {"hive_blockchain", "Hive", "E31337"},
-      {"hungryjacks", "Hungry Jack's", "D0021B"},
-      {"iledefrancemobilites", "Île-de-France Mobilités", "67B4E7"},
-      {"lequipe", "L'Équipe", "E42829"},
-      {"letsencrypt", "Let's Encrypt", "003A70"},
-      {"macys", "Macy's", "E21A2C"},
-      {"mcdonalds", "McDonald's", "FBC817"},
-      {"mongoose", "Mongoose", "880000"},
-      {"mongoosedotws", "Mongoose", "F04D35"},
-      {"notepadplusplus", "Notepad++", "90E59A"},
-      {"oreilly", "O'Reilly", "D3002D"},
-      {"paramountplus", "Paramount+", "0064FF"},
-      {"popos", "Pop!_OS", "48B9C7"},
-      {"renpy", "Ren'Py", "FF7F7F"},
-      {"samsclub", "Sam's Club", "0067A0"},
-      {"sat1", "Sat.1", "047DA3"},
-      {"skoda", "ŠKODA", "0E3A2F"},
-      {"spoj", "Sphere Online Judge", "337AB7"},
-      {"spring", "Spring", "6DB33F"},
-      {"spring_creators", "Spring", "000000"},
-      {"tado", "tado°", "FFA900"},
-      {"tcs", "Tata Consultancy Services", "EE3984"},
-      {"uniqlo", "Uniqlo", "FF0000"},
-      {"uniqlo_ja", "Uniqlo", "FF0000"},
-      {"warnerbros", "Warner Bros.", "004DB4"},
-      {"weightsandbiases", "Weights & Biases", "FFBE00"},
-      {"windows", "Windows", "0078D4"},
-      {"windows11", "Windows 11", "0078D4"},
-      {"zyte", "Zyte", "B02CCE"},
-      {"x", "X", ""},
-      {"youtube", "YouTube", ""},
+    {"1001tracklists", "1001Tracklists", "40AEF0"},
+    {"1password", "1Password", "3B66BC"},
+    {"amazoniam", "Amazon Identity Access Management", "DD344C"},
+    {"atandt", "AT&T", "009FDB"},
+    {"bakalari", "Bakaláři", "00A2E2"},
+    {"bandrautomation", "B&R Automation", "FF8800"},
+    {"byjus", "Byju's", "813588"},
+    {"citroen", "Citroën", "DA291C"},
+    {"codeblocks", "Code::Blocks", "41AD48"},
+    {"csharp", "C#", "512BD4"},
+    {"cycling74", "Cycling '74", "111111"},
+    {"d3dotjs", "D3.js", "F9A03C"},
+    {"delicious", "del.icio.us", "0000FF"},
+    {"delonghi", "De'Longhi", "072240"},
+    {"dependencycheck", "OWASP Dependency-Check", "F78D0A"},
+    {"dotnet", ".NET", "512BD4"},
+    {"dungeonsanddragons", "Dungeons & Dragons", "ED1C24"},
+    {"e", "/e/", "000000"},
+    {"edotleclerc", "E.Leclerc", "0066CC"},
+    {"ferrarinv", "Ferrari N.V.", "EB2E2C"},
+    {"fsharp", "F#", "378BBA"},
+    {"gameandwatch", "Game & Watch", "000000"},
+    {"handm", "H&M", "E50010"},
+    {"handshake", "Handshake", "D3FB52"},
+    {"handshake_protocol", "Handshake", "000000"},
+    {"hiltonhotelsandresorts", "Hilton Hotels & Resorts", "1E4380"},
+    {"hive", "Hive", "FF7A00"},
+    {"hive_blockchain", "Hive", "E31337"},
+    {"hungryjacks", "Hungry Jack's", "D0021B"},
+    {"iledefrancemobilites", "Île-de-France Mobilités", "67B4E7"},
+    {"lequipe", "L'Équipe", "E42829"},
+    {"letsencrypt", "Let's Encrypt", "003A70"},
+    {"macys", "Macy's", "E21A2C"},
+    {"mcdonalds", "McDonald's", "FBC817"},
+    {"mongoose", "Mongoose", "880000"},
+    {"mongoosedotws", "Mongoose", "F04D35"},
+    {"notepadplusplus", "Notepad++", "90E59A"},
+    {"oreilly", "O'Reilly", "D3002D"},
+    {"paramountplus", "Paramount+", "0064FF"},
+    {"popos", "Pop!_OS", "48B9C7"},
+    {"renpy", "Ren'Py", "FF7F7F"},
+    {"samsclub", "Sam's Club", "0067A0"},
+    {"sat1", "Sat.1", "047DA3"},
+    {"skoda", "ŠKODA", "0E3A2F"},
+    {"spoj", "Sphere Online Judge", "337AB7"},
+    {"spring", "Spring", "6DB33F"},
+    {"spring_creators", "Spring", "000000"},
+    {"tado", "tado°", "FFA900"},
+    {"tcs", "Tata Consultancy Services", "EE3984"},
+    {"uniqlo", "Uniqlo", "FF0000"},
+    {"uniqlo_ja", "Uniqlo", "FF0000"},
+    {"warnerbros", "Warner Bros.", "004DB4"},
+    {"weightsandbiases", "Weights & Biases", "FFBE00"},
+    {"windows", "Windows", "0078D4"},
+    {"windows11", "Windows 11", "0078D4"},
+    {"zyte", "Zyte", "B02CCE"},
+    {"x", "X", ""},
+    {"youtube", "YouTube", ""},
 };
 
 TEST(CatalogueTest, HoldsExactlyTheListedKeysInOrder) {
@@ -212,7 +231,8 @@ TEST(CatalogueTest, RowsKeepTheirCounts) {
   std::map<std::string_view, int> colours;
   for (const Icon* row : Rows()) {
     for (char mark : std::string_view(" !#&'+-./:_")) {
-      if (row->Title.find(mark) != std::string_view::npos) ++titles_with[std::string(1, mark)];
+      if (row->Title.find(mark) != std::string_view::npos)
+        ++titles_with[std::string(1, mark)];
     }
     for (unsigned char c : row->Title) {
       if (c >= 0x80) {
@@ -223,7 +243,7 @@ TEST(CatalogueTest, RowsKeepTheirCounts) {
     ++colours[row->Hex];
   }
   const std::pair<std::string, int> kTitleCounts[] = {
-      {" ", 658}, {"!", 4}, {"#", 2}, {"&", 7}, {"'", 12}, {"+", 4},
+      {" ", 658}, {"!", 4},  {"#", 2}, {"&", 7}, {"'", 12}, {"+", 4},
       {"-", 34},  {".", 79}, {"/", 3}, {":", 2}, {"_", 1},
   };
   for (const auto& [mark, count] : kTitleCounts) {

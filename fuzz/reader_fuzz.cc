@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     linkpage::Status tree = linkpage::DecodeLinkFileForTest(
         bytes, "links.yaml", &tree_list, &tree_lines, true, nullptr);
     if (tree.ok() != status.ok() || tree.message() != status.message() ||
-        tree_list.Links.size() != list.Links.size() || tree_lines.size() != lines.size()) {
+        tree_list.Links.size() != list.Links.size() ||
+        tree_lines.size() != lines.size()) {
       std::abort();
     }
     for (std::size_t i = 0; i < list.Links.size(); ++i) {

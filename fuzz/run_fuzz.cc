@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteList(data, size);
   linkpage::Status status = linkpage::BuildSite();
   if (status.ok()) {
-    if (!fs::is_regular_file("dist/index.html") || fs::file_size("dist/styles.css") != 60) {
+    if (!fs::is_regular_file("dist/index.html") ||
+        fs::file_size("dist/styles.css") != 60) {
       std::abort();
     }
   } else if (status.message().empty()) {

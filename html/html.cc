@@ -90,8 +90,7 @@ class PooledBuffer {
   std::unique_ptr<Buffer> buffer_;
 };
 
-Status RenderInto(const Component::Markup& markup, const Context& ctx,
-                  Buffer& out) {
+Status RenderInto(const Component::Markup& markup, const Context& ctx, Buffer& out) {
   Context inner = InitRenderState(ctx);
   ClearChildren(inner);
   return markup(inner, out);
@@ -101,7 +100,8 @@ Status RenderInto(const Component::Markup& markup, const Context& ctx,
 
 void AppendEscaped(std::string& out, std::string_view text) {
   std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = NextSpecial(text, 0); i < text.size(); i = NextSpecial(text, run)) {
+  for (std::size_t i = NextSpecial(text, 0); i < text.size();
+       i = NextSpecial(text, run)) {
     out.append(text.substr(run, i - run));
     out.append(kEntities[static_cast<unsigned char>(text[i])]);
     run = i + 1;
@@ -111,7 +111,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 std::size_t EscapedSize(std::string_view text) {
   std::size_t size = text.size();
-  for (std::size_t i = NextSpecial(text, 0); i < text.size(); i = NextSpecial(text, i + 1)) {
+  for (std::size_t i = NextSpecial(text, 0); i < text.size();
+       i = NextSpecial(text, i + 1)) {
     size += kEntities[static_cast<unsigned char>(text[i])].size() - 1;
   }
   return size;
@@ -124,9 +125,7 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-void Buffer::AppendEscaped(std::string_view text) {
-  html::AppendEscaped(data_, text);
-}
+void Buffer::AppendEscaped(std::string_view text) { html::AppendEscaped(data_, text); }
 
 std::unique_ptr<Buffer> TakeBuffer() { return ThePool().Take(); }
 

@@ -42,7 +42,8 @@ TEST(EscapeTest, FindsEveryByteWhereverItStandsInALongText) {
       text[at] = special;
       text[39 - at] = special;
       std::string expected;
-      for (char c : text) expected += c == special ? Escape(std::string(1, c)) : std::string(1, c);
+      for (char c : text)
+        expected += c == special ? Escape(std::string(1, c)) : std::string(1, c);
       EXPECT_EQ(Escape(text), expected) << text;
       EXPECT_EQ(EscapedSize(text), expected.size()) << text;
     }

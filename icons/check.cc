@@ -64,7 +64,8 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
     }
     if (RunsCode(link.URL)) {
       ++report.warnings;
-      found.emplace_back(where.URL, "url " + Quote(link.URL) + " runs code when the card is clicked");
+      found.emplace_back(
+          where.URL, "url " + Quote(link.URL) + " runs code when the card is clicked");
     }
     const std::string& key = link.IconName;
     if (!finder.Has(key)) {

@@ -60,8 +60,9 @@ TEST(CheckLinksTest, ListsThreeCloseKeysWithCommasAndOr) {
   const catalogue::Icon* rows[] = {&c, &a, &b, &d};
   Finder finder(rows);
   const std::vector<Link> links = {{"x", "y", "AB"}};
-  EXPECT_EQ(CheckLinks(finder, "f", links, OnLines({3})).text,
-            "f:3: unknown icon \"AB\", did you mean \"aandb\", \"adotb\" or \"aplusb\"?\n");
+  EXPECT_EQ(
+      CheckLinks(finder, "f", links, OnLines({3})).text,
+      "f:3: unknown icon \"AB\", did you mean \"aandb\", \"adotb\" or \"aplusb\"?\n");
 }
 
 TEST(CheckLinksTest, KeysThatManyLinksGetWrongAreReportedEachTime) {
@@ -83,7 +84,8 @@ TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
       {std::string("bell\x07"), " \tVbScRiPt:msgbox", "nokey"},
       {"fine \u00E9", "data:text/html,<script>", "github"},
   };
-  const std::vector<LinkLines> lines = {{1, 3, 2, 4}, {5, 7, 5, 6}, {8, 10, 9, 11}, {12, 12, 12, 12}};
+  const std::vector<LinkLines> lines = {
+      {1, 3, 2, 4}, {5, 7, 5, 6}, {8, 10, 9, 11}, {12, 12, 12, 12}};
   CheckReport report = CheckLinks(finder, "l", links, lines);
   EXPECT_EQ(report.unknown, 1);
   EXPECT_EQ(report.warnings, 5);

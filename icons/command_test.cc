@@ -36,11 +36,13 @@ TEST(RunTest, RefusesAWrongCommandLineWithStatusTwo) {
 }
 
 TEST(RunTest, PrintsHelpAndVersionWhereverTheyStand) {
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"--help"}, {"search", "--help"}, {"--help", "--version"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--help"},
+                                        {"search", "--help"},
+                                        {"--help", "--version"}}) {
     Outcome o = RunWith(args);
     EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.out.starts_with("Usage: linkpage-icons COMMAND [ARGUMENT...]\n")) << o.out;
+    EXPECT_TRUE(o.out.starts_with("Usage: linkpage-icons COMMAND [ARGUMENT...]\n"))
+        << o.out;
     EXPECT_EQ(o.err, "");
   }
   Outcome o = RunWith({"gallery", "--version"});
@@ -52,7 +54,8 @@ TEST(RunTest, PrintsHelpAndVersionWhereverTheyStand) {
 TEST(RunTest, SearchPrintsKeyTitleAndColourOneALine) {
   Outcome o = RunWith({"search", "Spring"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_TRUE(o.out.starts_with("spring\tSpring\t#6DB33F\nspring_creators\tSpring\t#000000\n"))
+  EXPECT_TRUE(
+      o.out.starts_with("spring\tSpring\t#6DB33F\nspring_creators\tSpring\t#000000\n"))
       << o.out;
   EXPECT_EQ(o.err, "");
 }

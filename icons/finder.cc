@@ -42,7 +42,9 @@ std::optional<char> AccentedAt(std::string_view rest) {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsKeyChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -140,10 +142,18 @@ std::string KeyFor(std::string_view title) {
   std::string key;
   for (char c : Fold(title)) {
     switch (c) {
-      case '+': key += "plus"; break;
-      case '.': key += "dot"; break;
-      case '&': key += "and"; break;
-      case '#': key += "sharp"; break;
+      case '+':
+        key += "plus";
+        break;
+      case '.':
+        key += "dot";
+        break;
+      case '&':
+        key += "and";
+        break;
+      case '#':
+        key += "sharp";
+        break;
       default:
         if (IsKeyChar(c)) key += c;
     }

@@ -44,8 +44,7 @@ class Finder {
   // before substrings, and last come the rows in which every word occurs
   // somewhere. Within a rank, the shorter matched text comes first, then
   // the key in byte order.
-  std::vector<const catalogue::Icon*> Search(
-      std::span<const std::string> words) const;
+  std::vector<const catalogue::Icon*> Search(std::span<const std::string> words) const;
 
   // Whether the catalogue holds `key`, byte for byte.
   bool Has(std::string_view key) const { return by_key_.count(key) != 0; }

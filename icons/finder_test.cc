@@ -21,17 +21,27 @@ const Finder& Catalogue() {
 
 std::vector<std::string> Keys(const std::vector<const Icon*>& icons, std::size_t most) {
   std::vector<std::string> keys;
-  for (std::size_t i = 0; i < icons.size() && i < most; ++i) keys.emplace_back(icons[i]->Slug);
+  for (std::size_t i = 0; i < icons.size() && i < most; ++i)
+    keys.emplace_back(icons[i]->Slug);
   return keys;
 }
 
 // Every row whose key follows from its title proves the key rule and the
 // accent table; the rows named here have keys of their own.
 TEST(KeyForTest, GivesTheKeyOfEveryRowThatFollowsTheRule) {
-  const std::set<std::string_view> own_keys = {
-      "amazoniam",   "delicious",      "dependencycheck", "ferrarinv", "handshake_protocol",
-      "hive_blockchain", "mongoosedotws", "sat1",         "spoj",      "spring_creators",
-      "tcs",         "uniqlo_ja",      "warnerbros"};
+  const std::set<std::string_view> own_keys = {"amazoniam",
+                                               "delicious",
+                                               "dependencycheck",
+                                               "ferrarinv",
+                                               "handshake_protocol",
+                                               "hive_blockchain",
+                                               "mongoosedotws",
+                                               "sat1",
+                                               "spoj",
+                                               "spring_creators",
+                                               "tcs",
+                                               "uniqlo_ja",
+                                               "warnerbros"};
   int checked = 0;
   for (const Icon* row : catalogue::Rows()) {
     if (own_keys.count(row->Slug)) continue;
@@ -46,11 +56,11 @@ TEST(FoldTest, FoldsCaseAndAccentsOfBothCasesAndKeepsTheRest) {
     std::string text, folded;
   } cases[] = {
       {"GitHub", "github"},
-      {"CITRO\u00CBN", "citroen"},          // capital Ë, though titles only hold ë
+      {"CITRO\u00CBN", "citroen"},  // capital Ë, though titles only hold ë
       {"\u0160KODA \u017Babka", "skoda zabka"},
       {"Bakal\u00E1\u0159i", "bakalari"},
       {"tado\u00B0 C# .NET", "tado\u00B0 c# .net"},  // marks stay
-      {"\u00F6", "\u00F6"},                  // an accent no title holds is kept
+      {"\u00F6", "\u00F6"},                          // an accent no title holds is kept
   };
   for (const Case& c : cases) EXPECT_EQ(Fold(c.text), c.folded) << c.text;
   EXPECT_EQ(Compact("Node.js \u00B0"), "nodejs");
@@ -61,9 +71,14 @@ TEST(EditDistanceTest, CountsEditsAndNeighbourSwaps) {
     std::string a, b;
     int distance;
   } cases[] = {
-      {"", "", 0},           {"", "abc", 3},        {"github", "github", 0},
-      {"githib", "github", 1}, {"gtihub", "github", 1}, {"kitten", "sitting", 3},
-      {"gitlab", "github", 2}, {"ab", "ba", 1},
+      {"", "", 0},
+      {"", "abc", 3},
+      {"github", "github", 0},
+      {"githib", "github", 1},
+      {"gtihub", "github", 1},
+      {"kitten", "sitting", 3},
+      {"gitlab", "github", 2},
+      {"ab", "ba", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
@@ -79,24 +94,24 @@ TEST(SearchTest, PutsTheBestMatchesFirst) {
       {{"github"}, {"github", "githubpages", "githubactions"}},  // shorter first
       {{"GitHub"}, {"github"}},
       {{"Node.js"}, {"nodedotjs"}},
-      {{"nodejs"}, {"nodedotjs"}},                   // the marks dropped
+      {{"nodejs"}, {"nodedotjs"}},  // the marks dropped
       {{"C#"}, {"csharp"}},
       {{"c++"}, {"cplusplus"}},
       {{"AT&T"}, {"atandt"}},
       {{".net"}, {"dotnet"}},
-      {{"dot", "net"}, {"dotnet"}},                  // the key rule on the query
+      {{"dot", "net"}, {"dotnet"}},  // the key rule on the query
       {{"Citro\u00EBn"}, {"citroen"}},
       {{"CITROEN"}, {"citroen"}},
       {{"skoda"}, {"skoda"}},
       {{"l'equipe"}, {"lequipe"}},
       {{"google", "drive"}, {"googledrive"}},
       {{"  google  drive "}, {"googledrive"}},
-      {{"spring"}, {"spring", "spring_creators"}},   // same title, key order
+      {{"spring"}, {"spring", "spring_creators"}},  // same title, key order
       {{"spring_c"}, {"spring_creators"}},
       {{"hilton"}, {"hilton", "hiltonhotelsandresorts"}},
-      {{"lequ"}, {"lequipe"}},                       // a prefix
-      {{"tracklists"}, {"1001tracklists"}},          // inside
-      {{"drive", "google"}, {"googledrive"}},        // every word somewhere
+      {{"lequ"}, {"lequipe"}},                 // a prefix
+      {{"tracklists"}, {"1001tracklists"}},    // inside
+      {{"drive", "google"}, {"googledrive"}},  // every word somewhere
   };
   for (const Case& c : cases) {
     std::string query;
@@ -134,9 +149,9 @@ TEST(SuggestTest, OffersTheKeysThatWereMeant) {
       {"Spring", {"spring", "spring_creators"}},
       {"\u0160koda", {"skoda"}},
       {"githib", {"github", "gitlab"}},  // one edit away, then two
-      {"gtihub", {"github"}},       // two letters swapped
+      {"gtihub", {"github"}},            // two letters swapped
       {"zzzzqq", {}},
-      {"zz", {}},                   // too short to guess
+      {"zz", {}},  // too short to guess
       {"", {}},
   };
   for (const Case& c : cases) {

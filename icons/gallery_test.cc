@@ -17,7 +17,9 @@ std::string Render(std::span<const Icon* const> rows) {
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1))
+    ++n;
   return n;
 }
 
@@ -31,13 +33,14 @@ TEST(GalleryTest, DrawsEachRowOnceInOrderWithItsKeyTitleAndColour) {
   EXPECT_TRUE(page.ends_with("</body></html>\n"));
   EXPECT_NE(page.find("<h1>2 icons</h1>"), std::string::npos);
   EXPECT_NE(page.find("<input id=\"q\" type=\"search\""), std::string::npos);
-  EXPECT_NE(page.find("<figure data-search=\"nodedotjs node.js nodejs\"><svg role=\"img\" "
-                      "viewBox=\"0 0 24 24\" xmlns=\"http://www.w3.org/2000/svg\">"
-                      "<title>Node.js</title><path fill=\"#5FA04E\" d=\"m4 5v6\"></path></svg>"
-                      "<figcaption><code>nodedotjs</code><span>Node.js</span>"
-                      "<small>Font Awesome Free 7.3.1, CC BY 4.0</small></figcaption>"
-                      "</figure>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<figure data-search=\"nodedotjs node.js nodejs\"><svg role=\"img\" "
+                "viewBox=\"0 0 24 24\" xmlns=\"http://www.w3.org/2000/svg\">"
+                "<title>Node.js</title><path fill=\"#5FA04E\" d=\"m4 5v6\"></path></svg>"
+                "<figcaption><code>nodedotjs</code><span>Node.js</span>"
+                "<small>Font Awesome Free 7.3.1, CC BY 4.0</small></figcaption>"
+                "</figure>"),
+      std::string::npos);
   EXPECT_EQ(Count(page, "<figure "), 2u);
   EXPECT_LT(page.find("<code>nodedotjs</code>"), page.find("<code>zyte</code>"));
 }
@@ -52,8 +55,10 @@ TEST(GalleryTest, NamesEachGlyphsSourceAndLicence) {
   std::string page = Render(rows);
   EXPECT_NE(page.find("<span>arXiv</span><small>Academicons 1.9.5, SIL OFL 1.1</small>"),
             std::string::npos);
-  EXPECT_NE(page.find("<span>Zyte</span><small>Monogram, Inter Bold 3.019, SIL OFL 1.1</small>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "<span>Zyte</span><small>Monogram, Inter Bold 3.019, SIL OFL 1.1</small>"),
+      std::string::npos);
   EXPECT_NE(page.find("<span>Other</span></figcaption>"), std::string::npos);
   EXPECT_EQ(Count(page, "<small>"), 2u);
 }
@@ -65,8 +70,9 @@ TEST(GalleryTest, EscapesTitlesAndFoldsThemForTheSearchField) {
   const std::string escaped = "Q&amp;A &lt;&#34;Caf\u00C9&#39;s&#34;&gt;";
   EXPECT_EQ(Count(page, "<title>" + escaped + "</title>"), 1u);
   EXPECT_EQ(Count(page, "<span>" + escaped + "</span>"), 1u);
-  EXPECT_NE(page.find("data-search=\"qanda q&amp;a &lt;&#34;cafe&#39;s&#34;&gt; qacafes\""),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("data-search=\"qanda q&amp;a &lt;&#34;cafe&#39;s&#34;&gt; qacafes\""),
+      std::string::npos);
   EXPECT_EQ(page.find("Q&A"), std::string::npos);
   EXPECT_EQ(page.find("<\"Caf"), std::string::npos);
 }

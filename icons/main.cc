@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   icons::Outcome outcome = icons::Run(args);
   // A report that does not arrive is a failure, whatever the command found.
   errno = 0;
-  if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) != outcome.out.size() ||
+  if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) !=
+          outcome.out.size() ||
       std::fflush(stdout) != 0) {
     outcome.err += std::string("write standard output: ") +
                    (errno != 0 ? std::strerror(errno) : "the data was not taken") + "\n";

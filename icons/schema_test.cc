@@ -35,15 +35,16 @@ TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleIndexForIndex) {
   // An all-digit key is offered as text and as the number YAML reads; one
   // with a leading zero is no number.
   const std::string pad = "\n              ";
-  EXPECT_NE(schema.find("\"enum\": [" + pad + "\"42\"," + pad + "42," + pad + "\"007\"," + pad +
-                        "\"github\"\n            ],"),
+  EXPECT_NE(schema.find("\"enum\": [" + pad + "\"42\"," + pad + "42," + pad + "\"007\"," +
+                        pad + "\"github\"\n            ],"),
             std::string::npos)
       << schema;
-  EXPECT_NE(schema.find("\"enumDescriptions\": [" + pad + "\"42\"," + pad + "\"42\"," + pad +
-                        R"("Say \"Hi\"",)" + pad + "\"GitHub\"\n            ]"),
+  EXPECT_NE(schema.find("\"enumDescriptions\": [" + pad + "\"42\"," + pad + "\"42\"," +
+                        pad + R"("Say \"Hi\"",)" + pad + "\"GitHub\"\n            ]"),
             std::string::npos)
       << schema;
-  EXPECT_TRUE(schema.starts_with("{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n"));
+  EXPECT_TRUE(schema.starts_with(
+      "{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n"));
   EXPECT_TRUE(schema.ends_with("}\n"));
 }
 

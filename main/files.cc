@@ -41,7 +41,8 @@ Status OpenFiles::OpenRead(const std::string& path, int* fd) {
 }
 
 Status OpenFiles::OpenOutput(const std::string& path, int* fd) {
-  *fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  *fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (*fd < 0) {
     int err = errno;
     struct stat st;
@@ -131,21 +132,22 @@ Status MakeDirs(const std::string& path, unsigned mode) {
   // Each prefix that ends before a slash, then the whole path.
   for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
     std::string prefix = path.substr(0, end);
-    if (!prefix.empty() && prefix.back() != '/' &&
-        ::mkdir(prefix.c_str(), mode) != 0) {
+    if (!prefix.empty() && prefix.back() != '/' && ::mkdir(prefix.c_str(), mode) != 0) {
       int err = errno;
       struct stat st;
       if (err != EEXIST) return Status::FromErrno("mkdir", prefix, err);
       // A symbolic link that leads nowhere, or in a loop, exists too: then
       // the reason is why it cannot be followed.
-      if (::stat(prefix.c_str(), &st) != 0) return Status::FromErrno("mkdir", prefix, errno);
+      if (::stat(prefix.c_str(), &st) != 0)
+        return Status::FromErrno("mkdir", prefix, errno);
       if (!S_ISDIR(st.st_mode)) return Status::FromErrno("mkdir", prefix, err);
     }
     if (end == std::string::npos) return Status::Ok();
   }
 }
 
-Status WriteFully(int fd, const std::string& path, std::string_view bytes, std::size_t* written) {
+Status WriteFully(int fd, const std::string& path, std::string_view bytes,
+                  std::size_t* written) {
   std::size_t done = 0;
   Status status;
   while (done < bytes.size()) {

@@ -65,7 +65,8 @@ Status MakeDirs(const std::string& path, unsigned mode);
 // Writes all of `bytes` to `fd`, the file `path`, retrying partial writes
 // and interruptions; stops at the first error. `*written` (if not null)
 // receives how many bytes went out.
-Status WriteFully(int fd, const std::string& path, std::string_view bytes, std::size_t* written = nullptr);
+Status WriteFully(int fd, const std::string& path, std::string_view bytes,
+                  std::size_t* written = nullptr);
 // Truncates `fd`, the file `path`, to zero length.
 Status Truncate(int fd, const std::string& path);
 

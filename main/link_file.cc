@@ -40,7 +40,8 @@ Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* o
 }
 
 Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name, LinkFile* out,
-                             std::vector<LinkLines>* lines, bool tree_only, bool* streamed) {
+                             std::vector<LinkLines>* lines, bool tree_only,
+                             bool* streamed) {
   return link_file::Decode(bytes, name, out, lines, tree_only, streamed);
 }
 

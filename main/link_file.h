@@ -27,8 +27,7 @@ struct LinkFile {
 // called `name` (used in messages), into `out`, which must be empty. On
 // failure `out` is left empty and the status carries every problem, one a
 // line, as "NAME:LINE:COLUMN: message".
-Status DecodeLinkFile(std::string_view bytes, std::string_view name,
-                      LinkFile* out);
+Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out);
 
 // Where a decoded link was written, for messages about it: the lines,
 // counted from 1, of its item and of its "name", "url" and "icon" values (0
@@ -43,8 +42,8 @@ struct LinkLines {
 
 // As above; on success `lines` (if not null) holds one entry per link of
 // `out->Links`, in the same order.
-Status DecodeLinkFile(std::string_view bytes, std::string_view name,
-                      LinkFile* out, std::vector<LinkLines>* lines);
+Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out,
+                      std::vector<LinkLines>* lines);
 
 }  // namespace linkpage
 

@@ -27,24 +27,27 @@ namespace linkpage::link_file {
 inline constexpr std::size_t kExpansionFloor = size_t{1} << 20;
 inline constexpr std::size_t kExpansionFactor = 4;
 
-inline std::size_t ExpansionLimit(std::size_t text_size) { return kExpansionFloor + kExpansionFactor * text_size; }
+inline std::size_t ExpansionLimit(std::size_t text_size) {
+  return kExpansionFloor + kExpansionFactor * text_size;
+}
 
 // Decodes the checked `text` from its document tree; the only way that
 // words the problems of a list. On failure `out` and `lines` are left empty.
-Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out, std::vector<LinkLines>* lines);
+Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out,
+                  std::vector<LinkLines>* lines);
 
 // Decodes the checked `text` straight from its events, for the common list
 // that has no anchor, alias, tag or merge key and nothing wrong with it.
 // Returns nothing, with `out` and `lines` left empty, when the list needs
 // the tree; else the outcome, a failure being a syntax error.
-std::optional<Status> DecodeStream(std::string_view text, std::string_view name, LinkFile* out,
-                                   std::vector<LinkLines>* lines);
+std::optional<Status> DecodeStream(std::string_view text, std::string_view name,
+                                   LinkFile* out, std::vector<LinkLines>* lines);
 
 // Checks `bytes` and decodes them, from the events where they allow it
 // unless `tree_only`. `*streamed` (if not null) tells whether the events
 // gave the result.
-Status Decode(std::string_view bytes, std::string_view name, LinkFile* out, std::vector<LinkLines>* lines,
-              bool tree_only, bool* streamed);
+Status Decode(std::string_view bytes, std::string_view name, LinkFile* out,
+              std::vector<LinkLines>* lines, bool tree_only, bool* streamed);
 
 }  // namespace linkpage::link_file
 

@@ -15,9 +15,9 @@ namespace linkpage {
 // merge key or a problem is composed into a tree first and decoded from
 // that. With `tree_only` every file takes the second way. `*streamed` (if
 // not null) tells whether the first way gave the result.
-Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name,
-                             LinkFile* out, std::vector<LinkLines>* lines,
-                             bool tree_only, bool* streamed);
+Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name, LinkFile* out,
+                             std::vector<LinkLines>* lines, bool tree_only,
+                             bool* streamed);
 
 }  // namespace linkpage
 

@@ -23,7 +23,8 @@ using yaml::EventType;
 // only the links and the keys of the mapping at hand.
 class StreamDecoder final : public yaml::EventTaker {
  public:
-  StreamDecoder(LinkFile* out, std::vector<LinkLines>* lines) : out_(out), lines_(lines) {}
+  StreamDecoder(LinkFile* out, std::vector<LinkLines>* lines)
+      : out_(out), lines_(lines) {}
 
   bool Take(const yaml::Event& e) override {
     if (skip_ > 0) {  // inside a value that is not decoded
@@ -35,7 +36,8 @@ class StreamDecoder final : public yaml::EventTaker {
       return true;
     }
     const bool scalar = e.type == EventType::kScalar;
-    const bool null = scalar && e.style == yaml::ScalarStyle::kPlain && yaml::IsNullText(e.value);
+    const bool null =
+        scalar && e.style == yaml::ScalarStyle::kPlain && yaml::IsNullText(e.value);
     switch (at_) {
       case kRoot:
         ++units_;
@@ -82,13 +84,13 @@ class StreamDecoder final : public yaml::EventTaker {
           return true;
         }
         if (!Key(e, &item_keys_)) return false;
-        field_ = e.value == "name" ? &out_->Links.back().Name
-                 : e.value == "url" ? &out_->Links.back().URL
+        field_ = e.value == "name"   ? &out_->Links.back().Name
+                 : e.value == "url"  ? &out_->Links.back().URL
                  : e.value == "icon" ? &out_->Links.back().IconName
-                                    : nullptr;
+                                     : nullptr;
         // The line of the value goes with it (the entry stays in place
         // until the next item).
-        field_line_ = !lines_ || !field_ ? nullptr
+        field_line_ = !lines_ || !field_  ? nullptr
                       : e.value == "name" ? &lines_->back().Name
                       : e.value == "url"  ? &lines_->back().URL
                                           : &lines_->back().Icon;
@@ -148,7 +150,8 @@ class StreamDecoder final : public yaml::EventTaker {
 
   // A value that is not decoded: passed over whole.
   bool Pass(const yaml::Event& e) {
-    if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) skip_ = 1;
+    if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart)
+      skip_ = 1;
     return true;
   }
 
@@ -166,8 +169,8 @@ class StreamDecoder final : public yaml::EventTaker {
 
 }  // namespace
 
-std::optional<Status> DecodeStream(std::string_view text, std::string_view name, LinkFile* out,
-                                   std::vector<LinkLines>* lines) {
+std::optional<Status> DecodeStream(std::string_view text, std::string_view name,
+                                   LinkFile* out, std::vector<LinkLines>* lines) {
   StreamDecoder stream(out, lines);
   yaml::Reading read = yaml::ReadEvents(text, name, &stream);
   if (read.stopped || stream.units() > ExpansionLimit(text.size())) {

@@ -1,5 +1,4 @@
 #include "main/link_file.h"
-#include "main/link_file_for_test.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "main/link_file_for_test.h"
 
 namespace linkpage {
 namespace {
@@ -44,7 +45,8 @@ void Check(const std::vector<Case>& cases) {
     for (bool tree_only : {false, true}) {
       SCOPED_TRACE(c.title + (tree_only ? " (through the tree alone)" : ""));
       LinkFile file;
-      Status s = tree_only ? DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, true, nullptr)
+      Status s = tree_only ? DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr,
+                                                   true, nullptr)
                            : DecodeLinkFile(c.yaml, "links.yaml", &file);
       if (c.failure.empty()) {
         EXPECT_TRUE(s.ok()) << s.message();
@@ -70,17 +72,22 @@ std::string Utf16(const std::u16string& text, bool big_endian) {
 TEST(LinkFileTest, Encodings) {
   // The same file in UTF-8 and in UTF-16 of both byte orders, with
   // characters from beyond the basic plane (surrogate pairs in UTF-16).
-  const std::string utf8 = "links:\n  - name: \"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\"\n    icon: x\n";
-  const std::u16string utf16 = u"links:\n  - name: \"Caf\u00E9 \u2615 \U0001D11E\"\n    icon: x\n";
-  const std::vector<Fields> cafe = {{"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E", "", "x"}};
+  const std::string utf8 =
+      "links:\n  - name: \"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\"\n    icon: x\n";
+  const std::u16string utf16 =
+      u"links:\n  - name: \"Caf\u00E9 \u2615 \U0001D11E\"\n    icon: x\n";
+  const std::vector<Fields> cafe = {
+      {"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E", "", "x"}};
   Check({
       {"UTF-8", utf8, cafe, {}},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, cafe, {}},
       {"UTF-16 little-endian", Utf16(utf16, false), cafe, {}},
       {"UTF-16 big-endian", Utf16(utf16, true), cafe, {}},
       {"the characters at the edges of the printable set",
-       "links:\n- name: \"\t\xC2\x85\xC2\xA0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF\"\n",
-       {{"\t\xC2\x85\xC2\xA0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "", ""}},
+       "links:\n- name: "
+       "\"\t\xC2\x85\xC2\xA0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF\"\n",
+       {{"\t\xC2\x85\xC2\xA0\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "",
+         ""}},
        {}},
 
       {"a byte that cannot start a character",
@@ -88,115 +95,245 @@ TEST(LinkFileTest, Encodings) {
        {},
        {"links.yaml:2:10: invalid UTF-8: the byte 0xFF cannot occur in UTF-8",
         "- name: a\xEF\xBF\xBD", "         ^"}},
-      {"a continuation byte on its own", "a\x80", {},
-       {"links.yaml:1:2: invalid UTF-8: the byte 0x80 continues no character", "a\xEF\xBF\xBD", " ^"}},
-      {"an overlong two-byte form", "\xC0\xAF", {},
-       {"links.yaml:1:1: invalid UTF-8: the byte 0xC0 starts an overlong encoding", "\xEF\xBF\xBD", "^"}},
-      {"an overlong three-byte form", "# \xE0\x80\xAF", {},
-       {"links.yaml:1:3: invalid UTF-8: overlong encoding of U+002F", "# \xEF\xBF\xBD", "  ^"}},
-      {"an encoded surrogate", "\xED\xA0\x80", {},
-       {"links.yaml:1:1: invalid UTF-8: the surrogate U+D800 is not a character", "\xEF\xBF\xBD", "^"}},
-      {"a code point past U+10FFFF", "\xF4\x90\x80\x80", {},
-       {"links.yaml:1:1: invalid UTF-8: U+110000 is beyond the last character U+10FFFF", "\xEF\xBF\xBD", "^"}},
-      {"a sequence cut short by the end", "a: \xE2\x98", {},
-       {"links.yaml:1:4: invalid UTF-8: the character that starts with the byte 0xE2 is cut short",
-        "a: \xEF\xBF\xBD", "   ^"}},
-      {"a sequence cut short by another character", "\xC3(", {},
-       {"links.yaml:1:1: invalid UTF-8: the character that starts with the byte 0xC3 is cut short",
+      {"a continuation byte on its own",
+       "a\x80",
+       {},
+       {"links.yaml:1:2: invalid UTF-8: the byte 0x80 continues no character",
+        "a\xEF\xBF\xBD", " ^"}},
+      {"an overlong two-byte form",
+       "\xC0\xAF",
+       {},
+       {"links.yaml:1:1: invalid UTF-8: the byte 0xC0 starts an overlong encoding",
         "\xEF\xBF\xBD", "^"}},
-      {"invalid UTF-8 in a comment", "links: [] # \xFE\n", {},
-       {"links.yaml:1:13: invalid UTF-8: the byte 0xFE cannot occur in UTF-8", "links: [] # \xEF\xBF\xBD",
-        "            ^"}},
-      {"invalid UTF-8 in a directive", "%\xFF\n---\n", {},
-       {"links.yaml:1:2: invalid UTF-8: the byte 0xFF cannot occur in UTF-8", "%\xEF\xBF\xBD", " ^"}},
-      {"a NUL", std::string("links: []\0garbage: [", 20), {},
-       {"links.yaml:1:10: the character U+0000 is not allowed in a YAML file", "links: []\xEF\xBF\xBD",
-        "         ^"}},
-      {"a C0 control character, after tabs and CR LF line ends", "a: 1\r\n\tb: \x07", {},
-       {"links.yaml:2:5: the character U+0007 is not allowed in a YAML file", "\tb: \xEF\xBF\xBD", "\t   ^"}},
-      {"DEL", "a: \x7F", {},
-       {"links.yaml:1:4: the character U+007F is not allowed in a YAML file", "a: \xEF\xBF\xBD", "   ^"}},
-      {"a C1 control character", "a: \xC2\x80", {},
-       {"links.yaml:1:4: the character U+0080 is not allowed in a YAML file", "a: \xEF\xBF\xBD", "   ^"}},
-      {"a non-character", "a: \xEF\xBF\xBE", {},
-       {"links.yaml:1:4: the character U+FFFE is not allowed in a YAML file", "a: \xEF\xBF\xBD", "   ^"}},
-      {"a line count that treats a lone CR as a line end", "a: 1\rb: 2\r\n\x01", {},
-       {"links.yaml:3:1: the character U+0001 is not allowed in a YAML file", "\xEF\xBF\xBD", "^"}},
+      {"an overlong three-byte form",
+       "# \xE0\x80\xAF",
+       {},
+       {"links.yaml:1:3: invalid UTF-8: overlong encoding of U+002F", "# \xEF\xBF\xBD",
+        "  ^"}},
+      {"an encoded surrogate",
+       "\xED\xA0\x80",
+       {},
+       {"links.yaml:1:1: invalid UTF-8: the surrogate U+D800 is not a character",
+        "\xEF\xBF\xBD", "^"}},
+      {"a code point past U+10FFFF",
+       "\xF4\x90\x80\x80",
+       {},
+       {"links.yaml:1:1: invalid UTF-8: U+110000 is beyond the last character U+10FFFF",
+        "\xEF\xBF\xBD", "^"}},
+      {"a sequence cut short by the end",
+       "a: \xE2\x98",
+       {},
+       {"links.yaml:1:4: invalid UTF-8: the character that starts with the byte 0xE2 is "
+        "cut short",
+        "a: \xEF\xBF\xBD", "   ^"}},
+      {"a sequence cut short by another character",
+       "\xC3(",
+       {},
+       {"links.yaml:1:1: invalid UTF-8: the character that starts with the byte 0xC3 is "
+        "cut short",
+        "\xEF\xBF\xBD", "^"}},
+      {"invalid UTF-8 in a comment",
+       "links: [] # \xFE\n",
+       {},
+       {"links.yaml:1:13: invalid UTF-8: the byte 0xFE cannot occur in UTF-8",
+        "links: [] # \xEF\xBF\xBD", "            ^"}},
+      {"invalid UTF-8 in a directive",
+       "%\xFF\n---\n",
+       {},
+       {"links.yaml:1:2: invalid UTF-8: the byte 0xFF cannot occur in UTF-8",
+        "%\xEF\xBF\xBD", " ^"}},
+      {"a NUL",
+       std::string("links: []\0garbage: [", 20),
+       {},
+       {"links.yaml:1:10: the character U+0000 is not allowed in a YAML file",
+        "links: []\xEF\xBF\xBD", "         ^"}},
+      {"a C0 control character, after tabs and CR LF line ends",
+       "a: 1\r\n\tb: \x07",
+       {},
+       {"links.yaml:2:5: the character U+0007 is not allowed in a YAML file",
+        "\tb: \xEF\xBF\xBD", "\t   ^"}},
+      {"DEL",
+       "a: \x7F",
+       {},
+       {"links.yaml:1:4: the character U+007F is not allowed in a YAML file",
+        "a: \xEF\xBF\xBD", "   ^"}},
+      {"a C1 control character",
+       "a: \xC2\x80",
+       {},
+       {"links.yaml:1:4: the character U+0080 is not allowed in a YAML file",
+        "a: \xEF\xBF\xBD", "   ^"}},
+      {"a non-character",
+       "a: \xEF\xBF\xBE",
+       {},
+       {"links.yaml:1:4: the character U+FFFE is not allowed in a YAML file",
+        "a: \xEF\xBF\xBD", "   ^"}},
+      {"a line count that treats a lone CR as a line end",
+       "a: 1\rb: 2\r\n\x01",
+       {},
+       {"links.yaml:3:1: the character U+0001 is not allowed in a YAML file",
+        "\xEF\xBF\xBD", "^"}},
 
-      {"an unpaired high surrogate in UTF-16", Utf16(u"a: \xD83D" u"b", false), {},
-       {"links.yaml:1:4: invalid UTF-16: the high surrogate U+D83D is not followed by a low surrogate",
+      {"an unpaired high surrogate in UTF-16",
+       Utf16(u"a: \xD83D"
+             u"b",
+             false),
+       {},
+       {"links.yaml:1:4: invalid UTF-16: the high surrogate U+D83D is not followed by a "
+        "low surrogate",
         "a: \xEF\xBF\xBD", "   ^"}},
-      {"a high surrogate at the end of UTF-16", Utf16(u"\n\xD83D", true), {},
-       {"links.yaml:2:1: invalid UTF-16: the high surrogate U+D83D is not followed by a low surrogate",
+      {"a high surrogate at the end of UTF-16",
+       Utf16(u"\n\xD83D", true),
+       {},
+       {"links.yaml:2:1: invalid UTF-16: the high surrogate U+D83D is not followed by a "
+        "low surrogate",
         "\xEF\xBF\xBD", "^"}},
-      {"a lone low surrogate in UTF-16", Utf16(u"ab\xDC00", false), {},
-       {"links.yaml:1:3: invalid UTF-16: the low surrogate U+DC00 follows no high surrogate",
+      {"a lone low surrogate in UTF-16",
+       Utf16(u"ab\xDC00", false),
+       {},
+       {"links.yaml:1:3: invalid UTF-16: the low surrogate U+DC00 follows no high "
+        "surrogate",
         "ab\xEF\xBF\xBD", "  ^"}},
-      {"UTF-16 with an odd number of bytes", Utf16(u"ab", true) + "c", {},
-       {"links.yaml:1:3: invalid UTF-16: the input ends in the middle of a character", "ab\xEF\xBF\xBD", "  ^"}},
-      {"a control character in UTF-16", Utf16(u"a\x0001", false), {},
-       {"links.yaml:1:2: the character U+0001 is not allowed in a YAML file", "a\xEF\xBF\xBD", " ^"}},
-      {"UTF-16 without a byte-order mark is read as UTF-8", std::string("l\0i\0", 4), {},
-       {"links.yaml:1:2: the character U+0000 is not allowed in a YAML file", "l\xEF\xBF\xBD", " ^"}},
+      {"UTF-16 with an odd number of bytes",
+       Utf16(u"ab", true) + "c",
+       {},
+       {"links.yaml:1:3: invalid UTF-16: the input ends in the middle of a character",
+        "ab\xEF\xBF\xBD", "  ^"}},
+      {"a control character in UTF-16",
+       Utf16(u"a\x0001", false),
+       {},
+       {"links.yaml:1:2: the character U+0001 is not allowed in a YAML file",
+        "a\xEF\xBF\xBD", " ^"}},
+      {"UTF-16 without a byte-order mark is read as UTF-8",
+       std::string("l\0i\0", 4),
+       {},
+       {"links.yaml:1:2: the character U+0000 is not allowed in a YAML file",
+        "l\xEF\xBF\xBD", " ^"}},
   });
 }
 
 TEST(LinkFileTest, Documents) {
   Check({
-      {"an empty file", "", {}, {"links.yaml:1:1: unexpected end of the input: the file holds no YAML document"}},
-      {"only comments and blank lines", "# links\n\n  # none yet\n", {},
+      {"an empty file",
+       "",
+       {},
+       {"links.yaml:1:1: unexpected end of the input: the file holds no YAML document"}},
+      {"only comments and blank lines",
+       "# links\n\n  # none yet\n",
+       {},
        {"links.yaml:4:1: unexpected end of the input: the file holds no YAML document"}},
-      {"only a document end marker", "...\n", {},
+      {"only a document end marker",
+       "...\n",
+       {},
        {"links.yaml:2:1: unexpected end of the input: the file holds no YAML document"}},
       {"a document marker with nothing after it", "---\n", {}, {}},
-      {"only the first of two documents", "links: [{name: one}]\n---\nlinks: [{name: two}]\n", {{"one", "", ""}}, {}},
-      {"a second document that is broken", "links: [{name: one}]\n--- [\n", {{"one", "", ""}}, {}},
-      {"a second document after an end marker", "links:\n- name: one\n...\n%YAML 1.2\n---\n[\n", {{"one", "", ""}}, {}},
-      {"a syntax error after good links", "links:\n- name: one\n- name: [two\n", {},
-       {"links.yaml:4:1: the file ends inside a flow collection: a ']' or '}' is missing"}},
+      {"only the first of two documents",
+       "links: [{name: one}]\n---\nlinks: [{name: two}]\n",
+       {{"one", "", ""}},
+       {}},
+      {"a second document that is broken",
+       "links: [{name: one}]\n--- [\n",
+       {{"one", "", ""}},
+       {}},
+      {"a second document after an end marker",
+       "links:\n- name: one\n...\n%YAML 1.2\n---\n[\n",
+       {{"one", "", ""}},
+       {}},
+      {"a syntax error after good links",
+       "links:\n- name: one\n- name: [two\n",
+       {},
+       {"links.yaml:4:1: the file ends inside a flow collection: a ']' or '}' is "
+        "missing"}},
       // Text without a "---" or "..." in between still belongs to the first
       // document.
-      {"a key after a scalar top level", "'a'\nb:  x[]\n", {},
-       {"links.yaml:2:1: the document's top level ends before this; a second document needs '---' before it",
+      {"a key after a scalar top level",
+       "'a'\nb:  x[]\n",
+       {},
+       {"links.yaml:2:1: the document's top level ends before this; a second document "
+        "needs '---' before it",
         "b:  x[]", "^"}},
-      {"a key after a complete flow mapping", "{links: [{name: one}]}\nb:  x[]\n", {},
-       {"links.yaml:2:1: the document's top level ends before this; a second document needs '---' before it",
+      {"a key after a complete flow mapping",
+       "{links: [{name: one}]}\nb:  x[]\n",
+       {},
+       {"links.yaml:2:1: the document's top level ends before this; a second document "
+        "needs '---' before it",
         "b:  x[]", "^"}},
-      {"text after a flow mapping without a marker", "{links: [{name: one}]}\nfoo\n", {},
-       {"links.yaml:2:1: the document's top level ends before this; a second document needs '---' before it",
+      {"text after a flow mapping without a marker",
+       "{links: [{name: one}]}\nfoo\n",
+       {},
+       {"links.yaml:2:1: the document's top level ends before this; a second document "
+        "needs '---' before it",
         "foo", "^"}},
-      {"a flow mapping, then a comment", "{links: [{name: one}]}\n# more to come\n", {{"one", "", ""}}, {}},
-      {"a flow mapping, then a broken second document", "{links: [{name: one}]}\n---\nfoo: [\n", {{"one", "", ""}},
+      {"a flow mapping, then a comment",
+       "{links: [{name: one}]}\n# more to come\n",
+       {{"one", "", ""}},
        {}},
-      {"a syntax error with its line", "links:\n  - name: a\n   url: b\n", {},
-       {"links.yaml:3:4: a block sequence holds only '-' items at its indentation; found a mapping", "   url: b",
-        "   ^"}},
-      {"a tab used for indentation", "links:\n\t- name: a\n", {},
-       {"links.yaml:2:1: a tab cannot indent a line: YAML indents with spaces only", "\t- name: a", "^"}},
-      {"a tab between a block entry and a nested one", "links:\n-\t- name: a\n", {},
-       {"links.yaml:2:3: a tab cannot indent a nested block sequence: use spaces", "-\t- name: a", " \t^"}},
-      {"directives without a document", "%YAML 1.2\n", {},
-       {"links.yaml:2:1: directives must be followed by a document that starts with '---'; found the end of the "
+      {"a flow mapping, then a broken second document",
+       "{links: [{name: one}]}\n---\nfoo: [\n",
+       {{"one", "", ""}},
+       {}},
+      {"a syntax error with its line",
+       "links:\n  - name: a\n   url: b\n",
+       {},
+       {"links.yaml:3:4: a block sequence holds only '-' items at its indentation; found "
+        "a mapping",
+        "   url: b", "   ^"}},
+      {"a tab used for indentation",
+       "links:\n\t- name: a\n",
+       {},
+       {"links.yaml:2:1: a tab cannot indent a line: YAML indents with spaces only",
+        "\t- name: a", "^"}},
+      {"a tab between a block entry and a nested one",
+       "links:\n-\t- name: a\n",
+       {},
+       {"links.yaml:2:3: a tab cannot indent a nested block sequence: use spaces",
+        "-\t- name: a", " \t^"}},
+      {"directives without a document",
+       "%YAML 1.2\n",
+       {},
+       {"links.yaml:2:1: directives must be followed by a document that starts with "
+        "'---'; found the end of the "
         "file"}},
-      {"an unsupported YAML version", "%YAML 2.3\n---\nlinks: []\n", {},
-       {"links.yaml:1:7: YAML 2.3 is not supported: this reader reads YAML 1.x", "%YAML 2.3", "      ^"}},
-      {"a second mapping on the line of a key", "links:\n- name: a: b\n", {},
-       {"links.yaml:2:10: a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and "
+      {"an unsupported YAML version",
+       "%YAML 2.3\n---\nlinks: []\n",
+       {},
+       {"links.yaml:1:7: YAML 2.3 is not supported: this reader reads YAML 1.x",
+        "%YAML 2.3", "      ^"}},
+      {"a second mapping on the line of a key",
+       "links:\n- name: a: b\n",
+       {},
+       {"links.yaml:2:10: a ':' cannot stand here: a mapping cannot begin on the line of "
+        "another key, a key and "
         "its ':' must be on one line, and a text with \": \" in it needs quotes",
         "- name: a: b", "         ^"}},
-      {"a flow collection's lines indented too little", "links:\n- name: x\n  url: [a,\n  b]\n", {},
-       {"links.yaml:4:3: this line of a flow collection must be indented more than the block around it", "  b]",
-        "  ^"}},
-      {"a quoted text whose next line is not indented", "links:\n- name: \"a\nb\"\n", {},
-       {"links.yaml:3:1: a quoted text that goes on over lines must indent them more than its key", "b\"", "^"}},
-      {"an unknown escape", "links:\n- name: \"a\\qb\"\n", {},
-       {"links.yaml:2:11: unknown escape '\\q' in a double-quoted text; write '\\\\' for a backslash",
+      {"a flow collection's lines indented too little",
+       "links:\n- name: x\n  url: [a,\n  b]\n",
+       {},
+       {"links.yaml:4:3: this line of a flow collection must be indented more than the "
+        "block around it",
+        "  b]", "  ^"}},
+      {"a quoted text whose next line is not indented",
+       "links:\n- name: \"a\nb\"\n",
+       {},
+       {"links.yaml:3:1: a quoted text that goes on over lines must indent them more "
+        "than its key",
+        "b\"", "^"}},
+      {"an unknown escape",
+       "links:\n- name: \"a\\qb\"\n",
+       {},
+       {"links.yaml:2:11: unknown escape '\\q' in a double-quoted text; write '\\\\' for "
+        "a backslash",
         "- name: \"a\\qb\"", "          ^"}},
-      {"an unclosed quote", "links:\n- name: 'a\n", {},
-       {"links.yaml:2:9: the file ends inside a quoted text: its closing quote is missing", "- name: 'a",
-        "        ^"}},
-      {"an undeclared tag handle", "links:\n- name: !e!x a\n", {},
-       {"links.yaml:2:9: the tag handle !e! is not declared by a %TAG directive", "- name: !e!x a", "        ^"}},
+      {"an unclosed quote",
+       "links:\n- name: 'a\n",
+       {},
+       {"links.yaml:2:9: the file ends inside a quoted text: its closing quote is "
+        "missing",
+        "- name: 'a", "        ^"}},
+      {"an undeclared tag handle",
+       "links:\n- name: !e!x a\n",
+       {},
+       {"links.yaml:2:9: the tag handle !e! is not declared by a %TAG directive",
+        "- name: !e!x a", "        ^"}},
   });
 }
 
@@ -204,42 +341,93 @@ TEST(LinkFileTest, Documents) {
 // reads it, or refused.
 TEST(LinkFileTest, FinerRules) {
   Check({
-      {"a bare dash in a zero-indented sequence", "links:\n-\n- name: b\n", {{"b", "", ""}}, {}},
+      {"a bare dash in a zero-indented sequence",
+       "links:\n-\n- name: b\n",
+       {{"b", "", ""}},
+       {}},
       {"a dash with only a comment", "links:\n- # c\n- name: b\n", {{"b", "", ""}}, {}},
-      {"an empty block scalar before the next key", "links:\n- name: |\n  url: h\n", {{"", "h", ""}}, {}},
-      {"an empty block scalar with indicators", "links:\n- name: >-\n  url: h\n", {{"", "h", ""}}, {}},
+      {"an empty block scalar before the next key",
+       "links:\n- name: |\n  url: h\n",
+       {{"", "h", ""}},
+       {}},
+      {"an empty block scalar with indicators",
+       "links:\n- name: >-\n  url: h\n",
+       {{"", "h", ""}},
+       {}},
       {"an empty block scalar at the end", "links:\n- name: |\n", {{"", "", ""}}, {}},
-      {"doubled quotes in a single-quoted text", "links:\n- name: 'a''''b'\n", {{"a''b", "", ""}}, {}},
-      {"an escaped space before a line break", "links:\n- name: \"a\\ \n   b\"\n", {{"a  b", "", ""}}, {}},
-      {"an escaped backslash, then an escaped line break", "links:\n- name: \"a\\\\\\\n   b\"\n",
-       {{"a\\b", "", ""}}, {}},
-      {"text at the key's own indentation", "links:\n  - name:\n    x\n", {},
-       {"links.yaml:3:5: a plain text at its key's indentation needs a ':' or more indentation", "    x",
-        "    ^"}},
-      {"a CR LF line break in a quoted text", "links:\n- name: \"ab\r\n   \"\n", {{"ab ", "", ""}}, {}},
+      {"doubled quotes in a single-quoted text",
+       "links:\n- name: 'a''''b'\n",
+       {{"a''b", "", ""}},
+       {}},
+      {"an escaped space before a line break",
+       "links:\n- name: \"a\\ \n   b\"\n",
+       {{"a  b", "", ""}},
+       {}},
+      {"an escaped backslash, then an escaped line break",
+       "links:\n- name: \"a\\\\\\\n   b\"\n",
+       {{"a\\b", "", ""}},
+       {}},
+      {"text at the key's own indentation",
+       "links:\n  - name:\n    x\n",
+       {},
+       {"links.yaml:3:5: a plain text at its key's indentation needs a ':' or more "
+        "indentation",
+        "    x", "    ^"}},
+      {"a CR LF line break in a quoted text",
+       "links:\n- name: \"ab\r\n   \"\n",
+       {{"ab ", "", ""}},
+       {}},
       // The end of the file ends the last line as a line break would.
-      {"a block scalar without a final line break", "links:\n- name: |\n    a", {{"a\n", "", ""}}, {}},
-      {"a folded scalar with an empty line before a more indented one", "links:\n- name: >\n    a\n\n     b\n",
-       {{"a\n\n b\n", "", ""}}, {}},
-      {"a directive without a document start", "%YAML 1.2\nlinks:\n- name: a\n", {},
-       {"links.yaml:2:1: directives must be followed by a document that starts with '---'; found a mapping",
+      {"a block scalar without a final line break",
+       "links:\n- name: |\n    a",
+       {{"a\n", "", ""}},
+       {}},
+      {"a folded scalar with an empty line before a more indented one",
+       "links:\n- name: >\n    a\n\n     b\n",
+       {{"a\n\n b\n", "", ""}},
+       {}},
+      {"a directive without a document start",
+       "%YAML 1.2\nlinks:\n- name: a\n",
+       {},
+       {"links.yaml:2:1: directives must be followed by a document that starts with "
+        "'---'; found a mapping",
         "links:", "^"}},
-      {"a line of '%' in a document", "links:\n- name: a\n%\n", {},
+      {"a line of '%' in a document",
+       "links:\n- name: a\n%\n",
+       {},
        {"links.yaml:3:1: a '%' directive needs a name, such as %YAML or %TAG", "%", "^"}},
-      {"a tag with a flow collection right after it", "links:\n- name: !!str[a]\n", {},
-       {"links.yaml:2:14: white space must follow an anchor, an alias or a tag; '[' cannot stand right after one",
+      {"a tag with a flow collection right after it",
+       "links:\n- name: !!str[a]\n",
+       {},
+       {"links.yaml:2:14: white space must follow an anchor, an alias or a tag; '[' "
+        "cannot stand right after one",
         "- name: !!str[a]", "             ^"}},
-      {"a byte-order mark inside a document", "links:\n- name: a\xEF\xBB\xBF\n", {},
-       {"links.yaml:2:10: a byte-order mark can stand only at the start of a document, never inside one",
+      {"a byte-order mark inside a document",
+       "links:\n- name: a\xEF\xBB\xBF\n",
+       {},
+       {"links.yaml:2:10: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
         "- name: a\xEF\xBB\xBF", "         ^"}},
-      {"byte-order marks that begin the document", "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n", {{"a", "", ""}}, {}},
-      {"a sequence on the line of a key", "links: - a\n", {},
-       {"links.yaml:1:8: a '-' item cannot begin here: a block sequence starts on a line of its own", "links: - a",
-        "       ^"}},
-      {"a sequence on the line of an explicit key's ':'", "? links\n: - name: a\n", {{"a", "", ""}}, {}},
-      {"a directive after a document without '...'", "links:\n- name: a\n%YAML 1.2\n---\n", {},
-       {"links.yaml:3:7: a directive after a document needs the end marker '...' before it", "%YAML 1.2",
-        "      ^"}},
+      {"byte-order marks that begin the document",
+       "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n",
+       {{"a", "", ""}},
+       {}},
+      {"a sequence on the line of a key",
+       "links: - a\n",
+       {},
+       {"links.yaml:1:8: a '-' item cannot begin here: a block sequence starts on a line "
+        "of its own",
+        "links: - a", "       ^"}},
+      {"a sequence on the line of an explicit key's ':'",
+       "? links\n: - name: a\n",
+       {{"a", "", ""}},
+       {}},
+      {"a directive after a document without '...'",
+       "links:\n- name: a\n%YAML 1.2\n---\n",
+       {},
+       {"links.yaml:3:7: a directive after a document needs the end marker '...' before "
+        "it",
+        "%YAML 1.2", "      ^"}},
   });
 }
 
@@ -249,23 +437,44 @@ TEST(LinkFileTest, TopLevelAndList) {
       {"null top level after a marker", "--- null\n", {}, {}},
       {"only other keys", "title: Me\nlinks_old: [{name: a}]\n", {}, {}},
       {"other keys are never decoded",
-       "extra: {a: 1, a: 2, <<: 5, n: !!int word, l: [{name: [x]}]}\nlinks: []\n", {}, {}},
+       "extra: {a: 1, a: 2, <<: 5, n: !!int word, l: [{name: [x]}]}\nlinks: []\n",
+       {},
+       {}},
       {"an empty list", "links: []\n", {}, {}},
       {"a null list", "links:\n", {}, {}},
       {"a null list, spelled out", "links: Null\n", {}, {}},
       {"a list with a key that differs in case", "Links:\n- name: a\n", {}, {}},
-      {"a sequence at the top", "- name: a\n", {}, {"links.yaml:1:1: the top level must be a mapping, found a sequence"}},
-      {"text at the top", "links\n", {}, {"links.yaml:1:1: the top level must be a mapping, found the text \"links\""}},
-      {"control characters from escapes are shown as escapes", "\"a\\e[31m\\x07\\N\\t\"\n", {},
-       {"links.yaml:1:1: the top level must be a mapping, found the text \"a\\x1B[31m\\x07\\u0085\\t\""}},
-      {"quoted null at the top is text", "'null'\n", {},
+      {"a sequence at the top",
+       "- name: a\n",
+       {},
+       {"links.yaml:1:1: the top level must be a mapping, found a sequence"}},
+      {"text at the top",
+       "links\n",
+       {},
+       {"links.yaml:1:1: the top level must be a mapping, found the text \"links\""}},
+      {"control characters from escapes are shown as escapes",
+       "\"a\\e[31m\\x07\\N\\t\"\n",
+       {},
+       {"links.yaml:1:1: the top level must be a mapping, found the text "
+        "\"a\\x1B[31m\\x07\\u0085\\t\""}},
+      {"quoted null at the top is text",
+       "'null'\n",
+       {},
        {"links.yaml:1:1: the top level must be a mapping, found the text \"null\""}},
-      {"a mapping as the list", "links:\n  name: a\n", {},
+      {"a mapping as the list",
+       "links:\n  name: a\n",
+       {},
        {"links.yaml:2:3: the value of \"links\" must be a sequence, found a mapping"}},
-      {"text as the list", "links: github\n", {},
-       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text \"github\""}},
-      {"quoted ~ as the list", "links: \"~\"\n", {},
-       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text \"~\""}},
+      {"text as the list",
+       "links: github\n",
+       {},
+       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text "
+        "\"github\""}},
+      {"quoted ~ as the list",
+       "links: \"~\"\n",
+       {},
+       {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text "
+        "\"~\""}},
   });
 }
 
@@ -276,19 +485,27 @@ TEST(LinkFileTest, Items) {
        "  - name: GitHub\n    url: https://github.com/me\n    icon: github\n"
        "  - {name: Mail, url: \"mailto:me@example.com\"}\n"
        "  - icon: x\n",
-       {{"GitHub", "https://github.com/me", "github"}, {"Mail", "mailto:me@example.com", ""}, {"", "", "x"}},
+       {{"GitHub", "https://github.com/me", "github"},
+        {"Mail", "mailto:me@example.com", ""},
+        {"", "", "x"}},
        {}},
       {"null items are skipped",
        "links:\n  - name: a\n  -\n  - ~\n  - null\n  - NULL\n  - !!null\n  - name: b\n",
        {{"a", "", ""}, {"b", "", ""}},
        {}},
-      {"an empty mapping is an empty link", "links: [{}, {name: a}]\n", {{"", "", ""}, {"a", "", ""}}, {}},
+      {"an empty mapping is an empty link",
+       "links: [{}, {name: a}]\n",
+       {{"", "", ""}, {"a", "", ""}},
+       {}},
       {"unrecognised keys and keys in other cases are ignored",
-       "links:\n  - Name: A\n    URL: B\n    Icon: C\n    name: a\n    note: [whatever, {x: y}]\n",
+       "links:\n  - Name: A\n    URL: B\n    Icon: C\n    name: a\n    note: [whatever, "
+       "{x: y}]\n",
        {{"a", "", ""}},
        {}},
-      {"quoted keys are recognised", "links:\n  - \"name\": a\n    'url': b\n    ? icon\n    : c\n",
-       {{"a", "b", "c"}}, {}},
+      {"quoted keys are recognised",
+       "links:\n  - \"name\": a\n    'url': b\n    ? icon\n    : c\n",
+       {{"a", "b", "c"}},
+       {}},
       {"every shape problem, in the order of the file",
        "links:\n"
        "  - [GitHub, github]\n"
@@ -299,36 +516,62 @@ TEST(LinkFileTest, Items) {
        "  - 'null'\n",
        {},
        {"links.yaml:2:5: an item of \"links\" must be a mapping, found a sequence",
-        "links.yaml:3:5: an item of \"links\" must be a mapping, found the text \"github\"",
+        "links.yaml:3:5: an item of \"links\" must be a mapping, found the text "
+        "\"github\"",
         "links.yaml:5:7: the value of \"name\" must be text, found a sequence",
         "links.yaml:6:10: the value of \"url\" must be text, found a mapping",
-        "links.yaml:8:5: an item of \"links\" must be a mapping, found the text \"null\""}},
+        "links.yaml:8:5: an item of \"links\" must be a mapping, found the text "
+        "\"null\""}},
       {"a long text is cut short in the message",
        "links:\n- \"" + std::string(50, 'x') + "\"\n",
        {},
-       {"links.yaml:2:3: an item of \"links\" must be a mapping, found the text \"" + std::string(40, 'x') +
-        "...\""}},
+       {"links.yaml:2:3: an item of \"links\" must be a mapping, found the text \"" +
+        std::string(40, 'x') + "...\""}},
   });
 }
 
 TEST(LinkFileTest, RepeatedKeys) {
   Check({
-      {"a name twice", "links:\n  - name: a\n    url: u\n    name: b\n", {},
-       {"links.yaml:4:5: the key \"name\" is repeated in this mapping (first at line 2, column 5)"}},
-      {"links twice", "links: []\ntitle: x\nlinks: [{name: a}]\n", {},
-       {"links.yaml:3:1: the key \"links\" is repeated in this mapping (first at line 1, column 1)"}},
-      {"an unrecognised key twice", "links:\n- {note: 1, note: 2}\n", {},
-       {"links.yaml:2:13: the key \"note\" is repeated in this mapping (first at line 2, column 4)"}},
-      {"quoted and plain", "links:\n- {name: a, \"name\": b, 'name': c}\n", {},
-       {"links.yaml:2:13: the key \"name\" is repeated in this mapping (first at line 2, column 4)",
-        "links.yaml:2:24: the key \"name\" is repeated in this mapping (first at line 2, column 4)"}},
-      {"a sequence as a key twice", "? [a, b]\n: 1\n? [a, b]\n: 2\nlinks: []\n", {},
-       {"links.yaml:3:3: this key is repeated in this mapping (first at line 1, column 3)"}},
-      {"keys that only look alike", "? [a, b]\n: 1\n? [ab]\n: 2\n\"[a, b]\": 3\nlinks: []\n", {}, {}},
-      {"the same key in two items is fine", "links:\n- name: a\n- name: b\n", {{"a", "", ""}, {"b", "", ""}}, {}},
+      {"a name twice",
+       "links:\n  - name: a\n    url: u\n    name: b\n",
+       {},
+       {"links.yaml:4:5: the key \"name\" is repeated in this mapping (first at line 2, "
+        "column 5)"}},
+      {"links twice",
+       "links: []\ntitle: x\nlinks: [{name: a}]\n",
+       {},
+       {"links.yaml:3:1: the key \"links\" is repeated in this mapping (first at line 1, "
+        "column 1)"}},
+      {"an unrecognised key twice",
+       "links:\n- {note: 1, note: 2}\n",
+       {},
+       {"links.yaml:2:13: the key \"note\" is repeated in this mapping (first at line 2, "
+        "column 4)"}},
+      {"quoted and plain",
+       "links:\n- {name: a, \"name\": b, 'name': c}\n",
+       {},
+       {"links.yaml:2:13: the key \"name\" is repeated in this mapping (first at line 2, "
+        "column 4)",
+        "links.yaml:2:24: the key \"name\" is repeated in this mapping (first at line 2, "
+        "column 4)"}},
+      {"a sequence as a key twice",
+       "? [a, b]\n: 1\n? [a, b]\n: 2\nlinks: []\n",
+       {},
+       {"links.yaml:3:3: this key is repeated in this mapping (first at line 1, column "
+        "3)"}},
+      {"keys that only look alike",
+       "? [a, b]\n: 1\n? [ab]\n: 2\n\"[a, b]\": 3\nlinks: []\n",
+       {},
+       {}},
+      {"the same key in two items is fine",
+       "links:\n- name: a\n- name: b\n",
+       {{"a", "", ""}, {"b", "", ""}},
+       {}},
       {"with shape problems, all reported",
-       "links:\n- name: a\n  name: b\n- x\n", {},
-       {"links.yaml:3:3: the key \"name\" is repeated in this mapping (first at line 2, column 3)",
+       "links:\n- name: a\n  name: b\n- x\n",
+       {},
+       {"links.yaml:3:3: the key \"name\" is repeated in this mapping (first at line 2, "
+        "column 3)",
         "links.yaml:4:3: an item of \"links\" must be a mapping, found the text \"x\""}},
   });
 }
@@ -336,25 +579,36 @@ TEST(LinkFileTest, RepeatedKeys) {
 TEST(LinkFileTest, TextValues) {
   Check({
       {"numbers, truth values and dates stay as written",
-       "links:\n- {name: 007, url: 1.50, icon: true}\n- {name: 2002-12-14, url: 0x1F, icon: .inf}\n- {name: 1e3, url: "
+       "links:\n- {name: 007, url: 1.50, icon: true}\n- {name: 2002-12-14, url: 0x1F, "
+       "icon: .inf}\n- {name: 1e3, url: "
        "-0, icon: yes}\n",
        {{"007", "1.50", "true"}, {"2002-12-14", "0x1F", ".inf"}, {"1e3", "-0", "yes"}},
        {}},
       {"the null forms leave fields empty",
-       "links:\n- {name: ~, url: null, icon: Null}\n- {name: NULL, url: , icon: }\n- name:\n  url:\n",
+       "links:\n- {name: ~, url: null, icon: Null}\n- {name: NULL, url: , icon: }\n- "
+       "name:\n  url:\n",
        {{"", "", ""}, {"", "", ""}, {"", "", ""}},
        {}},
       {"quoted null forms are text",
-       "links:\n- {name: \"~\", url: 'null', icon: \"\"}\n- {name: nULL, url: \"NULL\", icon: ''}\n",
+       "links:\n- {name: \"~\", url: 'null', icon: \"\"}\n- {name: nULL, url: \"NULL\", "
+       "icon: ''}\n",
        {{"~", "null", ""}, {"nULL", "NULL", ""}},
        {}},
       {"quoting, escapes and folding",
        "links:\n"
        "- name: 'it''s'\n  url: \"a\\tb\\u00e9\\x41\\\"\"\n  icon: plain\n    folded\n"
-       "- name: |\n    line 1\n    line 2\n  url: >-\n    folded\n    text\n\n    para\n  icon: |+\n    kept\n\n",
-       {{"it's", "a\tb\xC3\xA9" "A\"", "plain folded"}, {"line 1\nline 2\n", "folded text\npara", "kept\n\n"}},
+       "- name: |\n    line 1\n    line 2\n  url: >-\n    folded\n    text\n\n    para\n "
+       " icon: |+\n    kept\n\n",
+       {{"it's",
+         "a\tb\xC3\xA9"
+         "A\"",
+         "plain folded"},
+        {"line 1\nline 2\n", "folded text\npara", "kept\n\n"}},
        {}},
-      {"leading and trailing spaces inside quotes are kept", "links:\n- name: \"  a b  \"\n", {{"  a b  ", "", ""}}, {}},
+      {"leading and trailing spaces inside quotes are kept",
+       "links:\n- name: \"  a b  \"\n",
+       {{"  a b  ", "", ""}},
+       {}},
   });
 }
 
@@ -364,47 +618,84 @@ TEST(LinkFileTest, Tags) {
        "links:\n"
        "- {name: !!str 12, url: !!int 007, icon: !!float 1.50}\n"
        "- {name: !!bool True, url: !!timestamp 2002-12-14, icon: !!binary aGVsbG8=}\n"
-       "- {name: !!int 0o17, url: !!float -.INF, icon: !!timestamp '2001-12-14 21:59:43.10 -5'}\n"
+       "- {name: !!int 0o17, url: !!float -.INF, icon: !!timestamp '2001-12-14 "
+       "21:59:43.10 -5'}\n"
        "- {name: !!str, url: !!str ~, icon: !!null ''}\n",
        {{"12", "007", "1.50"},
         {"True", "2002-12-14", "aGVsbG8="},
         {"0o17", "-.INF", "2001-12-14 21:59:43.10 -5"},
         {"", "~", ""}},
        {}},
-      {"standard tags on collections", "--- !!map\nlinks: !!seq\n- !!map {name: a}\n", {{"a", "", ""}}, {}},
-      {"a verbatim standard tag", "links:\n- name: !<tag:yaml.org,2002:str> 5\n", {{"5", "", ""}}, {}},
-      {"a tag named through a directive", "%TAG !y! tag:yaml.org,2002:\n---\nlinks:\n- name: !y!int x\n", {},
+      {"standard tags on collections",
+       "--- !!map\nlinks: !!seq\n- !!map {name: a}\n",
+       {{"a", "", ""}},
+       {}},
+      {"a verbatim standard tag",
+       "links:\n- name: !<tag:yaml.org,2002:str> 5\n",
+       {{"5", "", ""}},
+       {}},
+      {"a tag named through a directive",
+       "%TAG !y! tag:yaml.org,2002:\n---\nlinks:\n- name: !y!int x\n",
+       {},
        {"links.yaml:4:9: the tag !!int does not fit the text \"x\""}},
       {"local, foreign and non-specific tags are text",
-       "%TAG !e! tag:example.com,2000:\n---\nlinks:\n- {name: !local ~, url: !e!thing 5, icon: ! null}\n",
+       "%TAG !e! tag:example.com,2000:\n---\nlinks:\n- {name: !local ~, url: !e!thing 5, "
+       "icon: ! null}\n",
        {{"~", "5", "null"}},
        {}},
-      {"an integer tag on a word", "links:\n- name: !!int twelve\n", {},
+      {"an integer tag on a word",
+       "links:\n- name: !!int twelve\n",
+       {},
        {"links.yaml:2:9: the tag !!int does not fit the text \"twelve\""}},
-      {"a truth value tag on yes", "links:\n- name: !!bool yes\n", {},
+      {"a truth value tag on yes",
+       "links:\n- name: !!bool yes\n",
+       {},
        {"links.yaml:2:9: the tag !!bool does not fit the text \"yes\""}},
-      {"a float tag on a date", "links:\n- url: !!float 2002-12-14\n", {},
+      {"a float tag on a date",
+       "links:\n- url: !!float 2002-12-14\n",
+       {},
        {"links.yaml:2:8: the tag !!float does not fit the text \"2002-12-14\""}},
-      {"a null tag on a word", "links:\n- icon: !!null none\n", {},
+      {"a null tag on a word",
+       "links:\n- icon: !!null none\n",
+       {},
        {"links.yaml:2:9: the tag !!null does not fit the text \"none\""}},
-      {"a date tag on a bad date", "links:\n- name: !!timestamp 2002-1-14\n", {},
+      {"a date tag on a bad date",
+       "links:\n- name: !!timestamp 2002-1-14\n",
+       {},
        {"links.yaml:2:9: the tag !!timestamp does not fit the text \"2002-1-14\""}},
-      {"a binary tag on text that is not base64", "links:\n- name: !!binary abc\n", {},
+      {"a binary tag on text that is not base64",
+       "links:\n- name: !!binary abc\n",
+       {},
        {"links.yaml:2:9: the tag !!binary does not fit the text \"abc\""}},
-      {"a text tag on a sequence", "links: !!str [a]\n", {},
+      {"a text tag on a sequence",
+       "links: !!str [a]\n",
+       {},
        {"links.yaml:1:8: the tag !!str needs a scalar, found a sequence"}},
-      {"a sequence tag on a mapping", "links:\n- !!seq {name: a}\n", {},
+      {"a sequence tag on a mapping",
+       "links:\n- !!seq {name: a}\n",
+       {},
        {"links.yaml:2:3: the tag !!seq needs a sequence, found a mapping"}},
-      {"a set with a value", "--- !!set\nlinks: []\n", {},
+      {"a set with a value",
+       "--- !!set\nlinks: []\n",
+       {},
        {"links.yaml:1:5: the tag !!set needs null values, found a sequence"}},
-      {"an unknown standard tag", "links: !!list []\n", {},
+      {"an unknown standard tag",
+       "links: !!list []\n",
+       {},
        {"links.yaml:1:8: the tag !!list is not a standard YAML tag"}},
-      {"a tag on a key", "!!int links: []\n", {}, {"links.yaml:1:1: the tag !!int does not fit the text \"links\""}},
+      {"a tag on a key",
+       "!!int links: []\n",
+       {},
+       {"links.yaml:1:1: the tag !!int does not fit the text \"links\""}},
       {"a tag failure ends the decoding at once, after what came before",
-       "links:\n- [a]\n- name: !!int x\n- [b]\n", {},
+       "links:\n- [a]\n- name: !!int x\n- [b]\n",
+       {},
        {"links.yaml:2:3: an item of \"links\" must be a mapping, found a sequence",
         "links.yaml:3:9: the tag !!int does not fit the text \"x\""}},
-      {"tags in values that are never decoded are not checked", "other: !!int word\nlinks: []\n", {}, {}},
+      {"tags in values that are never decoded are not checked",
+       "other: !!int word\nlinks: []\n",
+       {},
+       {}},
   });
 }
 
@@ -415,22 +706,44 @@ TEST(LinkFileTest, AnchorsAndAliases) {
        "  list: &list\n    - *gh\n    - {name: Home, url: *me}\nlinks: *list\n",
        {{"GitHub", "", "github"}, {"Home", "https://example.com/me", ""}},
        {}},
-      {"an alias used twice", "links:\n- &a {name: a}\n- *a\n", {{"a", "", ""}, {"a", "", ""}}, {}},
-      {"an alias of a null item", "n: &n ~\nlinks: [*n, {name: a}]\n", {{"a", "", ""}}, {}},
-      {"an anchor given again takes over", "a: &x one\nb: &x two\nlinks: [{name: *x}]\n", {{"two", "", ""}}, {}},
+      {"an alias used twice",
+       "links:\n- &a {name: a}\n- *a\n",
+       {{"a", "", ""}, {"a", "", ""}},
+       {}},
+      {"an alias of a null item",
+       "n: &n ~\nlinks: [*n, {name: a}]\n",
+       {{"a", "", ""}},
+       {}},
+      {"an anchor given again takes over",
+       "a: &x one\nb: &x two\nlinks: [{name: *x}]\n",
+       {{"two", "", ""}},
+       {}},
       {"an alias of a node that is wrong is reported at the alias",
-       "bad: &bad [x]\nlinks:\n- *bad\n- {name: *bad}\n", {},
-       {"links.yaml:3:3: an item of \"links\" must be a mapping, found a sequence (through the alias *bad)",
-        "links.yaml:4:10: the value of \"name\" must be text, found a sequence (through the alias *bad)"}},
-      {"an item reached twice is reported once", "links:\n- &i {name: [x]}\n- *i\n", {},
+       "bad: &bad [x]\nlinks:\n- *bad\n- {name: *bad}\n",
+       {},
+       {"links.yaml:3:3: an item of \"links\" must be a mapping, found a sequence "
+        "(through the alias *bad)",
+        "links.yaml:4:10: the value of \"name\" must be text, found a sequence (through "
+        "the alias *bad)"}},
+      {"an item reached twice is reported once",
+       "links:\n- &i {name: [x]}\n- *i\n",
+       {},
        {"links.yaml:2:13: the value of \"name\" must be text, found a sequence"}},
-      {"an alias without an anchor", "links:\n- name: *nowhere\n", {},
+      {"an alias without an anchor",
+       "links:\n- name: *nowhere\n",
+       {},
        {"links.yaml:2:9: the alias *nowhere has no anchor &nowhere before it"}},
-      {"an alias before its anchor", "links: [{name: *a}]\nlater: &a x\n", {},
+      {"an alias before its anchor",
+       "links: [{name: *a}]\nlater: &a x\n",
+       {},
        {"links.yaml:1:16: the alias *a has no anchor &a before it"}},
-      {"an alias inside its own node", "links: &l\n- name: a\n- *l\n", {},
+      {"an alias inside its own node",
+       "links: &l\n- name: a\n- *l\n",
+       {},
        {"links.yaml:3:3: the alias *l is inside the very node that its anchor &l marks"}},
-      {"alias failures count in values that are never decoded", "other: [*x]\nlinks: []\n", {},
+      {"alias failures count in values that are never decoded",
+       "other: [*x]\nlinks: []\n",
+       {},
        {"links.yaml:1:9: the alias *x has no anchor &x before it"}},
   });
 }
@@ -438,39 +751,67 @@ TEST(LinkFileTest, AnchorsAndAliases) {
 TEST(LinkFileTest, MergeKeys) {
   Check({
       {"an item takes what it does not set from a merged mapping",
-       "base: &base {url: https://example.com, icon: site}\nlinks:\n- <<: *base\n  name: Home\n  icon: house\n",
+       "base: &base {url: https://example.com, icon: site}\nlinks:\n- <<: *base\n  name: "
+       "Home\n  icon: house\n",
        {{"Home", "https://example.com", "house"}},
        {}},
       {"the item's own keys win wherever the merge key stands",
-       "links:\n- {name: own, <<: {name: merged, url: merged}}\n", {{"own", "merged", ""}}, {}},
+       "links:\n- {name: own, <<: {name: merged, url: merged}}\n",
+       {{"own", "merged", ""}},
+       {}},
       {"among merged mappings the first wins",
-       "a: &a {name: A}\nb: &b {name: B, url: B}\nlinks:\n- <<: [*a, *b, {icon: C, url: C}]\n",
+       "a: &a {name: A}\nb: &b {name: B, url: B}\nlinks:\n- <<: [*a, *b, {icon: C, url: "
+       "C}]\n",
        {{"A", "B", "C"}},
        {}},
       {"a merged mapping's own merges come before the next mapping",
-       "a: &a {name: A}\nb: &b {<<: *a, url: B}\nlinks:\n- <<: [*b, {name: X, url: X, icon: X}]\n",
+       "a: &a {name: A}\nb: &b {<<: *a, url: B}\nlinks:\n- <<: [*b, {name: X, url: X, "
+       "icon: X}]\n",
        {{"A", "B", "X"}},
        {}},
       {"the top level can merge its list",
-       "defaults: &d\n  links: [{name: merged}]\n<<: *d\n", {{"merged", "", ""}}, {}},
-      {"the top level's own list wins", "d: &d {links: [{name: merged}]}\n<<: *d\nlinks: [{name: own}]\n",
-       {{"own", "", ""}}, {}},
+       "defaults: &d\n  links: [{name: merged}]\n<<: *d\n",
+       {{"merged", "", ""}},
+       {}},
+      {"the top level's own list wins",
+       "d: &d {links: [{name: merged}]}\n<<: *d\nlinks: [{name: own}]\n",
+       {{"own", "", ""}},
+       {}},
       {"a tagged merge key", "links:\n- {!!merge <<: {name: a}}\n", {{"a", "", ""}}, {}},
-      {"a quoted merge key is an ordinary key", "links:\n- {\"<<\": {name: a}, url: u}\n", {{"", "u", ""}}, {}},
-      {"an empty sequence of mappings merges nothing", "links:\n- {<<: [], name: a}\n", {{"a", "", ""}}, {}},
-      {"a merge key given text", "links:\n- <<: base\n", {},
-       {"links.yaml:2:7: the merge key \"<<\" takes a mapping or a sequence of mappings, found the text \"base\""}},
-      {"a merge key given nothing", "links:\n- <<:\n  name: a\n", {},
-       {"links.yaml:2:5: the merge key \"<<\" takes a mapping or a sequence of mappings, found null"}},
+      {"a quoted merge key is an ordinary key",
+       "links:\n- {\"<<\": {name: a}, url: u}\n",
+       {{"", "u", ""}},
+       {}},
+      {"an empty sequence of mappings merges nothing",
+       "links:\n- {<<: [], name: a}\n",
+       {{"a", "", ""}},
+       {}},
+      {"a merge key given text",
+       "links:\n- <<: base\n",
+       {},
+       {"links.yaml:2:7: the merge key \"<<\" takes a mapping or a sequence of mappings, "
+        "found the text \"base\""}},
+      {"a merge key given nothing",
+       "links:\n- <<:\n  name: a\n",
+       {},
+       {"links.yaml:2:5: the merge key \"<<\" takes a mapping or a sequence of mappings, "
+        "found null"}},
       {"a merge key given a sequence with a sequence in it",
-       "s: &s [{name: a}]\nlinks:\n- <<: [{url: u}, *s]\n", {},
-       {"links.yaml:3:18: an entry of the merge key \"<<\" must be a mapping, found a sequence (through the "
+       "s: &s [{name: a}]\nlinks:\n- <<: [{url: u}, *s]\n",
+       {},
+       {"links.yaml:3:18: an entry of the merge key \"<<\" must be a mapping, found a "
+        "sequence (through the "
         "alias *s)"}},
-      {"a merge failure ends the decoding at once", "links:\n- <<: 1\n- [x]\n", {},
-       {"links.yaml:2:7: the merge key \"<<\" takes a mapping or a sequence of mappings, found the text \"1\""}},
+      {"a merge failure ends the decoding at once",
+       "links:\n- <<: 1\n- [x]\n",
+       {},
+       {"links.yaml:2:7: the merge key \"<<\" takes a mapping or a sequence of mappings, "
+        "found the text \"1\""}},
       {"a repeated key in a merged mapping",
-       "d: &d {url: a, url: b}\nlinks:\n- {<<: *d}\n- {<<: *d}\n", {},
-       {"links.yaml:1:16: the key \"url\" is repeated in this mapping (first at line 1, column 8)"}},
+       "d: &d {url: a, url: b}\nlinks:\n- {<<: *d}\n- {<<: *d}\n",
+       {},
+       {"links.yaml:1:16: the key \"url\" is repeated in this mapping (first at line 1, "
+        "column 8)"}},
   });
 }
 
@@ -480,24 +821,28 @@ TEST(LinkFileTest, Limits) {
   std::string laughs = "a: &a [lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
   for (char c = 'b'; c <= 'i'; ++c) {
     laughs += std::string(1, c) + ": &" + c + " [";
-    for (int i = 0; i < 9; ++i) laughs += std::string(i ? ", *" : "*") + static_cast<char>(c - 1);
+    for (int i = 0; i < 9; ++i)
+      laughs += std::string(i ? ", *" : "*") + static_cast<char>(c - 1);
     laughs += "]\n";
   }
   // The same text through an alias in every field of many items.
   std::string texts = "t: &t \"" + std::string(1000, 'x') + "\"\nlinks:\n";
   for (int i = 0; i < 2000; ++i) texts += "- {name: *t, url: *t, icon: *t}\n";
   // Ordinary reuse: a defaults block merged into every one of many items.
-  std::string reuse = "d: &d {url: \"https://example.com/a/long/enough/address\", icon: github}\nlinks:\n";
+  std::string reuse =
+      "d: &d {url: \"https://example.com/a/long/enough/address\", icon: "
+      "github}\nlinks:\n";
   std::vector<Fields> reused;
   for (int i = 0; i < 3000; ++i) {
     reuse += "- {<<: *d, name: n" + std::to_string(i) + "}\n";
-    reused.emplace_back("n" + std::to_string(i), "https://example.com/a/long/enough/address", "github");
+    reused.emplace_back("n" + std::to_string(i),
+                        "https://example.com/a/long/enough/address", "github");
   }
   // Merges that merge each other, doubling at every level.
   std::string merges = "m0: &m0 {name: a}\n";
   for (int i = 1; i <= 40; ++i) {
-    merges += "m" + std::to_string(i) + ": &m" + std::to_string(i) + " {<<: [*m" + std::to_string(i - 1) +
-              ", *m" + std::to_string(i - 1) + "]}\n";
+    merges += "m" + std::to_string(i) + ": &m" + std::to_string(i) + " {<<: [*m" +
+              std::to_string(i - 1) + ", *m" + std::to_string(i - 1) + "]}\n";
   }
   merges += "links: [{<<: *m40}]\n";
   const std::string deep(100000, '[');
@@ -509,21 +854,35 @@ TEST(LinkFileTest, Limits) {
   auto start = std::chrono::steady_clock::now();
   Check({
       {"an alias bomb that is never decoded", laughs + "links: []\n", {}, {}},
-      {"an alias bomb as the list is a list of sequences", laughs + "links: [*i, *i]\n", {},
-       {"links.yaml:10:9: an item of \"links\" must be a mapping, found a sequence (through the alias *i)",
-        "links.yaml:10:13: an item of \"links\" must be a mapping, found a sequence (through the alias *i)"}},
-      {"an alias bomb as a key", laughs + "? *i\n: 1\n? *h\n: 2\nlinks: []\n", {},
-       {"links.yaml:10:3: refusing the document: its aliases expand it beyond 1050272 nodes and bytes of "
+      {"an alias bomb as the list is a list of sequences",
+       laughs + "links: [*i, *i]\n",
+       {},
+       {"links.yaml:10:9: an item of \"links\" must be a mapping, found a sequence "
+        "(through the alias *i)",
+        "links.yaml:10:13: an item of \"links\" must be a mapping, found a sequence "
+        "(through the alias *i)"}},
+      {"an alias bomb as a key",
+       laughs + "? *i\n: 1\n? *h\n: 2\nlinks: []\n",
+       {},
+       {"links.yaml:10:3: refusing the document: its aliases expand it beyond 1050272 "
+        "nodes and bytes of "
         "text, the most that a file of this size may decode to"}},
-      {"a long text through aliases in every field", texts, {},
-       {"links.yaml:436:10: refusing the document: its aliases expand it beyond 1308640 nodes and bytes "
+      {"a long text through aliases in every field",
+       texts,
+       {},
+       {"links.yaml:436:10: refusing the document: its aliases expand it beyond 1308640 "
+        "nodes and bytes "
         "of text, the most that a file of this size may decode to"}},
       {"ordinary reuse", reuse, reused, {}},
       {"merges of merges", merges, {{"a", "", ""}}, {}},
-      {"collections nested 100,000 deep", deep, {},
+      {"collections nested 100,000 deep",
+       deep,
+       {},
        {"links.yaml:1:1001: sequences and mappings are nested more than 1000 deep here"}},
       {"collections nested 1000 deep", "other: " + nested + "\nlinks: []\n", {}, {}},
-      {"collections nested 1001 deep", "other: [" + nested + "]\nlinks: []\n", {},
+      {"collections nested 1001 deep",
+       "other: [" + nested + "]\nlinks: []\n",
+       {},
        {"links.yaml:1:1007: sequences and mappings are nested more than 1000 deep here"}},
   });
   // Not a speed test: a guard against a run that takes exponential time.
@@ -534,7 +893,8 @@ TEST(LinkFileTest, LinesOfLinks) {
   LinkFile file;
   std::vector<LinkLines> lines;
   Status s = DecodeLinkFile(
-      "icons: &gh github\nlinks:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: *gh\n",
+      "icons: &gh github\nlinks:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - "
+      "name: c\n\n    icon: *gh\n",
       "links.yaml", &file, &lines);
   ASSERT_TRUE(s.ok()) << s.message();
   ASSERT_EQ(lines.size(), 3u);
@@ -581,8 +941,9 @@ TEST(LinkFileTest, MessagesAreBounded) {
   many += "]\n";
   std::vector<std::string> first_hundred;
   for (int i = 0; i < 100; ++i) {
-    first_hundred.push_back("links.yaml:1:" + std::to_string(9 + 3 * i) +
-                            ": an item of \"links\" must be a mapping, found the text \"x\"");
+    first_hundred.push_back(
+        "links.yaml:1:" + std::to_string(9 + 3 * i) +
+        ": an item of \"links\" must be a mapping, found the text \"x\"");
   }
   std::vector<std::string> many_failure = first_hundred;
   many_failure.push_back("... and 50 more problems");
@@ -594,8 +955,9 @@ TEST(LinkFileTest, MessagesAreBounded) {
   std::vector<std::string> late_failure = {
       "links.yaml:1:14: the value of \"name\" must be text, found a sequence"};
   for (int i = 0; i < 99; ++i) {
-    late_failure.push_back("links.yaml:2:" + std::to_string(9 + 3 * i) +
-                           ": an item of \"links\" must be a mapping, found the text \"x\"");
+    late_failure.push_back(
+        "links.yaml:2:" + std::to_string(9 + 3 * i) +
+        ": an item of \"links\" must be a mapping, found the text \"x\"");
   }
   late_failure.push_back("... and 1 more problem");
   const std::string name(60, 'a');
@@ -603,34 +965,48 @@ TEST(LinkFileTest, MessagesAreBounded) {
       {"150 problems", many, {}, many_failure},
       {"101 problems, the last found the first in the file", late, {}, late_failure},
       {"a tag with %-escapes of ESC, CR, LF and NUL",
-       "links:\n  - name: !!in%1B%5B2J%0D%0At%00 x\n", {},
+       "links:\n  - name: !!in%1B%5B2J%0D%0At%00 x\n",
+       {},
        {"links.yaml:2:11: the tag !!in\\x1B[2J\\r\\nt\\x00 is not a standard YAML tag"}},
-      {"a long alias name", "bad: &" + name + " [x]\nlinks:\n- *" + name + "\n", {},
-       {"links.yaml:3:3: an item of \"links\" must be a mapping, found a sequence (through the alias *" +
+      {"a long alias name",
+       "bad: &" + name + " [x]\nlinks:\n- *" + name + "\n",
+       {},
+       {"links.yaml:3:3: an item of \"links\" must be a mapping, found a sequence "
+        "(through the alias *" +
         name.substr(0, 40) + "...)"}},
       {"C1 controls and bidi overrides in a text",
-       "links: \"\\u0085\\u202Eabc\\u2066\"\n", {},
+       "links: \"\\u0085\\u202Eabc\\u2066\"\n",
+       {},
        {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text "
         "\"\\u0085\\u202Eabc\\u2066\""}},
       {"a syntax error on a long line: a window around the column",
-       "a: " + std::string(200, 'b') + ": c\n", {},
-       {"links.yaml:1:204: a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and its ':' must be on one line, and a text with \": \" in it needs quotes",
+       "a: " + std::string(200, 'b') + ": c\n",
+       {},
+       {"links.yaml:1:204: a ':' cannot stand here: a mapping cannot begin on the line "
+        "of another key, a key and its ':' must be on one line, and a text with \": \" "
+        "in it needs quotes",
         "..." + std::string(40, 'b') + ": c", std::string(43, ' ') + "^"}},
       {"bidi overrides and C1 controls in an excerpt",
-       "a: \u202Eb\u0085b: c\n", {},
-       {"links.yaml:1:8: a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and its ':' must be on one line, and a text with \": \" in it needs quotes",
+       "a: \u202Eb\u0085b: c\n",
+       {},
+       {"links.yaml:1:8: a ':' cannot stand here: a mapping cannot begin on the line of "
+        "another key, a key and its ':' must be on one line, and a text with \": \" in "
+        "it needs quotes",
         "a: \uFFFDb\uFFFDb: c", "       ^"}},
   });
 }
 
 TEST(LinkFileTest, LinesOfLinksFromTheStream) {
-  const std::string yaml = "links:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: 'gh'\n";
+  const std::string yaml =
+      "links:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: "
+      "'gh'\n";
   for (bool tree_only : {false, true}) {
     SCOPED_TRACE(tree_only ? "through the tree alone" : "as a run reads it");
     LinkFile file;
     std::vector<LinkLines> lines;
     bool streamed = false;
-    Status s = DecodeLinkFileForTest(yaml, "links.yaml", &file, &lines, tree_only, &streamed);
+    Status s =
+        DecodeLinkFileForTest(yaml, "links.yaml", &file, &lines, tree_only, &streamed);
     ASSERT_TRUE(s.ok()) << s.message();
     EXPECT_EQ(streamed, !tree_only);
     ASSERT_EQ(lines.size(), 3u);
@@ -653,14 +1029,20 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
     bool streamed;
   };
   const std::vector<Streamed> cases = {
-      {"block lists", "links:\n  - name: a\n    url: b\n    icon: c\n  -\n  - {}\nother: {x: [1, {y: z}]}\n", true},
-      {"flow lists and quoted keys", "{\"links\": [{'name': \"a\", url: 'b'}, ~]}\n", true},
+      {"block lists",
+       "links:\n  - name: a\n    url: b\n    icon: c\n  -\n  - {}\nother: {x: [1, {y: "
+       "z}]}\n",
+       true},
+      {"flow lists and quoted keys", "{\"links\": [{'name': \"a\", url: 'b'}, ~]}\n",
+       true},
       {"a null top level", "---\n", true},
       {"an unrecognised value nested deep", "other: [[[[[[x]]]]]]\nlinks: []\n", true},
       {"a quoted merge key is an ordinary key", "links: [{\"<<\": x, name: a}]\n", true},
       {"texts in every style",
-       "links:\n- name: 'it''s'\n  url: \"a\\\"b\\tc\"\n  icon: plain\ttext\n- name: \"\xC3\xA9 x\"\n  url: 'one\n    two'\n"
-       "  icon: three\n    four\n- name: |\n    lit\n  url: >-\n    fo\n    ld\n- {name: ' p ', url: \" q \"}\n",
+       "links:\n- name: 'it''s'\n  url: \"a\\\"b\\tc\"\n  icon: plain\ttext\n- name: "
+       "\"\xC3\xA9 x\"\n  url: 'one\n    two'\n"
+       "  icon: three\n    four\n- name: |\n    lit\n  url: >-\n    fo\n    ld\n- {name: "
+       "' p ', url: \" q \"}\n",
        true},
       {"an anchor", "links: [{name: &n a}]\n", false},
       {"an alias", "n: &n a\nlinks: [{name: *n}]\n", false},
@@ -676,7 +1058,8 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
     SCOPED_TRACE(c.title);
     LinkFile file, tree;
     bool streamed = !c.streamed;
-    Status s = DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, false, &streamed);
+    Status s =
+        DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, false, &streamed);
     EXPECT_EQ(streamed, c.streamed);
     Status t = DecodeLinkFileForTest(c.yaml, "links.yaml", &tree, nullptr, true, nullptr);
     EXPECT_EQ(s.message(), t.message());
@@ -687,7 +1070,9 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
 TEST(LinkFileTest, MessagesNameTheFile) {
   LinkFile file;
   Status s = DecodeLinkFile("links: x\n", "site/links.yaml", &file);
-  EXPECT_EQ(s.message(), "site/links.yaml:1:8: the value of \"links\" must be a sequence, found the text \"x\"");
+  EXPECT_EQ(s.message(),
+            "site/links.yaml:1:8: the value of \"links\" must be a sequence, found the "
+            "text \"x\"");
 }
 
 }  // namespace

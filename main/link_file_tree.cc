@@ -39,9 +39,7 @@ struct Reached {
 class Decoder {
  public:
   Decoder(std::string_view name, size_t input_size)
-      : name_(name),
-        limit_(ExpansionLimit(input_size)),
-        budget_(limit_) {}
+      : name_(name), limit_(ExpansionLimit(input_size)), budget_(limit_) {}
 
   void Decode(const Node* root, LinkFile* out, std::vector<LinkLines>* lines) {
     out_ = out;
@@ -52,9 +50,10 @@ class Decoder {
       Shape(top, "the top level must be a mapping");
       return;
     }
-    ReadMapping(top, {"links"}, [&](std::string_view, const Node* value, bool shared, int) {
-      DecodeList(value, shared);
-    });
+    ReadMapping(top, {"links"},
+                [&](std::string_view, const Node* value, bool shared, int) {
+                  DecodeList(value, shared);
+                });
   }
 
   Status Result() const {
@@ -68,7 +67,8 @@ class Decoder {
     }
     if (problems_ > sorted.size()) {
       size_t more = problems_ - sorted.size();
-      message += "\n... and " + std::to_string(more) + (more == 1 ? " more problem" : " more problems");
+      message += "\n... and " + std::to_string(more) +
+                 (more == 1 ? " more problem" : " more problems");
     }
     if (stopped_) {
       if (!message.empty()) message += '\n';
@@ -101,30 +101,33 @@ class Decoder {
   void DecodeItem(const Reached& item) {
     Link link;
     LinkLines lines{item.mark.line, 0, 0, 0};
-    ReadMapping(item, {"name", "url", "icon"},
-                [&](std::string_view key, const Node* value, bool shared, int merge_line) {
-      Reached text;
-      if (!Reach(value, shared, &text) || yaml::IsNull(*text.node)) return;
-      if (text.node->kind != NodeKind::kScalar) {
-        Shape(text, "the value of \"" + std::string(key) + "\" must be text");
-        return;
-      }
-      if (!Charge(text.node->text.size(), text.mark)) return;
-      // An item that is an alias is reported where the alias is, and a
-      // merged value where the item merges it: the lines that the item's
-      // own text holds.
-      int line = item.alias ? item.mark.line : merge_line ? merge_line : text.mark.line;
-      if (key == "name") {
-        link.Name = text.node->text;
-        lines.Name = line;
-      } else if (key == "url") {
-        link.URL = text.node->text;
-        lines.URL = line;
-      } else {
-        link.IconName = text.node->text;
-        lines.Icon = line;
-      }
-    });
+    ReadMapping(
+        item, {"name", "url", "icon"},
+        [&](std::string_view key, const Node* value, bool shared, int merge_line) {
+          Reached text;
+          if (!Reach(value, shared, &text) || yaml::IsNull(*text.node)) return;
+          if (text.node->kind != NodeKind::kScalar) {
+            Shape(text, "the value of \"" + std::string(key) + "\" must be text");
+            return;
+          }
+          if (!Charge(text.node->text.size(), text.mark)) return;
+          // An item that is an alias is reported where the alias is, and a
+          // merged value where the item merges it: the lines that the item's
+          // own text holds.
+          int line = item.alias   ? item.mark.line
+                     : merge_line ? merge_line
+                                  : text.mark.line;
+          if (key == "name") {
+            link.Name = text.node->text;
+            lines.Name = line;
+          } else if (key == "url") {
+            link.URL = text.node->text;
+            lines.URL = line;
+          } else {
+            link.IconName = text.node->text;
+            lines.Icon = line;
+          }
+        });
     if (stopped_) return;
     out_->Links.push_back(std::move(link));
     if (lines_) lines_->push_back(lines);
@@ -164,7 +167,8 @@ class Decoder {
         }
         if (key.node->kind != NodeKind::kScalar) continue;
         const std::string& name = key.node->text;
-        if (std::find(recognised.begin(), recognised.end(), name) == recognised.end()) continue;
+        if (std::find(recognised.begin(), recognised.end(), name) == recognised.end())
+          continue;
         if (!offered.insert(name).second) continue;
         take(name, v, m.shared, m.merge_line);
         if (stopped_) return;
@@ -180,14 +184,16 @@ class Decoder {
             Reached entry;
             if (!Reach(e, merge.shared, &entry)) return;
             if (entry.node->kind != NodeKind::kMapping) {
-              Fatal(entry.mark, "an entry of the merge key \"<<\" must be a mapping, " + Found(entry));
+              Fatal(entry.mark, "an entry of the merge key \"<<\" must be a mapping, " +
+                                    Found(entry));
               return;
             }
             sources.push_back({entry.node, entry.shared, merge_line});
           }
         } else {
           Fatal(merge.mark,
-                "the merge key \"<<\" takes a mapping or a sequence of mappings, " + Found(merge));
+                "the merge key \"<<\" takes a mapping or a sequence of mappings, " +
+                    Found(merge));
           return;
         }
       }
@@ -209,11 +215,12 @@ class Decoder {
       if (fresh) continue;
       const Node* key = yaml::Resolve(k);
       std::string what = key->kind == NodeKind::kScalar ? "the key " + Quote(key->text)
-                                                         : std::string("this key");
+                                                        : std::string("this key");
       // Each mapping is checked once, so this is never a repeat.
-      Problem(k->mark, what + " is repeated in this mapping (first at line " +
-                           std::to_string(it->second.line) + ", column " +
-                           std::to_string(it->second.column) + ")",
+      Problem(k->mark,
+              what + " is repeated in this mapping (first at line " +
+                  std::to_string(it->second.line) + ", column " +
+                  std::to_string(it->second.column) + ")",
               nullptr);
     }
   }
@@ -248,8 +255,10 @@ class Decoder {
   }
 
   void TooLarge(Mark at) {
-    Fatal(at, "refusing the document: its aliases expand it beyond " + std::to_string(limit_) +
-                  " nodes and bytes of text, the most that a file of this size may decode to");
+    Fatal(
+        at,
+        "refusing the document: its aliases expand it beyond " + std::to_string(limit_) +
+            " nodes and bytes of text, the most that a file of this size may decode to");
   }
 
   static std::string Found(const Reached& r) {
@@ -313,7 +322,8 @@ class Decoder {
 
 }  // namespace
 
-Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out, std::vector<LinkLines>* lines) {
+Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out,
+                  std::vector<LinkLines>* lines) {
   yaml::Document doc;
   Status read = yaml::Read(text, name, &doc);
   if (!read.ok()) return read;

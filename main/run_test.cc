@@ -1,7 +1,5 @@
 #include "main/run.h"
 
-#include "main/files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "main/files.h"
 #include "tests/program.h"
 
 namespace linkpage {

@@ -94,8 +94,7 @@ Component body(const std::vector<Link>& links) {
         "<header class=\"relative w-full pt-16 pb-10\">"
         "<img class=\"mx-auto rounded-full\" alt=\"avatar\" src=\"");
     out.Append(kAvatar);
-    out.Append(
-        "?s=125\"><p class=\"mt-2 text-xl text-center text-lavender\">");
+    out.Append("?s=125\"><p class=\"mt-2 text-xl text-center text-lavender\">");
     out.AppendEscaped("@");
     out.Append(
         "velkaroth</p></header>"

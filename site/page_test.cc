@@ -32,12 +32,16 @@ TEST(PageTest, GoldenPage) {
   std::string expected =
       "<head><title>velkaroth</title><meta charset=\"utf-8\"><meta "
       "name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"
-      "<link rel=\"shortcut icon\" href=\"" + kA + "?s=16\"><meta "
+      "<link rel=\"shortcut icon\" href=\"" +
+      kA +
+      "?s=16\"><meta "
       "name=\"author\" content=\"velkaroth\"><link rel=\"stylesheet\" "
       "href=\"styles.css\"></head>"
       "<body class=\"latte dark:mocha bg-base\"><header class=\"relative "
       "w-full pt-16 pb-10\"><img class=\"mx-auto rounded-full\" "
-      "alt=\"avatar\" src=\"" + kA + "?s=125\"><p class=\"mt-2 text-xl "
+      "alt=\"avatar\" src=\"" +
+      kA +
+      "?s=125\"><p class=\"mt-2 text-xl "
       "text-center text-lavender\">@velkaroth</p></header><nav "
       "class=\"relative max-w-screen-sm mx-auto\">"
       "<a class=\"flex relative px-3 py-2 my-6 h-16 text-lg items-center "
@@ -57,7 +61,9 @@ TEST(PageTest, GoldenPage) {
       "&#34;page&#34; l&#39;été\" target=\"_blank\"><svg class=\"absolute "
       "left-5 w-10 h-10\" role=\"img\" viewBox=\"0 0 24 24\" "
       "xmlns=\"http://www.w3.org/2000/svg\"><title>AT&amp;T</title><path "
-      "fill=\"#009FDB\" d=\"" + atandt_path + "\"></path></svg><span>Ma "
+      "fill=\"#009FDB\" d=\"" +
+      atandt_path +
+      "\"></path></svg><span>Ma "
       "&#34;page&#34; l&#39;été</span></a>"
       "</nav></body>";
   EXPECT_EQ(Render(links), expected);
@@ -150,7 +156,8 @@ namespace {
 TEST(PageTest, ReservesTheWholePageBeforeWritingCards) {
   std::vector<linkpage::Link> links;
   for (int i = 0; i < 1000; ++i) {
-    links.push_back({"Name & \"" + std::to_string(i) + "\"", "https://x/?a&b", i % 2 ? "atandt" : "none"});
+    links.push_back({"Name & \"" + std::to_string(i) + "\"", "https://x/?a&b",
+                     i % 2 ? "atandt" : "none"});
   }
   html::Buffer out;
   ASSERT_TRUE(index(links).Render(html::Context(), out).ok());

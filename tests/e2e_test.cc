@@ -131,7 +131,8 @@ TEST(RunTest, UsesADistThatIsALinkToAFolder) {
 TEST(RunTest, CreatesFilesWithTheUmaskApplied) {
   TempDir dir;
   WriteFile(dir / "links.yaml", "links:\n");
-  Outcome o = RunProgram(dir.path(), {"sh", "-c", std::string("umask 027; exec ") + LINKPAGE_BIN});
+  Outcome o = RunProgram(dir.path(),
+                         {"sh", "-c", std::string("umask 027; exec ") + LINKPAGE_BIN});
   ASSERT_EQ(o.status, 0) << o.err;
   struct stat st;
   ASSERT_EQ(::stat((dir / "dist").c_str(), &st), 0);
@@ -228,8 +229,9 @@ TEST(RunFailureTest, StylesheetWriteFailureLeavesACompletePage) {
   // Room for the page and not a byte more: tmpfs gives out whole pages of
   // 4 KiB.
   int page_kib = static_cast<int>((ThreePage().size() + 4095) / 4096 * 4);
-  Outcome o = RunOnSmallDist(dir, 64, "head -c " + std::to_string((64 - page_kib) * 1024) +
-                                          " /dev/zero > filler");
+  Outcome o = RunOnSmallDist(
+      dir, 64,
+      "head -c " + std::to_string((64 - page_kib) * 1024) + " /dev/zero > filler");
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.err, "write dist/styles.css: No space left on device\n");
   EXPECT_EQ(ReadFile(dir / "left/index.html"), ThreePage());
@@ -247,7 +249,9 @@ struct HostileCase {
   std::function<void(const TempDir&)> left;
 };
 
-void NoDist(const TempDir& dir) { EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "dist"))); }
+void NoDist(const TempDir& dir) {
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "dist")));
+}
 
 void WithDist(const TempDir& dir) {
   WithList(dir);
@@ -259,21 +263,25 @@ void ElsewhereUntouched(const TempDir& dir) {
 }
 
 const HostileCase kHostile[] = {
-    {"links.yaml is a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "links.yaml").c_str(), 0644); },
-     nullptr, "read links.yaml: not a regular file but a FIFO\n", NoDist},
+    {"links.yaml is a FIFO",
+     [](const TempDir& dir) { ::mkfifo((dir / "links.yaml").c_str(), 0644); }, nullptr,
+     "read links.yaml: not a regular file but a FIFO\n", NoDist},
     {"links.yaml is a link to /dev/zero",
-     [](const TempDir& dir) { fs::create_symlink("/dev/zero", dir / "links.yaml"); }, nullptr,
-     "read links.yaml: not a regular file but a character device\n", NoDist},
+     [](const TempDir& dir) { fs::create_symlink("/dev/zero", dir / "links.yaml"); },
+     nullptr, "read links.yaml: not a regular file but a character device\n", NoDist},
     {"links.yaml is a sparse 64 GiB file",
      [](const TempDir& dir) {
        WriteFile(dir / "links.yaml", "links:\n");
        fs::resize_file(dir / "links.yaml", std::uintmax_t{64} << 30);
      },
      nullptr,
-     "read links.yaml: File too large: 68719476736 bytes, more than the limit of 16777216\n",
+     "read links.yaml: File too large: 68719476736 bytes, more than the limit of "
+     "16777216\n",
      NoDist},
     {"links.yaml one byte above the limit",
-     [](const TempDir& dir) { WriteFile(dir / "links.yaml", std::string((16 << 20) + 1, '#')); },
+     [](const TempDir& dir) {
+       WriteFile(dir / "links.yaml", std::string((16 << 20) + 1, '#'));
+     },
      nullptr,
      "read links.yaml: File too large: 16777217 bytes, more than the limit of 16777216\n",
      NoDist},
@@ -290,7 +298,9 @@ const HostileCase kHostile[] = {
        ::mkfifo((dir / "dist/styles.css").c_str(), 0644);
      },
      nullptr, "open dist/styles.css: not a regular file but a FIFO\n",
-     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+     }},
     {"dist/index.html is a link to /dev/full",
      [](const TempDir& dir) {
        WithDist(dir);
@@ -304,7 +314,8 @@ const HostileCase kHostile[] = {
        WriteFile(dir / "elsewhere", "someone else's file");
        fs::create_symlink("../elsewhere", dir / "dist/index.html");
      },
-     nullptr, "open dist/index.html: a symbolic link, which is not followed\n", ElsewhereUntouched},
+     nullptr, "open dist/index.html: a symbolic link, which is not followed\n",
+     ElsewhereUntouched},
     {"dist/index.html is a link to nowhere",
      [](const TempDir& dir) {
        WithDist(dir);
@@ -347,7 +358,9 @@ const HostileCase kHostile[] = {
        fs::create_hard_link(dir / "dist/index.html", dir / "dist/styles.css");
      },
      nullptr, "open dist/styles.css: the same file as dist/index.html\n",
-     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+     }},
     {"dist is a link to nowhere",
      [](const TempDir& dir) {
        WithList(dir);
@@ -362,8 +375,8 @@ const HostileCase kHostile[] = {
      },
      nullptr, "mkdir dist: Too many levels of symbolic links\n",
      [](const TempDir& dir) { EXPECT_TRUE(fs::is_symlink(dir / "dist")); }},
-    {"a file-size limit of 1 KiB (ulimit -f)", WithList, "exec prlimit --fsize=1024 \"$0\"",
-     "write dist/index.html: File too large\n",
+    {"a file-size limit of 1 KiB (ulimit -f)", WithList,
+     "exec prlimit --fsize=1024 \"$0\"", "write dist/index.html: File too large\n",
      [](const TempDir& dir) {
        EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage().substr(0, 1024));
        EXPECT_FALSE(fs::exists(dir / "dist/styles.css"));
@@ -379,7 +392,9 @@ const HostileCase kHostile[] = {
        fs::create_directory(dir / "dist/styles.css");
      },
      "exec \"$0\" <&- >&-", "open dist/styles.css: Is a directory\n",
-     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage()); }},
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+     }},
 };
 
 TEST(RunHostileTest, RefusesWhatIsNotAPlainFileAndSaysWhy) {
@@ -418,16 +433,20 @@ TEST(RunHostileTest, OutOfMemoryEndsWithAMessageAndLeavesTheOldPage) {
   // take; standard error is closed too, so that an output could take its
   // number.
   TempDir dir;
-  WriteFile(dir / "links.yaml", "links:\n  - name: \"" + std::string(8'000'000, '&') + "\"\n");
+  WriteFile(dir / "links.yaml",
+            "links:\n  - name: \"" + std::string(8'000'000, '&') + "\"\n");
   fs::create_directory(dir / "dist");
   WriteFile(dir / "dist/index.html", "old page");
-  for (const char* shell : {"ulimit -v 49152; exec \"$0\"", "ulimit -v 49152; exec \"$0\" <&- 2>&-"}) {
+  for (const char* shell :
+       {"ulimit -v 49152; exec \"$0\"", "ulimit -v 49152; exec \"$0\" <&- 2>&-"}) {
     SCOPED_TRACE(shell);
     Outcome o = RunProgram(dir.path(), {"sh", "-c", shell, LINKPAGE_BIN});
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, shell[std::string_view(shell).size() - 1] == '-'
-                         ? ""
-                         : "out of memory: the run needs more memory than the system grants it\n");
+    EXPECT_EQ(
+        o.err,
+        shell[std::string_view(shell).size() - 1] == '-'
+            ? ""
+            : "out of memory: the run needs more memory than the system grants it\n");
     EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
     EXPECT_FALSE(fs::exists(dir / "dist/styles.css"));
   }
@@ -441,7 +460,8 @@ TEST(RunHostileTest, TwoRunsAtOnceLeaveOneWholePage) {
   std::string pages[2];
   for (int i = 0; i < 2; ++i) {
     std::string list = "links:\n";
-    for (int k = 0; k < 3000 + 300 * i; ++k) list += "  - {name: n" + std::to_string(k) + ", icon: github}\n";
+    for (int k = 0; k < 3000 + 300 * i; ++k)
+      list += "  - {name: n" + std::to_string(k) + ", icon: github}\n";
     fs::create_directory(dir / std::to_string(i));
     WriteFile(dir / std::to_string(i) / "links.yaml", list);
     ASSERT_EQ(RunProgram(dir / std::to_string(i), {LINKPAGE_BIN}).status, 0);
@@ -450,9 +470,9 @@ TEST(RunHostileTest, TwoRunsAtOnceLeaveOneWholePage) {
     fs::create_directory_symlink("../dist", dir / std::to_string(i) / "dist");
   }
   for (int attempt = 0; attempt < 20; ++attempt) {
-    Outcome o = RunProgram(dir.path(), {"sh", "-c",
-                                        "(cd 0 && exec \"$0\") & (cd 1 && exec \"$0\") & wait",
-                                        LINKPAGE_BIN});
+    Outcome o = RunProgram(
+        dir.path(), {"sh", "-c", "(cd 0 && exec \"$0\") & (cd 1 && exec \"$0\") & wait",
+                     LINKPAGE_BIN});
     ASSERT_EQ(o.err, "");
     std::string page = ReadFile(dir / "dist/index.html");
     EXPECT_TRUE(page == pages[0] || page == pages[1]) << "attempt " << attempt;
@@ -460,8 +480,8 @@ TEST(RunHostileTest, TwoRunsAtOnceLeaveOneWholePage) {
 }
 
 // Root writes through permission bits, so these run the program as nobody.
-const std::vector<std::string> kAsNobody = {
-    "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
 
 // A copy of linkpage that nobody may run, wherever the build folder lies.
 class ProgramForNobody {

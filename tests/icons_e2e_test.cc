@@ -1,6 +1,5 @@
 // The built linkpage-icons, run in temporary folders.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,7 +22,8 @@ Outcome RunIcons(const TempDir& dir, std::vector<std::string> args) {
 std::vector<std::string> Between(const std::string& text, const std::string& open,
                                  const std::string& close) {
   std::vector<std::string> found;
-  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+  for (std::size_t at = text.find(open); at != std::string::npos;
+       at = text.find(open, at)) {
     at += open.size();
     std::size_t end = text.find(close, at);
     if (end == std::string::npos) break;
@@ -49,15 +49,15 @@ TEST(IconsCheckTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
             "links:\n"
-            "  - name: GitHub\n"                 // 2
+            "  - name: GitHub\n"  // 2
             "    url: https://github.com/me\n"
-            "    icon: GitHub\n"                 // 4: a capital letter
+            "    icon: GitHub\n"  // 4: a capital letter
             "  - name: GitLab\n"
             "    icon: \"gitlab \"\n"           // 6: a space after it
-            "  - {name: Node, icon: nodejs}\n"   // 7: the dot left out
+            "  - {name: Node, icon: nodejs}\n"  // 7: the dot left out
             "  - name: Mystery\n"
             "    url: https://example.com\n"
-            "    icon: flurbl\n"                 // 10: nothing close
+            "    icon: flurbl\n"  // 10: nothing close
             "  - name: fine\n"
             "    icon: github\n");
   Outcome o = RunIcons(dir, {"check"});
@@ -76,8 +76,8 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
   WriteFile(dir / "site/my links.yaml",
             "links:\n"
             "  - icon: github\n"
-            "  -\n"                               // a null item: no link
-            "  - name: Mail\n"                    // 4
+            "  -\n"             // a null item: no link
+            "  - name: Mail\n"  // 4
             "    url: mailto:me@example.com\n");
   Outcome o = RunIcons(dir, {"check", "site/my links.yaml"});
   EXPECT_EQ(o.status, 1);
@@ -87,8 +87,9 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
 
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
-  WriteFile(dir / "links.yaml",
-            "links:\n  - {name: a, icon: github}\n  - {name: b, icon: spring_creators}\n");
+  WriteFile(
+      dir / "links.yaml",
+      "links:\n  - {name: a, icon: github}\n  - {name: b, icon: spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "");
@@ -98,11 +99,11 @@ TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
 // check reads with linkpage's reader and reports its failures unchanged.
 TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
   const std::string lists[] = {
-      "",                                       // no document
-      "links: {a: 1}\n",                        // a mapping for the list
-      "links:\n  - name: a\n    name: b\n",     // a repeated key
-      "links:\n  - [1, 2]\n  - x\n",            // two problems at once
-      "links: [\n",                             // a syntax error
+      "",                                    // no document
+      "links: {a: 1}\n",                     // a mapping for the list
+      "links:\n  - name: a\n    name: b\n",  // a repeated key
+      "links:\n  - [1, 2]\n  - x\n",         // two problems at once
+      "links: [\n",                          // a syntax error
   };
   for (const std::string& list : lists) {
     TempDir dir;
@@ -135,13 +136,17 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
 
   std::vector<std::string> titles = Between(page, "<span>", "</span>");
   ASSERT_EQ(titles.size(), keys.size());
-  EXPECT_EQ(titles[std::find(keys.begin(), keys.end(), "atandt") - keys.begin()], "AT&amp;T");
-  EXPECT_EQ(titles[std::find(keys.begin(), keys.end(), "byjus") - keys.begin()], "Byju&#39;s");
+  EXPECT_EQ(titles[std::find(keys.begin(), keys.end(), "atandt") - keys.begin()],
+            "AT&amp;T");
+  EXPECT_EQ(titles[std::find(keys.begin(), keys.end(), "byjus") - keys.begin()],
+            "Byju&#39;s");
   // No title reaches the page unescaped.
   for (const std::string& title : titles) {
     EXPECT_EQ(title.find_first_of("<>\"'"), std::string::npos) << title;
-    for (std::size_t amp = title.find('&'); amp != std::string::npos; amp = title.find('&', amp + 1)) {
-      EXPECT_TRUE(title.compare(amp, 5, "&amp;") == 0 || title.compare(amp, 5, "&#39;") == 0)
+    for (std::size_t amp = title.find('&'); amp != std::string::npos;
+         amp = title.find('&', amp + 1)) {
+      EXPECT_TRUE(title.compare(amp, 5, "&amp;") == 0 ||
+                  title.compare(amp, 5, "&#39;") == 0)
           << title;
     }
   }
@@ -178,15 +183,17 @@ TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
             "    <<: *base\n");                                        // 6
   Outcome o = RunIcons(dir, {"check"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out,
-            "links.yaml:4: unknown icon \"nokey2\"\n"
-            "links.yaml:5: name \"\\u202Etxt.exe\" holds the bidi control U+202E\n"
-            "links.yaml:6: url \"JavaScript:alert(1)\" runs code when the card is clicked\n"
-            "links.yaml:6: unknown icon \"nokey\"\n");
+  EXPECT_EQ(
+      o.out,
+      "links.yaml:4: unknown icon \"nokey2\"\n"
+      "links.yaml:5: name \"\\u202Etxt.exe\" holds the bidi control U+202E\n"
+      "links.yaml:6: url \"JavaScript:alert(1)\" runs code when the card is clicked\n"
+      "links.yaml:6: unknown icon \"nokey\"\n");
   EXPECT_EQ(o.err, "");
   // linkpage itself writes the page as the list says.
   EXPECT_EQ(RunProgram(dir.path(), {LINKPAGE_BIN}).status, 0);
-  EXPECT_NE(ReadFile(dir / "dist/index.html").find("href=\"JavaScript:alert(1)\""), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "dist/index.html").find("href=\"JavaScript:alert(1)\""),
+            std::string::npos);
 }
 
 // Files and descriptors of every kind where a plain file is expected, and
@@ -200,11 +207,17 @@ TEST(IconsHostileTest, RefusesWhatIsNotAPlainFileAndReportsAFailedOutput) {
     const char* err;
     int no_reader = -1;
   };
-  auto unknown_keys = [](const TempDir& dir) { WriteFile(dir / "links.yaml", "links: [{icon: nokey}]\n"); };
+  auto unknown_keys = [](const TempDir& dir) {
+    WriteFile(dir / "links.yaml", "links: [{icon: nokey}]\n");
+  };
   const Case cases[] = {
-      {"check a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "list").c_str(), 0644); },
-       {"$0", "check", "list"}, "read list: not a regular file but a FIFO\n"},
-      {"check /dev/zero", [](const TempDir&) {}, {"$0", "check", "/dev/zero"},
+      {"check a FIFO",
+       [](const TempDir& dir) { ::mkfifo((dir / "list").c_str(), 0644); },
+       {"$0", "check", "list"},
+       "read list: not a regular file but a FIFO\n"},
+      {"check /dev/zero",
+       [](const TempDir&) {},
+       {"$0", "check", "/dev/zero"},
        "read /dev/zero: not a regular file but a character device\n"},
       {"check a sparse file above the limit",
        [](const TempDir& dir) {
@@ -212,33 +225,50 @@ TEST(IconsHostileTest, RefusesWhatIsNotAPlainFileAndReportsAFailedOutput) {
          fs::resize_file(dir / "links.yaml", std::uintmax_t{1} << 40);
        },
        {"$0", "check"},
-       "read links.yaml: File too large: 1099511627776 bytes, more than the limit of 16777216\n"},
-      {"gallery into a FIFO", [](const TempDir& dir) { ::mkfifo((dir / "out").c_str(), 0644); },
-       {"$0", "gallery", "out"}, "open out: not a regular file but a FIFO\n"},
+       "read links.yaml: File too large: 1099511627776 bytes, more than the limit of "
+       "16777216\n"},
+      {"gallery into a FIFO",
+       [](const TempDir& dir) { ::mkfifo((dir / "out").c_str(), 0644); },
+       {"$0", "gallery", "out"},
+       "open out: not a regular file but a FIFO\n"},
       {"gallery through a symbolic link",
        [](const TempDir& dir) {
          WriteFile(dir / "elsewhere", "someone else's file");
          fs::create_symlink("elsewhere", dir / "icons.html");
        },
-       {"$0", "gallery"}, "open icons.html: a symbolic link, which is not followed\n"},
-      {"search into a full device", [](const TempDir&) {}, {"$0", "search", "git", ">/dev/full"},
+       {"$0", "gallery"},
+       "open icons.html: a symbolic link, which is not followed\n"},
+      {"search into a full device",
+       [](const TempDir&) {},
+       {"$0", "search", "git", ">/dev/full"},
        "write standard output: No space left on device\n"},
-      {"check into a full device", unknown_keys, {"$0", "check", ">/dev/full"},
+      {"check into a full device",
+       unknown_keys,
+       {"$0", "check", ">/dev/full"},
        "write standard output: No space left on device\n"},
-      {"check with standard output closed", unknown_keys, {"$0", "check", ">&-"},
+      {"check with standard output closed",
+       unknown_keys,
+       {"$0", "check", ">&-"},
        "write standard output: Bad file descriptor\n"},
-      {"help into a full device", [](const TempDir&) {}, {"$0", "--help", ">/dev/full"},
+      {"help into a full device",
+       [](const TempDir&) {},
+       {"$0", "--help", ">/dev/full"},
        "write standard output: No space left on device\n"},
-      {"search into a pipe without a reader", [](const TempDir&) {}, {"$0", "search", "git"},
-       "write standard output: Broken pipe\n", 1},
+      {"search into a pipe without a reader",
+       [](const TempDir&) {},
+       {"$0", "search", "git"},
+       "write standard output: Broken pipe\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     c.prepare(dir);
     std::string script = "exec";
-    for (const std::string& a : c.args) script += " " + (a == "$0" ? std::string("\"$0\"") : a);
-    Outcome o = RunProgram(dir.path(), {"sh", "-c", script, LINKPAGE_ICONS_BIN}, {}, c.no_reader);
+    for (const std::string& a : c.args)
+      script += " " + (a == "$0" ? std::string("\"$0\"") : a);
+    Outcome o =
+        RunProgram(dir.path(), {"sh", "-c", script, LINKPAGE_ICONS_BIN}, {}, c.no_reader);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
     if (fs::exists(dir / "elsewhere")) {

@@ -62,7 +62,7 @@ class TempDir {
 // With `no_reader` at 1 or 2, that descriptor is instead a pipe whose reader
 // is gone, and the other output alone is captured.
 inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
-                   std::vector<std::string> prefix = {}, int no_reader = -1) {
+                          std::vector<std::string> prefix = {}, int no_reader = -1) {
   argv.insert(argv.begin(), prefix.begin(), prefix.end());
   fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
   fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");

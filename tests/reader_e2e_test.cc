@@ -19,22 +19,31 @@ struct Broken {
 };
 
 const std::vector<Broken> kBroken = {
-    {"an empty file", "", "links.yaml:1:1: unexpected end of the input: the file holds no YAML document\n"},
+    {"an empty file", "",
+     "links.yaml:1:1: unexpected end of the input: the file holds no YAML document\n"},
     {"a syntax error after good items", "links:\n  - name: a\n  - name: b\n   url: c\n",
-     "links.yaml:4:4: a block sequence holds only '-' items at its indentation; found a mapping\n   url: c\n   ^\n"},
-    {"invalid UTF-16", std::string("\xFF\xFE" "a\0:\0 \0\x00\xD8", 10),
-     "links.yaml:1:4: invalid UTF-16: the high surrogate U+D800 is not followed by a low surrogate\n"
+     "links.yaml:4:4: a block sequence holds only '-' items at its indentation; found a "
+     "mapping\n   url: c\n   ^\n"},
+    {"invalid UTF-16",
+     std::string("\xFF\xFE"
+                 "a\0:\0 \0\x00\xD8",
+                 10),
+     "links.yaml:1:4: invalid UTF-16: the high surrogate U+D800 is not followed by a low "
+     "surrogate\n"
      "a: \xEF\xBF\xBD\n   ^\n"},
     {"shape problems, all of them",
      "links:\n  - [a]\n  - name: {x: y}\n  - name: ok\n    name: again\n",
      "links.yaml:2:5: an item of \"links\" must be a mapping, found a sequence\n"
      "links.yaml:3:11: the value of \"name\" must be text, found a mapping\n"
-     "links.yaml:5:5: the key \"name\" is repeated in this mapping (first at line 4, column 5)\n"},
+     "links.yaml:5:5: the key \"name\" is repeated in this mapping (first at line 4, "
+     "column 5)\n"},
     {"a tag that does not fit", "links:\n  - url: !!int home\n",
      "links.yaml:2:10: the tag !!int does not fit the text \"home\"\n"},
-    {"an alias without an anchor", "links: *list\n", "links.yaml:1:8: the alias *list has no anchor &list before it\n"},
+    {"an alias without an anchor", "links: *list\n",
+     "links.yaml:1:8: the alias *list has no anchor &list before it\n"},
     {"a bad merge value", "links:\n  - <<: [x]\n",
-     "links.yaml:2:10: an entry of the merge key \"<<\" must be a mapping, found the text \"x\"\n"},
+     "links.yaml:2:10: an entry of the merge key \"<<\" must be a mapping, found the "
+     "text \"x\"\n"},
     {"nesting without end", std::string(100000, '['),
      "links.yaml:1:1001: sequences and mappings are nested more than 1000 deep here\n"},
 };
@@ -68,7 +77,8 @@ TEST(ReaderRunTest, AFailedDecodingLeavesAnEarlierDistAlone) {
 }
 
 TEST(ReaderRunTest, UTF16GivesTheSamePageAsUTF8) {
-  const std::string utf8 = "links:\n  - name: Caf\xC3\xA9\n    url: https://example.com/\n    icon: github\n";
+  const std::string utf8 =
+      "links:\n  - name: Caf\xC3\xA9\n    url: https://example.com/\n    icon: github\n";
   std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
   for (char c : std::string("links:\n  - name: Caf")) {
     utf16le += std::string{c, '\0'};

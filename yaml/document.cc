@@ -30,10 +30,13 @@ class Composer {
         auto it = anchors_.find(n->text);
         const std::string shown = ShortName(n->text);
         if (it == anchors_.end()) {
-          return Fail(n->mark, "the alias *" + shown + " has no anchor &" + shown + " before it");
+          return Fail(n->mark,
+                      "the alias *" + shown + " has no anchor &" + shown + " before it");
         }
         if (open_.count(it->second)) {
-          return Fail(n->mark, "the alias *" + shown + " is inside the very node that its anchor &" + shown + " marks");
+          return Fail(n->mark, "the alias *" + shown +
+                                   " is inside the very node that its anchor &" + shown +
+                                   " marks");
         }
         n->target = it->second;
         Attach(n);
@@ -41,7 +44,9 @@ class Composer {
       }
       case EventType::kSequenceStart:
       case EventType::kMappingStart: {
-        Node* n = NewNode(e.type == EventType::kSequenceStart ? NodeKind::kSequence : NodeKind::kMapping, e);
+        Node* n = NewNode(e.type == EventType::kSequenceStart ? NodeKind::kSequence
+                                                              : NodeKind::kMapping,
+                          e);
         Attach(n);
         stack_.push_back(Frame{n});
         open_.insert(n);
@@ -111,12 +116,14 @@ class Composer {
   std::unordered_set<const Node*> open_;  // collections not yet ended
 };
 
-Status Read(std::string_view text, std::string_view name, Document* doc, const Limits& limits) {
+Status Read(std::string_view text, std::string_view name, Document* doc,
+            const Limits& limits) {
   doc->text_ = text;
   Composer composer(doc, name);
-  return ReadFirstDocument(text, name, limits, [&](const Event& e) -> std::optional<Status> {
-    return composer.Take(e);
-  }).status;
+  return ReadFirstDocument(
+             text, name, limits,
+             [&](const Event& e) -> std::optional<Status> { return composer.Take(e); })
+      .status;
 }
 
 }  // namespace linkpage::yaml

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/status.h"
-#include "yaml/mark.h"
 #include "yaml/first_document.h"
+#include "yaml/mark.h"
 #include "yaml/parser.h"
 
 namespace linkpage::yaml {
@@ -38,8 +38,8 @@ struct Node {
   // A scalar's value after unquoting, unescaping and folding; an alias's
   // anchor name.
   std::string text;
-  std::vector<const Node*> items;                           // a sequence's
-  std::vector<std::pair<const Node*, const Node*>> pairs;   // a mapping's
+  std::vector<const Node*> items;                          // a sequence's
+  std::vector<std::pair<const Node*, const Node*>> pairs;  // a mapping's
   const Node* target = nullptr;  // the node that an alias stands for
 };
 
@@ -57,8 +57,7 @@ class Document {
 
  private:
   friend class Composer;
-  friend Status Read(std::string_view, std::string_view, Document*,
-                     const Limits&);
+  friend Status Read(std::string_view, std::string_view, Document*, const Limits&);
 
   std::string_view text_;
   // Nodes live here and refer to each other by pointer; a deque keeps them

@@ -2,7 +2,8 @@
 
 namespace linkpage::yaml {
 
-Status SyntaxFailure(std::string_view text, std::string_view name, const SyntaxError& error) {
+Status SyntaxFailure(std::string_view text, std::string_view name,
+                     const SyntaxError& error) {
   if (!error.excerpt) return Status::Fail(FormatProblem(name, error.mark, error.message));
   return Status::Fail(FormatWithExcerpt(text, name, error.mark, error.message));
 }

@@ -30,7 +30,8 @@ struct Reading {
 
 // The failure of a syntax error at `error`: "NAME:LINE:COLUMN: message" and,
 // unless the error says otherwise, the line with a caret under the column.
-Status SyntaxFailure(std::string_view text, std::string_view name, const SyntaxError& error);
+Status SyntaxFailure(std::string_view text, std::string_view name,
+                     const SyntaxError& error);
 
 // Parses `text`, which the input check has passed, and hands each event of
 // its first document to `take(const Event&)`, until the document ends. The
@@ -40,7 +41,8 @@ Status SyntaxFailure(std::string_view text, std::string_view name, const SyntaxE
 // document, or a stream without a document, fails with a message that
 // points at it.
 template <typename Take>
-Reading ReadFirstDocument(std::string_view text, std::string_view name, const Limits& limits, Take&& take) {
+Reading ReadFirstDocument(std::string_view text, std::string_view name,
+                          const Limits& limits, Take&& take) {
   Parser parser(text, Parser::Limits{limits.max_depth});
   Event e;
   while (true) {
@@ -52,8 +54,9 @@ Reading ReadFirstDocument(std::string_view text, std::string_view name, const Li
       case EventType::kDocumentEnd:
         return Reading{};
       case EventType::kStreamEnd:
-        return Reading{Status::Fail(
-            FormatProblem(name, e.mark, "unexpected end of the input: the file holds no YAML document"))};
+        return Reading{Status::Fail(FormatProblem(
+            name, e.mark,
+            "unexpected end of the input: the file holds no YAML document"))};
       default: {
         std::optional<Status> taken = take(e);
         if (!taken) return Reading{Status::Ok(), true};

@@ -12,9 +12,8 @@ namespace {
 // YAML's printable set: tab, LF, CR, 0x20-0x7E, U+0085, U+00A0-U+D7FF,
 // U+E000-U+FFFD, U+10000-U+10FFFF.
 bool Printable(char32_t cp) {
-  return cp == 0x09 || cp == 0x0A || cp == 0x0D ||
-         (cp >= 0x20 && cp <= 0x7E) || cp == 0x85 ||
-         (cp >= 0xA0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+  return cp == 0x09 || cp == 0x0A || cp == 0x0D || (cp >= 0x20 && cp <= 0x7E) ||
+         cp == 0x85 || (cp >= 0xA0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
          (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
@@ -58,8 +57,8 @@ class Output {
 
   Status Check(char32_t cp, std::string_view name) {
     if (!Printable(cp)) {
-      return Fail(name, "the character " + CodePoint(cp) +
-                            " is not allowed in a YAML file");
+      return Fail(name,
+                  "the character " + CodePoint(cp) + " is not allowed in a YAML file");
     }
     Put(cp);
     return Status::Ok();
@@ -103,32 +102,31 @@ Status DecodeUtf8(std::string_view in, std::string_view name, Output* out) {
     char32_t cp;
     if (!StartsCharacter(b, &extra, &cp)) {
       if (b == 0xC0 || b == 0xC1) {
-        return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
-                                   " starts an overlong encoding");
+        return out->Fail(
+            name, "invalid UTF-8: the byte " + Byte(b) + " starts an overlong encoding");
       }
       if (b >= 0x80 && b <= 0xBF) {
-        return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
-                                   " continues no character");
+        return out->Fail(
+            name, "invalid UTF-8: the byte " + Byte(b) + " continues no character");
       }
-      return out->Fail(name, "invalid UTF-8: the byte " + Byte(b) +
-                                 " cannot occur in UTF-8");
+      return out->Fail(name,
+                       "invalid UTF-8: the byte " + Byte(b) + " cannot occur in UTF-8");
     }
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= in.size() ||
-          (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80) {
-        return out->Fail(name, "invalid UTF-8: the character that starts "
-                               "with the byte " +
-                                   Byte(b) + " is cut short");
+      if (i + k >= in.size() || (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80) {
+        return out->Fail(name,
+                         "invalid UTF-8: the character that starts "
+                         "with the byte " +
+                             Byte(b) + " is cut short");
       }
       cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
     }
     if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) {
-      return out->Fail(name, "invalid UTF-8: overlong encoding of " +
-                                 CodePoint(cp));
+      return out->Fail(name, "invalid UTF-8: overlong encoding of " + CodePoint(cp));
     }
     if (cp >= 0xD800 && cp <= 0xDFFF) {
-      return out->Fail(name, "invalid UTF-8: the surrogate " + CodePoint(cp) +
-                                 " is not a character");
+      return out->Fail(
+          name, "invalid UTF-8: the surrogate " + CodePoint(cp) + " is not a character");
     }
     if (cp > 0x10FFFF) {
       return out->Fail(name, "invalid UTF-8: " + CodePoint(cp) +
@@ -151,20 +149,20 @@ Status DecodeUtf16(std::string_view in, bool big_endian, std::string_view name,
   size_t i = 0;
   while (i < in.size()) {
     if (i + 1 >= in.size()) {
-      return out->Fail(name, "invalid UTF-16: the input ends in the middle "
-                             "of a character");
+      return out->Fail(name,
+                       "invalid UTF-16: the input ends in the middle "
+                       "of a character");
     }
     char32_t cp = unit(i);
     i += 2;
     if (cp >= 0xDC00 && cp <= 0xDFFF) {
-      return out->Fail(name, "invalid UTF-16: the low surrogate " +
-                                 CodePoint(cp) + " follows no high surrogate");
+      return out->Fail(name, "invalid UTF-16: the low surrogate " + CodePoint(cp) +
+                                 " follows no high surrogate");
     }
     if (cp >= 0xD800 && cp <= 0xDBFF) {
       char32_t low = i + 1 < in.size() ? unit(i) : 0;
       if (low < 0xDC00 || low > 0xDFFF) {
-        return out->Fail(name, "invalid UTF-16: the high surrogate " +
-                                   CodePoint(cp) +
+        return out->Fail(name, "invalid UTF-16: the high surrogate " + CodePoint(cp) +
                                    " is not followed by a low surrogate");
       }
       i += 2;
@@ -193,7 +191,8 @@ bool ValidUtf8(std::string_view in) {
       uint64_t w;
       std::memcpy(&w, p, 8);
       const uint64_t del = w ^ (kOnes * 0x7F);
-      if (((w & kHigh) | ((w - kOnes * 0x20) & ~w & kHigh) | ((del - kOnes) & ~del & kHigh)) == 0) {
+      if (((w & kHigh) | ((w - kOnes * 0x20) & ~w & kHigh) |
+           ((del - kOnes) & ~del & kHigh)) == 0) {
         p += 8;
         continue;
       }
@@ -213,8 +212,7 @@ bool ValidUtf8(std::string_view in) {
       if ((p[k] & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (p[k] & 0x3F);
     }
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-        !Printable(cp)) {
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || !Printable(cp)) {
       return false;  // overlong, a surrogate, beyond U+10FFFF, or unprintable
     }
     p += extra + 1;
@@ -224,8 +222,8 @@ bool ValidUtf8(std::string_view in) {
 
 }  // namespace
 
-Status CheckInput(std::string_view bytes, std::string_view name,
-                  std::string* storage, std::string_view* text) {
+Status CheckInput(std::string_view bytes, std::string_view name, std::string* storage,
+                  std::string_view* text) {
   storage->clear();
   *text = {};
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
@@ -247,8 +245,7 @@ Status CheckInput(std::string_view bytes, std::string_view name,
   return s;
 }
 
-Status DecodeInput(std::string_view bytes, std::string_view name,
-                   std::string* utf8) {
+Status DecodeInput(std::string_view bytes, std::string_view name, std::string* utf8) {
   std::string_view text;
   Status s = CheckInput(bytes, name, utf8, &text);
   if (s.ok() && text.data() != utf8->data()) utf8->assign(text);

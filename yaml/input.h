@@ -19,15 +19,14 @@ namespace linkpage::yaml {
 // character outside YAML's printable set, fails with
 // "NAME:LINE:COLUMN: message" and the line up to that character with a
 // caret under it. Lines and columns count characters from 1.
-Status DecodeInput(std::string_view bytes, std::string_view name,
-                   std::string* utf8);
+Status DecodeInput(std::string_view bytes, std::string_view name, std::string* utf8);
 
 // The same check without the copy: on success `*text` is the UTF-8 text,
 // which lies in `bytes` itself (after a UTF-8 byte-order mark) unless the
 // input was UTF-16, whose transcoding `*storage` then holds. Either must
 // outlive the use of `*text`.
-Status CheckInput(std::string_view bytes, std::string_view name,
-                  std::string* storage, std::string_view* text);
+Status CheckInput(std::string_view bytes, std::string_view name, std::string* storage,
+                  std::string_view* text);
 
 }  // namespace linkpage::yaml
 

@@ -6,8 +6,7 @@
 
 namespace linkpage::yaml {
 
-std::string FormatProblem(std::string_view name, Mark mark,
-                          std::string_view message) {
+std::string FormatProblem(std::string_view name, Mark mark, std::string_view message) {
   std::string out(name);
   out += ':';
   out += std::to_string(mark.line);

@@ -15,8 +15,7 @@ struct Mark {
 };
 
 // "NAME:LINE:COLUMN: message", or "NAME:LINE: message" without a column.
-std::string FormatProblem(std::string_view name, Mark mark,
-                          std::string_view message);
+std::string FormatProblem(std::string_view name, Mark mark, std::string_view message);
 
 // How many characters an excerpt shows on either side of the mark's column.
 inline constexpr int kExcerptChars = 40;

@@ -36,32 +36,53 @@ bool Parser::Fail(Mark mark, std::string message) {
   return false;
 }
 
-bool Parser::FailAt(const Token* t, std::string message) { return Fail(t->start.mark(), std::move(message)); }
+bool Parser::FailAt(const Token* t, std::string message) {
+  return Fail(t->start.mark(), std::move(message));
+}
 
 std::string Parser::Found(const Token* t) {
   switch (t->type) {
-    case TokenType::kStreamEnd: return "the end of the file";
+    case TokenType::kStreamEnd:
+      return "the end of the file";
     case TokenType::kVersionDirective:
     case TokenType::kTagDirective:
-    case TokenType::kReservedDirective: return "a directive";
-    case TokenType::kDocumentStart: return "a document start '---'";
-    case TokenType::kDocumentEnd: return "a document end '...'";
+    case TokenType::kReservedDirective:
+      return "a directive";
+    case TokenType::kDocumentStart:
+      return "a document start '---'";
+    case TokenType::kDocumentEnd:
+      return "a document end '...'";
     case TokenType::kBlockSequenceStart:
-    case TokenType::kBlockEntry: return "a '-' item";
-    case TokenType::kBlockMappingStart: return "a mapping";
-    case TokenType::kBlockEnd: return "less indentation";
-    case TokenType::kFlowSequenceStart: return "'['";
-    case TokenType::kFlowSequenceEnd: return "']'";
-    case TokenType::kFlowMappingStart: return "'{'";
-    case TokenType::kFlowMappingEnd: return "'}'";
-    case TokenType::kFlowEntry: return "','";
-    case TokenType::kKey: return "a key";
-    case TokenType::kValue: return "':'";
-    case TokenType::kAlias: return "an alias";
-    case TokenType::kAnchor: return "an anchor";
-    case TokenType::kTag: return "a tag";
-    case TokenType::kScalar: return "a text";
-    case TokenType::kStreamStart: break;
+    case TokenType::kBlockEntry:
+      return "a '-' item";
+    case TokenType::kBlockMappingStart:
+      return "a mapping";
+    case TokenType::kBlockEnd:
+      return "less indentation";
+    case TokenType::kFlowSequenceStart:
+      return "'['";
+    case TokenType::kFlowSequenceEnd:
+      return "']'";
+    case TokenType::kFlowMappingStart:
+      return "'{'";
+    case TokenType::kFlowMappingEnd:
+      return "'}'";
+    case TokenType::kFlowEntry:
+      return "','";
+    case TokenType::kKey:
+      return "a key";
+    case TokenType::kValue:
+      return "':'";
+    case TokenType::kAlias:
+      return "an alias";
+    case TokenType::kAnchor:
+      return "an anchor";
+    case TokenType::kTag:
+      return "a tag";
+    case TokenType::kScalar:
+      return "a text";
+    case TokenType::kStreamStart:
+      break;
   }
   return "the start of the file";
 }
@@ -70,32 +91,55 @@ bool Parser::Next(Event* e) {
   if (failed_) return false;
   *e = Event();
   switch (state_) {
-    case kStreamStart: return StreamStart(e);
-    case kImplicitDocumentStart: return DocumentStart(e, true);
-    case kDocumentStart: return DocumentStart(e, false);
-    case kDocumentContent: return DocumentContent(e);
-    case kDocumentEnd: return DocumentEnd(e);
-    case kBlockNode: return Node(e, true, false);
-    case kBlockNodeOrIndentlessSequence: return Node(e, true, true);
-    case kFlowNode: return Node(e, false, false);
-    case kBlockSequenceFirstEntry: return BlockSequenceEntry(e, true);
-    case kBlockSequenceEntry: return BlockSequenceEntry(e, false);
-    case kIndentlessSequenceEntry: return IndentlessSequenceEntry(e);
-    case kBlockMappingFirstKey: return BlockMappingKey(e, true);
-    case kBlockMappingKey: return BlockMappingKey(e, false);
-    case kBlockMappingValue: return BlockMappingValue(e);
-    case kFlowSequenceFirstEntry: return FlowSequenceEntry(e, true);
-    case kFlowSequenceEntry: return FlowSequenceEntry(e, false);
-    case kFlowSequenceEntryMappingKey: return FlowSequenceEntryMappingKey(e);
+    case kStreamStart:
+      return StreamStart(e);
+    case kImplicitDocumentStart:
+      return DocumentStart(e, true);
+    case kDocumentStart:
+      return DocumentStart(e, false);
+    case kDocumentContent:
+      return DocumentContent(e);
+    case kDocumentEnd:
+      return DocumentEnd(e);
+    case kBlockNode:
+      return Node(e, true, false);
+    case kBlockNodeOrIndentlessSequence:
+      return Node(e, true, true);
+    case kFlowNode:
+      return Node(e, false, false);
+    case kBlockSequenceFirstEntry:
+      return BlockSequenceEntry(e, true);
+    case kBlockSequenceEntry:
+      return BlockSequenceEntry(e, false);
+    case kIndentlessSequenceEntry:
+      return IndentlessSequenceEntry(e);
+    case kBlockMappingFirstKey:
+      return BlockMappingKey(e, true);
+    case kBlockMappingKey:
+      return BlockMappingKey(e, false);
+    case kBlockMappingValue:
+      return BlockMappingValue(e);
+    case kFlowSequenceFirstEntry:
+      return FlowSequenceEntry(e, true);
+    case kFlowSequenceEntry:
+      return FlowSequenceEntry(e, false);
+    case kFlowSequenceEntryMappingKey:
+      return FlowSequenceEntryMappingKey(e);
     case kFlowSequenceEntryMappingEmptyKey:
       state_ = kFlowSequenceEntryMappingValue;
       return Empty(e, last_end_);
-    case kFlowSequenceEntryMappingValue: return FlowSequenceEntryMappingValue(e);
-    case kFlowSequenceEntryMappingEnd: return FlowSequenceEntryMappingEnd(e);
-    case kFlowMappingFirstKey: return FlowMappingKey(e, true);
-    case kFlowMappingKey: return FlowMappingKey(e, false);
-    case kFlowMappingValue: return FlowMappingValue(e, false);
-    case kFlowMappingEmptyValue: return FlowMappingValue(e, true);
+    case kFlowSequenceEntryMappingValue:
+      return FlowSequenceEntryMappingValue(e);
+    case kFlowSequenceEntryMappingEnd:
+      return FlowSequenceEntryMappingEnd(e);
+    case kFlowMappingFirstKey:
+      return FlowMappingKey(e, true);
+    case kFlowMappingKey:
+      return FlowMappingKey(e, false);
+    case kFlowMappingValue:
+      return FlowMappingValue(e, false);
+    case kFlowMappingEmptyValue:
+      return FlowMappingValue(e, true);
     case kEnd:
       e->type = EventType::kStreamEnd;
       e->mark = last_end_;
@@ -121,16 +165,20 @@ bool Parser::Directives() {
     const Token* t = Peek();
     if (!t) return false;
     if (Is(t, TokenType::kVersionDirective)) {
-      if (version) return FailAt(t, "the %YAML directive is given twice for one document");
+      if (version)
+        return FailAt(t, "the %YAML directive is given twice for one document");
       version = true;
       std::string_view v = t->value();
       if (!v.starts_with("1.")) {
-        return FailAt(t, "YAML " + std::string(v) + " is not supported: this reader reads YAML 1.x");
+        return FailAt(t, "YAML " + std::string(v) +
+                             " is not supported: this reader reads YAML 1.x");
       }
     } else if (Is(t, TokenType::kTagDirective)) {
       std::string handle(t->value());
       for (const auto& [h, prefix] : tag_handles_) {
-        if (h == handle) return FailAt(t, "the tag handle " + handle + " is declared twice for one document");
+        if (h == handle)
+          return FailAt(
+              t, "the tag handle " + handle + " is declared twice for one document");
       }
       tag_handles_.emplace_back(handle, std::string(t->suffix));
     } else if (!Is(t, TokenType::kReservedDirective)) {
@@ -150,7 +198,8 @@ bool Parser::DocumentStart(Event* e, bool implicit) {
     t = Peek();
     if (!t) return false;
   }
-  const bool directive = Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
+  const bool directive = Is(t, TokenType::kVersionDirective) ||
+                         Is(t, TokenType::kTagDirective) ||
                          Is(t, TokenType::kReservedDirective);
   if (directive && !previous_explicit_end_) {
     return FailAt(t, "a directive after a document needs the end marker '...' before it");
@@ -164,7 +213,9 @@ bool Parser::DocumentStart(Event* e, bool implicit) {
   if (!directive && !Is(t, TokenType::kDocumentStart)) {
     // A bare document: only at the start of the stream or after "...".
     if (!implicit && !previous_explicit_end_) {
-      return FailAt(t, "the document's top level ends before this; a second document needs '---' before it");
+      return FailAt(t,
+                    "the document's top level ends before this; a second document needs "
+                    "'---' before it");
     }
     tag_handles_.clear();
     Push(kDocumentEnd);
@@ -178,7 +229,9 @@ bool Parser::DocumentStart(Event* e, bool implicit) {
   t = Peek();
   if (!t) return false;
   if (!Is(t, TokenType::kDocumentStart)) {
-    return FailAt(t, "directives must be followed by a document that starts with '---'; found " + Found(t));
+    return FailAt(
+        t, "directives must be followed by a document that starts with '---'; found " +
+               Found(t));
   }
   e->type = EventType::kDocumentStart;
   e->mark = t->start.mark();
@@ -217,7 +270,9 @@ bool Parser::DocumentEnd(Event* e) {
              Is(t, TokenType::kReservedDirective)) {
     return FailAt(t, "a directive after a document needs the end marker '...' before it");
   } else {
-    return FailAt(t, "the document's top level ends before this; a second document needs '---' before it");
+    return FailAt(t,
+                  "the document's top level ends before this; a second document needs "
+                  "'---' before it");
   }
   state_ = kDocumentStart;
   return true;
@@ -234,7 +289,8 @@ bool Parser::Open(Event* e, EventType type, Mark mark) {
   e->type = type;
   e->mark = mark;
   if (++depth_ > limits_.max_depth) {
-    Fail(mark, "sequences and mappings are nested more than " + std::to_string(limits_.max_depth) + " deep here");
+    Fail(mark, "sequences and mappings are nested more than " +
+                   std::to_string(limits_.max_depth) + " deep here");
     error_.excerpt = false;
     return false;
   }
@@ -284,7 +340,8 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
         if (!prefix && handle == "!") prefix = &kPrimary;
         if (!prefix && handle == "!!") prefix = &kSecondary;
         if (!prefix) {
-          return FailAt(t, "the tag handle " + std::string(handle) + " is not declared by a %TAG directive");
+          return FailAt(t, "the tag handle " + std::string(handle) +
+                               " is not declared by a %TAG directive");
         }
         tag_ = *prefix;
         tag_ += t->suffix;
@@ -296,7 +353,8 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
     if (!t) return false;
   }
   const bool properties = has_anchor || has_tag;
-  if (Is(t, TokenType::kAlias)) return FailAt(t, "an alias cannot have an anchor or a tag of its own");
+  if (Is(t, TokenType::kAlias))
+    return FailAt(t, "an alias cannot have an anchor or a tag of its own");
   e->mark = t->start.mark();
   if (indentless && Is(t, TokenType::kBlockEntry)) {
     state_ = kIndentlessSequenceEntry;
@@ -364,7 +422,8 @@ bool Parser::BlockSequenceEntry(Event* e, bool) {
     Skip();
     return true;
   }
-  return FailAt(t, "a block sequence holds only '-' items at its indentation; found " + Found(t));
+  return FailAt(
+      t, "a block sequence holds only '-' items at its indentation; found " + Found(t));
 }
 
 bool Parser::IndentlessSequenceEntry(Event* e) {
@@ -375,8 +434,8 @@ bool Parser::IndentlessSequenceEntry(Event* e) {
     Skip();
     t = Peek();
     if (!t) return false;
-    if (!Is(t, TokenType::kBlockEntry) && !Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) &&
-        !Is(t, TokenType::kBlockEnd)) {
+    if (!Is(t, TokenType::kBlockEntry) && !Is(t, TokenType::kKey) &&
+        !Is(t, TokenType::kValue) && !Is(t, TokenType::kBlockEnd)) {
       Push(kIndentlessSequenceEntry);
       return Node(e, true, false);
     }
@@ -396,7 +455,8 @@ bool Parser::BlockMappingKey(Event* e, bool) {
     Skip();
     t = Peek();
     if (!t) return false;
-    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) && !Is(t, TokenType::kBlockEnd)) {
+    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) &&
+        !Is(t, TokenType::kBlockEnd)) {
       Push(kBlockMappingValue);
       return Node(e, true, true);
     }
@@ -415,9 +475,12 @@ bool Parser::BlockMappingKey(Event* e, bool) {
     return true;
   }
   if (Is(t, TokenType::kScalar) && t->style == ScalarStyle::kPlain) {
-    return FailAt(t, "a plain text at its key's indentation needs a ':' or more indentation");
+    return FailAt(
+        t, "a plain text at its key's indentation needs a ':' or more indentation");
   }
-  return FailAt(t, "a block mapping holds only 'key: value' entries at its indentation; found " + Found(t));
+  return FailAt(
+      t, "a block mapping holds only 'key: value' entries at its indentation; found " +
+             Found(t));
 }
 
 bool Parser::BlockMappingValue(Event* e) {
@@ -428,7 +491,8 @@ bool Parser::BlockMappingValue(Event* e) {
     Skip();
     t = Peek();
     if (!t) return false;
-    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) && !Is(t, TokenType::kBlockEnd)) {
+    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) &&
+        !Is(t, TokenType::kBlockEnd)) {
       Push(kBlockMappingKey);
       return Node(e, true, true);
     }
@@ -445,7 +509,10 @@ bool Parser::FlowSequenceEntry(Event* e, bool first) {
   if (!Is(t, TokenType::kFlowSequenceEnd)) {
     if (!first) {
       if (!Is(t, TokenType::kFlowEntry)) {
-        return FailAt(t, "a flow sequence needs ',' between its entries and ']' at its end; found " + Found(t));
+        return FailAt(
+            t,
+            "a flow sequence needs ',' between its entries and ']' at its end; found " +
+                Found(t));
       }
       Skip();
       t = Peek();
@@ -478,7 +545,8 @@ bool Parser::FlowSequenceEntry(Event* e, bool first) {
 bool Parser::FlowSequenceEntryMappingKey(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
-  if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowSequenceEnd)) {
+  if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) &&
+      !Is(t, TokenType::kFlowSequenceEnd)) {
     Push(kFlowSequenceEntryMappingValue);
     return Node(e, false, false);
   }
@@ -519,7 +587,9 @@ bool Parser::FlowMappingKey(Event* e, bool first) {
   if (!Is(t, TokenType::kFlowMappingEnd)) {
     if (!first) {
       if (!Is(t, TokenType::kFlowEntry)) {
-        return FailAt(t, "a flow mapping needs ',' between its entries and '}' at its end; found " + Found(t));
+        return FailAt(
+            t, "a flow mapping needs ',' between its entries and '}' at its end; found " +
+                   Found(t));
       }
       Skip();
       t = Peek();
@@ -530,7 +600,8 @@ bool Parser::FlowMappingKey(Event* e, bool first) {
       Skip();
       t = Peek();
       if (!t) return false;
-      if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowMappingEnd)) {
+      if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) &&
+          !Is(t, TokenType::kFlowMappingEnd)) {
         Push(kFlowMappingValue);
         return Node(e, false, false);
       }

@@ -138,9 +138,9 @@ class Parser {
 
   // The directives of the document at hand.
   std::vector<std::pair<std::string, std::string>> tag_handles_;
-  bool document_started_ = false;    // a document has begun in the stream
+  bool document_started_ = false;      // a document has begun in the stream
   bool previous_explicit_end_ = true;  // the last document ended with "..."
-  std::string tag_;                  // the resolved tag of the last event
+  std::string tag_;                    // the resolved tag of the last event
 };
 
 }  // namespace linkpage::yaml

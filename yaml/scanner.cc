@@ -1,14 +1,13 @@
 #include "yaml/scanner.h"
 
-#include "yaml/scanner_chars.h"
-
 #include <string>
+
+#include "yaml/scanner_chars.h"
 
 namespace linkpage::yaml {
 namespace {
 
 using namespace chars;  // NOLINT: the scanner's own character classes
-
 
 // An implicit key and its ":" lie on one line, at most this many characters
 // apart.
@@ -23,9 +22,27 @@ bool IsWordChar(char c) {
 bool IsUriChar(char c) {
   if (IsWordChar(c)) return true;
   switch (c) {
-    case '#': case ';': case '/': case '?': case ':': case '@': case '&': case '=':
-    case '+': case '$': case ',': case '_': case '.': case '!': case '~': case '*':
-    case '\'': case '(': case ')': case '[': case ']':
+    case '#':
+    case ';':
+    case '/':
+    case '?':
+    case ':':
+    case '@':
+    case '&':
+    case '=':
+    case '+':
+    case '$':
+    case ',':
+    case '_':
+    case '.':
+    case '!':
+    case '~':
+    case '*':
+    case '\'':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
       return true;
     default:
       return false;
@@ -47,7 +64,8 @@ bool ValidVerbatim(std::string_view tag) {
 }
 
 std::string Nested(int depth) {
-  return "sequences and mappings are nested more than " + std::to_string(depth) + " deep here";
+  return "sequences and mappings are nested more than " + std::to_string(depth) +
+         " deep here";
 }
 
 }  // namespace
@@ -68,7 +86,9 @@ bool Scanner::MisplacedBom() {
     }
   }
   at.index = next_bom_;
-  return Fail(at, "a byte-order mark can stand only at the start of a document, never inside one");
+  return Fail(
+      at,
+      "a byte-order mark can stand only at the start of a document, never inside one");
 }
 
 const Token* Scanner::Peek() {
@@ -86,7 +106,8 @@ void Scanner::Skip() {
   if (head_ >= 64) {
     for (size_t i = 0; i < head_; ++i) {
       if (tokens_[i].buffer >= 0) free_buffers_.push_back(tokens_[i].buffer);
-      if (tokens_[i].suffix_buffer >= 0) free_buffers_.push_back(tokens_[i].suffix_buffer);
+      if (tokens_[i].suffix_buffer >= 0)
+        free_buffers_.push_back(tokens_[i].suffix_buffer);
     }
     tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
     head_ = 0;
@@ -166,9 +187,11 @@ void Scanner::RemoveStaleSimpleKeys() {
     if (!Stale(key)) return;
     if (key.required) {
       const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
-      Fail(key.pos, t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
-                        ? "a plain text at its key's indentation needs a ':' or more indentation"
-                        : "a value at its key's indentation needs a ':' after it, or more indentation");
+      Fail(key.pos,
+           t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
+               ? "a plain text at its key's indentation needs a ':' or more indentation"
+               : "a value at its key's indentation needs a ':' after it, or more "
+                 "indentation");
       return;
     }
     key.possible = false;
@@ -208,7 +231,8 @@ bool Scanner::SaveSimpleKey() {
 bool Scanner::RemoveSimpleKey() {
   SimpleKey& key = simple_keys_.back();
   if (key.possible && key.required) {
-    return Fail(key.pos, "a plain text at its key's indentation needs a ':' or more indentation");
+    return Fail(key.pos,
+                "a plain text at its key's indentation needs a ':' or more indentation");
   }
   key.possible = false;
   return true;
@@ -250,7 +274,9 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   if (number == static_cast<size_t>(-1)) {
     tokens_.push_back(std::move(t));
   } else {
-    tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(head_ + number - tokens_taken_), std::move(t));
+    tokens_.insert(
+        tokens_.begin() + static_cast<std::ptrdiff_t>(head_ + number - tokens_taken_),
+        std::move(t));
   }
   return true;
 }
@@ -295,7 +321,8 @@ bool Scanner::SkipToNextToken() {
       ++pos_.index;
       ++pos_.column;
     }
-    if (At() == '#' && (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
+    if (At() == '#' &&
+        (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
       while (!IsBreakOrEnd(At())) SkipChar();
     }
     if (!IsBreak(At())) return true;
@@ -323,7 +350,9 @@ bool Scanner::FetchNextToken() {
       return Fail(tab_pos_, "a tab cannot indent a line: YAML indents with spaces only");
     }
     if (flow_level_ > 0 && line_indent_ <= indent_ && !AtDocumentMarker()) {
-      return Fail(pos_, "this line of a flow collection must be indented more than the block around it");
+      return Fail(pos_,
+                  "this line of a flow collection must be indented more than the block "
+                  "around it");
     }
   }
   UnrollIndent(pos_.column);
@@ -338,9 +367,12 @@ bool Scanner::FetchNextToken() {
     ok = FetchDirective();
   } else if (AtDocumentMarker()) {
     if (flow_level_ > 0) {
-      return Fail(pos_, "a document marker cannot stand inside a flow collection: close it first");
+      return Fail(
+          pos_,
+          "a document marker cannot stand inside a flow collection: close it first");
     }
-    ok = FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart : TokenType::kDocumentEnd);
+    ok = FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart
+                                         : TokenType::kDocumentEnd);
   } else if (c == '[') {
     ok = FetchFlowCollectionStart(TokenType::kFlowSequenceStart);
   } else if (c == '{') {
@@ -353,9 +385,11 @@ bool Scanner::FetchNextToken() {
     ok = FetchFlowEntry();
   } else if (c == '-' && IsBlankOrEnd(At(1))) {
     ok = FetchBlockEntry();
-  } else if (c == '?' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
+  } else if (c == '?' &&
+             (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
     ok = FetchKey();
-  } else if (c == ':' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && (IsFlowIndicator(At(1)) || json_like_)))) {
+  } else if (c == ':' && (IsBlankOrEnd(At(1)) ||
+                          (flow_level_ > 0 && (IsFlowIndicator(At(1)) || json_like_)))) {
     ok = FetchValue();
   } else if (c == '*') {
     ok = FetchAnchor(TokenType::kAlias);
@@ -368,23 +402,34 @@ bool Scanner::FetchNextToken() {
   } else if (c == '\'' || c == '"') {
     ok = FetchFlowScalar(c == '\'');
   } else {
-    const bool indicator = std::string_view("-?:,[]{}#&*!|>'\"%@`").find(c) != std::string_view::npos;
+    const bool indicator =
+        std::string_view("-?:,[]{}#&*!|>'\"%@`").find(c) != std::string_view::npos;
     const char next = At(1);
-    const bool safe_next = !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
+    const bool safe_next =
+        !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
     if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
       ok = FetchPlainScalar();
     } else if (c == '#') {
       return Fail(pos_, "a comment needs white space before its '#'");
     } else if (c == '|' || c == '>') {
-      return Fail(pos_, std::string("a block scalar ('") + c + "') cannot stand inside a flow collection");
+      return Fail(pos_, std::string("a block scalar ('") + c +
+                            "') cannot stand inside a flow collection");
     } else if (c == '-') {
-      return Fail(pos_, "a '-' item of a block sequence cannot stand inside a flow collection");
+      return Fail(pos_,
+                  "a '-' item of a block sequence cannot stand inside a flow collection");
     } else if (c == '%') {
-      return Fail(pos_, "'%' begins a directive only at the start of a line; put a text that begins with it in quotes");
+      return Fail(pos_,
+                  "'%' begins a directive only at the start of a line; put a text that "
+                  "begins with it in quotes");
     } else if (c == '@' || c == '`') {
-      return Fail(pos_, CharName(text_, pos_.index) + " is reserved and cannot begin a plain text; put the text in quotes");
+      return Fail(
+          pos_, CharName(text_, pos_.index) +
+                    " is reserved and cannot begin a plain text; put the text in quotes");
     } else {
-      return Fail(pos_, CharName(text_, pos_.index) + " cannot begin a value here; put a text that begins with it in quotes");
+      return Fail(
+          pos_,
+          CharName(text_, pos_.index) +
+              " cannot begin a value here; put a text that begins with it in quotes");
     }
   }
   if (!ok) return false;
@@ -457,9 +502,11 @@ bool Scanner::FetchDirective() {
   const size_t name_start = pos_.index;
   while (!IsBlankOrEnd(At())) SkipChar();
   std::string_view name = text_.substr(name_start, pos_.index - name_start);
-  if (name.empty()) return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
+  if (name.empty())
+    return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
   if (name == "YAML") {
-    if (!IsBlank(At())) return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
+    if (!IsBlank(At()))
+      return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
     while (IsBlank(At())) SkipChar();
     const size_t v = pos_.index;
     const Pos vpos = pos_;
@@ -479,7 +526,8 @@ bool Scanner::FetchDirective() {
     t.view = text_.substr(v, pos_.index - v);
     t.start = vpos;
   } else if (name == "TAG") {
-    if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a handle and a prefix");
+    if (!IsBlank(At()))
+      return Fail(pos_, "the %TAG directive needs a handle and a prefix");
     while (IsBlank(At())) SkipChar();
     const size_t h = pos_.index;
     const Pos hpos = pos_;
@@ -492,17 +540,20 @@ bool Scanner::FetchDirective() {
       return Fail(hpos, "a named tag handle ends with '!', as in !e!");
     }
     t.view = text_.substr(h, pos_.index - h);
-    if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (!IsBlank(At()))
+      return Fail(pos_, "the %TAG directive needs a prefix after its handle");
     while (IsBlank(At())) SkipChar();
     t.suffix_buffer = Acquire();
     std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
     if (!ScanTagUri(false, true, prefix)) return false;
-    if (prefix->empty()) return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (prefix->empty())
+      return Fail(pos_, "the %TAG directive needs a prefix after its handle");
     if (IsFlowIndicator((*prefix)[0])) {
       return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
     }
     t.suffix = *prefix;
-    if (!IsBlankOrEnd(At())) return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
+    if (!IsBlankOrEnd(At()))
+      return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
     t.type = TokenType::kTagDirective;
     t.start = hpos;
   } else {
@@ -537,7 +588,8 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
   SkipChar();
   SkipChar();
   t.end = pos_;
-  if (type == TokenType::kDocumentEnd && !ScanToLineEnd("the document end marker '...'")) return false;
+  if (type == TokenType::kDocumentEnd && !ScanToLineEnd("the document end marker '...'"))
+    return false;
   in_document_ = type == TokenType::kDocumentStart;
   if (type == TokenType::kDocumentStart) directives_pending_ = false;
   last_type_ = type;
@@ -563,8 +615,9 @@ bool Scanner::FetchFlowCollectionStart(TokenType type) {
 
 bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   if (flow_level_ == 0) {
-    return Fail(pos_, type == TokenType::kFlowSequenceEnd ? "a ']' without a '[' before it"
-                                                          : "a '}' without a '{' before it");
+    return Fail(pos_, type == TokenType::kFlowSequenceEnd
+                          ? "a ']' without a '[' before it"
+                          : "a '}' without a '{' before it");
   }
   if (!RemoveSimpleKey()) return false;
   DecreaseFlowLevel();
@@ -582,7 +635,9 @@ bool Scanner::FetchFlowCollectionEnd(TokenType type) {
 
 bool Scanner::FetchFlowEntry() {
   if (flow_level_ == 0) {
-    return Fail(pos_, "',' separates entries only inside '[...]' or '{...}'; put a text that begins with it in quotes");
+    return Fail(pos_,
+                "',' separates entries only inside '[...]' or '{...}'; put a text that "
+                "begins with it in quotes");
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = true;
@@ -599,16 +654,23 @@ bool Scanner::FetchFlowEntry() {
 
 bool Scanner::FetchBlockEntry() {
   if (flow_level_ > 0) {
-    return Fail(pos_, "a '-' item of a block sequence cannot stand inside a flow collection");
+    return Fail(pos_,
+                "a '-' item of a block sequence cannot stand inside a flow collection");
   }
   if (!simple_key_allowed_) {
-    return Fail(pos_, "a '-' item cannot begin here: a block sequence starts on a line of its own");
+    return Fail(
+        pos_,
+        "a '-' item cannot begin here: a block sequence starts on a line of its own");
   }
   if (indent_ < pos_.column && !MayStartBlock()) {
-    return Fail(pos_, tab_before_ ? "a tab cannot indent a nested block sequence: use spaces"
-                                  : "a block sequence cannot begin on the line of its key: start it on the next line");
+    return Fail(pos_, tab_before_
+                          ? "a tab cannot indent a nested block sequence: use spaces"
+                          : "a block sequence cannot begin on the line of its key: start "
+                            "it on the next line");
   }
-  if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockSequenceStart, pos_)) return false;
+  if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockSequenceStart,
+                  pos_))
+    return false;
   simple_key_allowed_ = true;
   if (!RemoveSimpleKey()) return false;
   Token t;
@@ -625,13 +687,19 @@ bool Scanner::FetchBlockEntry() {
 bool Scanner::FetchKey() {
   if (flow_level_ == 0) {
     if (!simple_key_allowed_) {
-      return Fail(pos_, "a '?' key cannot begin here: a block mapping starts on a line of its own");
+      return Fail(
+          pos_,
+          "a '?' key cannot begin here: a block mapping starts on a line of its own");
     }
     if (indent_ < pos_.column && !MayStartBlock()) {
-      return Fail(pos_, tab_before_ ? "a tab cannot indent a nested block mapping: use spaces"
-                                    : "a block mapping cannot begin on the line of its key: start it on the next line");
+      return Fail(pos_, tab_before_
+                            ? "a tab cannot indent a nested block mapping: use spaces"
+                            : "a block mapping cannot begin on the line of its key: "
+                              "start it on the next line");
     }
-    if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart, pos_)) return false;
+    if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart,
+                    pos_))
+      return false;
     if (!explicit_keys_.empty()) explicit_keys_.back() = true;
   }
   if (!RemoveSimpleKey()) return false;
@@ -657,29 +725,43 @@ bool Scanner::FetchValue() {
     Token k;
     k.type = TokenType::kKey;
     k.start = k.end = key.pos;
-    tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(head_ + key.token_number - tokens_taken_), std::move(k));
+    tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(
+                                         head_ + key.token_number - tokens_taken_),
+                   std::move(k));
     if (flow_level_ == 0 && indent_ < key.pos.column && !key.may_start_block) {
-      return Fail(key.pos, key.after_tab ? "a tab cannot indent a block mapping: use spaces"
-                                         : "a mapping cannot begin on the line of another key: start it on the next line");
+      return Fail(key.pos, key.after_tab
+                               ? "a tab cannot indent a block mapping: use spaces"
+                               : "a mapping cannot begin on the line of another key: "
+                                 "start it on the next line");
     }
-    if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart, key.pos)) return false;
+    if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart,
+                    key.pos))
+      return false;
     key.possible = false;
     simple_key_allowed_ = false;
     last_value_explicit_ = false;
   } else {
     if (flow_level_ == 0) {
       if (!simple_key_allowed_) {
-        return Fail(pos_, "a ':' cannot stand here: a mapping cannot begin on the line of another key, a key and "
-                          "its ':' must be on one line, and a text with \": \" in it needs quotes");
+        return Fail(
+            pos_,
+            "a ':' cannot stand here: a mapping cannot begin on the line of another key, "
+            "a key and "
+            "its ':' must be on one line, and a text with \": \" in it needs quotes");
       }
       if (indent_ < pos_.column && !MayStartBlock()) {
-        return Fail(pos_, "a block mapping cannot begin on the line of its key: start it on the next line");
+        return Fail(pos_,
+                    "a block mapping cannot begin on the line of its key: start it on "
+                    "the next line");
       }
-      if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart, pos_)) return false;
+      if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart,
+                      pos_))
+        return false;
     }
     simple_key_allowed_ = flow_level_ == 0;
     // Only the value of a '?' key may hold a collection on its own line.
-    last_value_explicit_ = flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
+    last_value_explicit_ =
+        flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
     if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   }
   Token t;
@@ -703,8 +785,9 @@ bool Scanner::FetchAnchor(TokenType type) {
   const size_t name = pos_.index;
   while (!IsBlankOrEnd(At()) && !IsFlowIndicator(At())) SkipChar();
   if (pos_.index == name) {
-    return Fail(t.start, type == TokenType::kAlias ? "an alias needs a name after its '*'"
-                                                   : "an anchor needs a name after its '&'");
+    return Fail(t.start, type == TokenType::kAlias
+                             ? "an alias needs a name after its '*'"
+                             : "an anchor needs a name after its '&'");
   }
   t.view = text_.substr(name, pos_.index - name);
   if (!AfterProperty()) return false;
@@ -739,9 +822,10 @@ bool Scanner::ScanTagUri(bool verbatim, bool directive, std::string* out) {
 
 bool Scanner::AfterProperty() {
   const char c = At();
-  if (IsBlankOrEnd(c) || (flow_level_ > 0 && (c == ',' || c == ']' || c == '}'))) return true;
-  return Fail(pos_, "white space must follow an anchor, an alias or a tag; " + CharName(text_, pos_.index) +
-                        " cannot stand right after one");
+  if (IsBlankOrEnd(c) || (flow_level_ > 0 && (c == ',' || c == ']' || c == '}')))
+    return true;
+  return Fail(pos_, "white space must follow an anchor, an alias or a tag; " +
+                        CharName(text_, pos_.index) + " cannot stand right after one");
 }
 
 bool Scanner::FetchTag() {
@@ -759,7 +843,9 @@ bool Scanner::FetchTag() {
     if (At() != '>') return Fail(pos_, "a verbatim tag '!<...>' needs its closing '>'");
     if (suffix->empty()) return Fail(t.start, "a verbatim tag '!<...>' cannot be empty");
     if (!ValidVerbatim(*suffix)) {
-      return Fail(t.start, "a verbatim tag is a local tag '!name' or a URI with a scheme, such as tag:example.com,2000:x");
+      return Fail(t.start,
+                  "a verbatim tag is a local tag '!name' or a URI with a scheme, such as "
+                  "tag:example.com,2000:x");
     }
     t.suffix = *suffix;
     SkipChar();
@@ -780,7 +866,8 @@ bool Scanner::FetchTag() {
     if (!ScanTagUri(false, false, suffix)) return false;
     t.suffix = *suffix;
     if (t.suffix.empty() && t.view.size() > 1) {
-      return Fail(t.start, "the tag " + std::string(t.view) + " needs a name after its handle");
+      return Fail(t.start,
+                  "the tag " + std::string(t.view) + " needs a name after its handle");
     }
   }
   if (!AfterProperty()) return false;
@@ -793,7 +880,8 @@ bool Scanner::FetchTag() {
 
 bool Scanner::FetchBlockScalar(bool literal) {
   if (pos_.column <= indent_) {
-    return Fail(pos_, "a block scalar must be indented more than the key or item it belongs to");
+    return Fail(
+        pos_, "a block scalar must be indented more than the key or item it belongs to");
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = true;

@@ -224,10 +224,10 @@ class Scanner {
   int line_indent_ = 0;          // the spaces that begin the current line
   bool counting_indent_ = true;  // nothing but spaces so far on this line
   TokenType last_type_ = TokenType::kStreamStart;
-  int last_line_ = 0;            // the line where the last token ended
+  int last_line_ = 0;                 // the line where the last token ended
   bool last_value_explicit_ = false;  // the last ":" followed a "?" key
-  bool json_like_ = false;  // the last token was a quoted scalar or a flow end
-  bool in_document_ = false;  // content or "---" since the start or the last "..."
+  bool json_like_ = false;            // the last token was a quoted scalar or a flow end
+  bool in_document_ = false;         // content or "---" since the start or the last "..."
   bool directives_pending_ = false;  // directives whose "---" is still to come
   // The next byte-order mark in the text not yet passed over as the start
   // of a document; npos when none is left.

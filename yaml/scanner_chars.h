@@ -11,7 +11,9 @@
 namespace linkpage::yaml::chars {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline bool IsHex(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 inline int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 // What a byte can end in a plain text; bit 3 marks a byte that continues
@@ -27,7 +29,9 @@ inline constexpr std::array<uint8_t, 256> kByteClass = [] {
 }();
 
 // The length in bytes of the UTF-8 character that begins with `c`.
-inline size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+inline size_t Utf8Length(unsigned char c) {
+  return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
 
 // A character for a message: 'x', or words when it is not plain ASCII.
 inline std::string CharName(std::string_view text, size_t i) {

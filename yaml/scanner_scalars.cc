@@ -50,12 +50,14 @@ bool Scanner::ScanPlainScalar(Token* t) {
       const char* const first = text_.data() + pos_.index;
       const char* p = first;
       const char* const stop = text_.data() + text_.size();
-      const uint8_t ends = flow_level_ > 0 ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
+      const uint8_t ends =
+          flow_level_ > 0 ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
       int continuations = 0;
       for (; p < stop; ++p) {
         const uint8_t k = kByteClass[static_cast<unsigned char>(*p)];
         if (k & ends) {
-          if (*p == ' ' && p + 1 < stop && p[1] != '#' && !(kByteClass[static_cast<unsigned char>(p[1])] & ends)) {
+          if (*p == ' ' && p + 1 < stop && p[1] != '#' &&
+              !(kByteClass[static_cast<unsigned char>(p[1])] & ends)) {
             continue;  // one space between words stays in the run
           }
           if (!(k & kColon)) break;
@@ -111,7 +113,8 @@ bool Scanner::ScanPlainScalar(Token* t) {
       if (flow_level_ > 0 && line_indent_ <= indent_) break;
     }
   }
-  t->view = t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, end.index - from);
+  t->view =
+      t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, end.index - from);
   t->end = end;
   if (leading_blanks) {
     // The white space taken is the next line's indentation.
@@ -130,9 +133,13 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
 
   while (true) {
     if (AtDocumentMarker()) {
-      return Fail(pos_, "a document marker cannot stand inside a quoted text: the closing quote is missing");
+      return Fail(pos_,
+                  "a document marker cannot stand inside a quoted text: the closing "
+                  "quote is missing");
     }
-    if (AtEnd()) return Fail(t->start, "the file ends inside a quoted text: its closing quote is missing");
+    if (AtEnd())
+      return Fail(t->start,
+                  "the file ends inside a quoted text: its closing quote is missing");
     // Text on this line.
     while (!IsBlankOrEnd(At())) {
       const char c = At();
@@ -153,47 +160,94 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
         int digits = 0;
         char32_t cp = 0;
         switch (e) {
-          case '0': Buf(t)->push_back('\0'); break;
-          case 'a': Buf(t)->push_back('\a'); break;
-          case 'b': Buf(t)->push_back('\b'); break;
-          case 't': case '\t': Buf(t)->push_back('\t'); break;
-          case 'n': Buf(t)->push_back('\n'); break;
-          case 'v': Buf(t)->push_back('\v'); break;
-          case 'f': Buf(t)->push_back('\f'); break;
-          case 'r': Buf(t)->push_back('\r'); break;
-          case 'e': Buf(t)->push_back('\x1B'); break;
-          case ' ': Buf(t)->push_back(' '); break;
-          case '"': Buf(t)->push_back('"'); break;
-          case '/': Buf(t)->push_back('/'); break;
-          case '\\': Buf(t)->push_back('\\'); break;
-          case 'N': AppendUtf8(0x85, Buf(t)); break;
-          case '_': AppendUtf8(0xA0, Buf(t)); break;
-          case 'L': AppendUtf8(0x2028, Buf(t)); break;
-          case 'P': AppendUtf8(0x2029, Buf(t)); break;
-          case 'x': digits = 2; break;
-          case 'u': digits = 4; break;
-          case 'U': digits = 8; break;
+          case '0':
+            Buf(t)->push_back('\0');
+            break;
+          case 'a':
+            Buf(t)->push_back('\a');
+            break;
+          case 'b':
+            Buf(t)->push_back('\b');
+            break;
+          case 't':
+          case '\t':
+            Buf(t)->push_back('\t');
+            break;
+          case 'n':
+            Buf(t)->push_back('\n');
+            break;
+          case 'v':
+            Buf(t)->push_back('\v');
+            break;
+          case 'f':
+            Buf(t)->push_back('\f');
+            break;
+          case 'r':
+            Buf(t)->push_back('\r');
+            break;
+          case 'e':
+            Buf(t)->push_back('\x1B');
+            break;
+          case ' ':
+            Buf(t)->push_back(' ');
+            break;
+          case '"':
+            Buf(t)->push_back('"');
+            break;
+          case '/':
+            Buf(t)->push_back('/');
+            break;
+          case '\\':
+            Buf(t)->push_back('\\');
+            break;
+          case 'N':
+            AppendUtf8(0x85, Buf(t));
+            break;
+          case '_':
+            AppendUtf8(0xA0, Buf(t));
+            break;
+          case 'L':
+            AppendUtf8(0x2028, Buf(t));
+            break;
+          case 'P':
+            AppendUtf8(0x2029, Buf(t));
+            break;
+          case 'x':
+            digits = 2;
+            break;
+          case 'u':
+            digits = 4;
+            break;
+          case 'U':
+            digits = 8;
+            break;
           default:
-            if (static_cast<unsigned char>(e) < 0x21 || static_cast<unsigned char>(e) > 0x7E) {
-              return Fail(esc, "a backslash in a double-quoted text must begin an escape; write '\\\\' for a backslash");
+            if (static_cast<unsigned char>(e) < 0x21 ||
+                static_cast<unsigned char>(e) > 0x7E) {
+              return Fail(esc,
+                          "a backslash in a double-quoted text must begin an escape; "
+                          "write '\\\\' for a backslash");
             }
-            return Fail(esc, "unknown escape '\\" + std::string(1, e) +
-                                 "' in a double-quoted text; write '\\\\' for a backslash");
+            return Fail(esc,
+                        "unknown escape '\\" + std::string(1, e) +
+                            "' in a double-quoted text; write '\\\\' for a backslash");
         }
         SkipChar();
         SkipChar();
         if (digits > 0) {
           for (int i = 0; i < digits; ++i) {
             if (!IsHex(At())) {
-              return Fail(esc, "the escape '\\" + std::string(1, e) + "' needs " + std::to_string(digits) +
-                                   " hexadecimal digits");
+              return Fail(esc, "the escape '\\" + std::string(1, e) + "' needs " +
+                                   std::to_string(digits) + " hexadecimal digits");
             }
             cp = cp * 16 + static_cast<char32_t>(HexValue(At()));
             SkipChar();
           }
           if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-            return Fail(esc, "the escape '" + std::string(text_.substr(esc.index, pos_.index - esc.index)) +
-                                 "' names no character");
+            return Fail(esc,
+                        "the escape '" +
+                            std::string(text_.substr(esc.index, pos_.index - esc.index)) +
+                            "' names no character");
           }
           AppendUtf8(cp, Buf(t));
         }
@@ -205,7 +259,8 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
         int columns = 0;
         for (; p < stop; ++p) {
           const char b = *p;
-          if (b == quote || b == '\\' || b == ' ' || b == '\t' || b == '\n' || b == '\r') break;
+          if (b == quote || b == '\\' || b == ' ' || b == '\t' || b == '\n' || b == '\r')
+            break;
           columns += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
         }
         if (p == text_.data() + c0) {
@@ -250,14 +305,20 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     }
     if (breaks == 0) {
       // Spaces within a line are kept.
-      if ((t->buffer >= 0)) Buf(t)->append(text_.substr(blank_from, pos_.index - blank_from));
+      if ((t->buffer >= 0))
+        Buf(t)->append(text_.substr(blank_from, pos_.index - blank_from));
       continue;
     }
     if (AtDocumentMarker()) {
-      return Fail(pos_, "a document marker cannot stand inside a quoted text: the closing quote is missing");
+      return Fail(pos_,
+                  "a document marker cannot stand inside a quoted text: the closing "
+                  "quote is missing");
     }
-    if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) || (flow_level_ > 0 && line_indent_ <= indent_))) {
-      return Fail(pos_, "a quoted text that goes on over lines must indent them more than its key");
+    if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) ||
+                     (flow_level_ > 0 && line_indent_ <= indent_))) {
+      return Fail(
+          pos_,
+          "a quoted text that goes on over lines must indent them more than its key");
     }
     Own(t, from, content_end);
     if (escaped_break) {
@@ -268,7 +329,8 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
       Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
     }
   }
-  t->view = t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, content_end - from);
+  t->view =
+      t->buffer >= 0 ? std::string_view(*Buf(t)) : text_.substr(from, content_end - from);
   SkipChar();  // the closing quote
   t->end = pos_;
   return true;
@@ -277,7 +339,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
 bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   t->start = pos_;
   t->buffer = Acquire();
-  SkipChar();  // '|' or '>'
+  SkipChar();        // '|' or '>'
   int chomping = 0;  // -1 strip, 0 clip, +1 keep
   int increment = 0;
   for (int i = 0; i < 2; ++i) {
@@ -286,14 +348,18 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
       chomping = c == '+' ? 1 : -1;
       SkipChar();
     } else if (IsDigit(c) && increment == 0) {
-      if (c == '0') return Fail(pos_, "a block scalar's indentation indicator is a digit from 1 to 9");
+      if (c == '0')
+        return Fail(pos_,
+                    "a block scalar's indentation indicator is a digit from 1 to 9");
       increment = c - '0';
       SkipChar();
     }
   }
   if (!IsBlankOrEnd(At())) {
     if (At() == '#') return Fail(pos_, "a comment needs white space before its '#'");
-    return Fail(pos_, "a block scalar's header is '|' or '>', then at most a chomping indicator '+' or '-' and an indentation digit");
+    return Fail(pos_,
+                "a block scalar's header is '|' or '>', then at most a chomping "
+                "indicator '+' or '-' and an indentation digit");
   }
   if (!ScanToLineEnd("a block scalar's header")) return false;
   t->end = pos_;
@@ -328,7 +394,8 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
         if (!content) {
           size_t k = pos_.index;
           while (k < text_.size() && (IsBlank(text_[k]) || IsBreak(text_[k]))) ++k;
-          if (k < text_.size()) return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
+          if (k < text_.size())
+            return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
           while (!AtEnd()) {
             if (IsBreak(At())) {
               SkipBreak();
@@ -340,7 +407,8 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
           break;
         }
       }
-      if (AtEnd() && pos_.column > 0 && pos_.line > header_line && (!known || pos_.column <= indent)) {
+      if (AtEnd() && pos_.column > 0 && pos_.line > header_line &&
+          (!known || pos_.column <= indent)) {
         if (pos_.column > max_empty) max_empty = pos_.column;
         trailing.push_back('\n');
         break;
@@ -356,7 +424,9 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
       indent = AtEnd() ? max_empty : pos_.column;
       if (indent <= parent) indent = parent + 1;
       if (!AtEnd() && pos_.column >= indent && max_empty > pos_.column) {
-        return Fail(pos_, "an empty line at the start of a block scalar has more spaces than its first line of text");
+        return Fail(pos_,
+                    "an empty line at the start of a block scalar has more spaces than "
+                    "its first line of text");
       }
     }
     return true;

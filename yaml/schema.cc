@@ -107,8 +107,8 @@ bool IsTimestamp(std::string_view t) {
   size_t day_len = sc.i - day;
   if (sc.End()) return month_len == 2 && day_len == 2;
   if (!sc.TakeAny("Tt") && !sc.Run(blank, 1)) return false;
-  if (!sc.Run(Digit, 1, 2) || !sc.Take(':') || !sc.Run(Digit, 2, 2) ||
-      !sc.Take(':') || !sc.Run(Digit, 2, 2)) {
+  if (!sc.Run(Digit, 1, 2) || !sc.Take(':') || !sc.Run(Digit, 2, 2) || !sc.Take(':') ||
+      !sc.Run(Digit, 2, 2)) {
     return false;
   }
   if (sc.Take('.')) sc.Run(Digit, 0);
@@ -152,7 +152,9 @@ const char* KindWord(NodeKind kind) {
 
 }  // namespace
 
-bool IsNullText(std::string_view t) { return OneOf(t, {"", "~", "null", "Null", "NULL"}); }
+bool IsNullText(std::string_view t) {
+  return OneOf(t, {"", "~", "null", "Null", "NULL"});
+}
 
 std::string ShortTag(std::string_view tag) {
   if (tag.starts_with(kStandardTagPrefix)) {
@@ -184,8 +186,8 @@ std::string CheckTag(const Node& node) {
     kind = NodeKind::kSequence;
   } else if (OneOf(name, {"map", "set"})) {
     kind = NodeKind::kMapping;
-  } else if (OneOf(name, {"str", "null", "bool", "int", "float", "binary",
-                          "timestamp", "merge", "value", "yaml"})) {
+  } else if (OneOf(name, {"str", "null", "bool", "int", "float", "binary", "timestamp",
+                          "merge", "value", "yaml"})) {
     kind = NodeKind::kScalar;
   } else {
     return "the tag " + shown + " is not a standard YAML tag";
@@ -225,8 +227,9 @@ std::string CheckTag(const Node& node) {
       const Node* entry = Resolve(item);
       if (entry->kind != NodeKind::kMapping || entry->pairs.size() != 1) {
         return "the tag " + shown + " needs mappings of one key each, found " +
-               (entry->kind == NodeKind::kMapping ? "a mapping of " + std::to_string(entry->pairs.size()) + " keys"
-                                                  : Describe(*entry));
+               (entry->kind == NodeKind::kMapping
+                    ? "a mapping of " + std::to_string(entry->pairs.size()) + " keys"
+                    : Describe(*entry));
       }
     }
   }
@@ -269,7 +272,8 @@ bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
       case NodeKind::kSequence:
         out->push_back('[');
         todo.push_back({nullptr, ']'});
-        for (auto it = n->items.rbegin(); it != n->items.rend(); ++it) todo.push_back({*it, 0});
+        for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
+          todo.push_back({*it, 0});
         break;
       case NodeKind::kMapping:
         out->push_back('{');

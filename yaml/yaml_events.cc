@@ -23,13 +23,26 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': out += "\\0"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -44,23 +57,42 @@ std::string Properties(const Event& e) {
 
 std::string Line(const Event& e) {
   switch (e.type) {
-    case EventType::kStreamStart: return "+STR";
-    case EventType::kStreamEnd: return "-STR";
-    case EventType::kDocumentStart: return e.explicit_marker ? "+DOC ---" : "+DOC";
-    case EventType::kDocumentEnd: return e.explicit_marker ? "-DOC ..." : "-DOC";
-    case EventType::kSequenceStart: return std::string("+SEQ") + (e.flow ? " []" : "") + Properties(e);
-    case EventType::kSequenceEnd: return "-SEQ";
-    case EventType::kMappingStart: return std::string("+MAP") + (e.flow ? " {}" : "") + Properties(e);
-    case EventType::kMappingEnd: return "-MAP";
-    case EventType::kAlias: return "=ALI *" + std::string(e.anchor);
+    case EventType::kStreamStart:
+      return "+STR";
+    case EventType::kStreamEnd:
+      return "-STR";
+    case EventType::kDocumentStart:
+      return e.explicit_marker ? "+DOC ---" : "+DOC";
+    case EventType::kDocumentEnd:
+      return e.explicit_marker ? "-DOC ..." : "-DOC";
+    case EventType::kSequenceStart:
+      return std::string("+SEQ") + (e.flow ? " []" : "") + Properties(e);
+    case EventType::kSequenceEnd:
+      return "-SEQ";
+    case EventType::kMappingStart:
+      return std::string("+MAP") + (e.flow ? " {}" : "") + Properties(e);
+    case EventType::kMappingEnd:
+      return "-MAP";
+    case EventType::kAlias:
+      return "=ALI *" + std::string(e.anchor);
     case EventType::kScalar: {
       const char* style = ":";
       switch (e.style) {
-        case ScalarStyle::kPlain: style = ":"; break;
-        case ScalarStyle::kSingleQuoted: style = "'"; break;
-        case ScalarStyle::kDoubleQuoted: style = "\""; break;
-        case ScalarStyle::kLiteral: style = "|"; break;
-        case ScalarStyle::kFolded: style = ">"; break;
+        case ScalarStyle::kPlain:
+          style = ":";
+          break;
+        case ScalarStyle::kSingleQuoted:
+          style = "'";
+          break;
+        case ScalarStyle::kDoubleQuoted:
+          style = "\"";
+          break;
+        case ScalarStyle::kLiteral:
+          style = "|";
+          break;
+        case ScalarStyle::kFolded:
+          style = ">";
+          break;
       }
       return "=VAL" + Properties(e) + " " + style + Escaped(e.value);
     }
@@ -97,7 +129,8 @@ int main(int argc, char** argv) {
     if (!parser.Next(&e)) {
       std::fputs(out.c_str(), stdout);
       const auto& err = parser.error();
-      std::fprintf(stderr, "%s:%d:%d: %s\n", argv[1], err.mark.line, err.mark.column, err.message.c_str());
+      std::fprintf(stderr, "%s:%d:%d: %s\n", argv[1], err.mark.line, err.mark.column,
+                   err.message.c_str());
       return 1;
     }
     out += Line(e);

@@ -32,7 +32,8 @@ class Input {
   bool Line(std::string* line) {
     line->clear();
     for (;;) {
-      const char* nl = static_cast<const char*>(std::memchr(buf_ + pos_, '\n', end_ - pos_));
+      const char* nl =
+          static_cast<const char*>(std::memchr(buf_ + pos_, '\n', end_ - pos_));
       if (nl) {
         size_t n = nl - (buf_ + pos_);
         line->append(buf_ + pos_, n);
@@ -118,7 +119,8 @@ int main() {
       out += "failed ";
       std::string_view message = status.message();
       message = message.substr(0, message.find('\n'));
-      for (unsigned char c : message) out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+      for (unsigned char c : message)
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
