@@ -1,5 +1,6 @@
 #include "yaml/parser.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace linkpage::yaml {
@@ -278,6 +279,21 @@ bool Parser::DocumentEnd(Event* e) {
   return true;
 }
 
+bool Parser::NodeOrEmpty(Event* e, Mark empty_at,
+                         std::initializer_list<TokenType> empty_before, State next,
+                         bool block, bool indentless) {
+  const Token* t = Peek();
+  if (!t) return false;
+  for (TokenType type : empty_before) {
+    if (Is(t, type)) {
+      state_ = next;
+      return Empty(e, empty_at);
+    }
+  }
+  Push(next);
+  return Node(e, block, indentless);
+}
+
 bool Parser::Empty(Event* e, Mark mark) {
   e->type = EventType::kScalar;
   e->mark = mark;
@@ -405,16 +421,10 @@ bool Parser::BlockSequenceEntry(Event* e, bool) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kBlockEntry)) {
-    Mark end = t->end.mark();
+    const Mark at = t->end.mark();
     Skip();
-    t = Peek();
-    if (!t) return false;
-    if (!Is(t, TokenType::kBlockEntry) && !Is(t, TokenType::kBlockEnd)) {
-      Push(kBlockSequenceEntry);
-      return Node(e, true, false);
-    }
-    state_ = kBlockSequenceEntry;
-    return Empty(e, end);
+    return NodeOrEmpty(e, at, {TokenType::kBlockEntry, TokenType::kBlockEnd},
+                       kBlockSequenceEntry, true, false);
   }
   if (Is(t, TokenType::kBlockEnd)) {
     state_ = Pop();
@@ -430,17 +440,12 @@ bool Parser::IndentlessSequenceEntry(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kBlockEntry)) {
-    Mark end = t->end.mark();
+    const Mark at = t->end.mark();
     Skip();
-    t = Peek();
-    if (!t) return false;
-    if (!Is(t, TokenType::kBlockEntry) && !Is(t, TokenType::kKey) &&
-        !Is(t, TokenType::kValue) && !Is(t, TokenType::kBlockEnd)) {
-      Push(kIndentlessSequenceEntry);
-      return Node(e, true, false);
-    }
-    state_ = kIndentlessSequenceEntry;
-    return Empty(e, end);
+    return NodeOrEmpty(e, at,
+                       {TokenType::kBlockEntry, TokenType::kKey, TokenType::kValue,
+                        TokenType::kBlockEnd},
+                       kIndentlessSequenceEntry, true, false);
   }
   state_ = Pop();
   Close(e, EventType::kSequenceEnd, t->start.mark());
@@ -451,17 +456,10 @@ bool Parser::BlockMappingKey(Event* e, bool) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kKey)) {
-    Mark end = t->end.mark();
+    const Mark at = t->end.mark();
     Skip();
-    t = Peek();
-    if (!t) return false;
-    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) &&
-        !Is(t, TokenType::kBlockEnd)) {
-      Push(kBlockMappingValue);
-      return Node(e, true, true);
-    }
-    state_ = kBlockMappingValue;
-    return Empty(e, end);
+    return NodeOrEmpty(e, at, {TokenType::kKey, TokenType::kValue, TokenType::kBlockEnd},
+                       kBlockMappingValue, true, true);
   }
   if (Is(t, TokenType::kValue)) {
     // A ':' with no key before it: the key is empty.
@@ -487,17 +485,10 @@ bool Parser::BlockMappingValue(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kValue)) {
-    Mark end = t->start.mark();
+    const Mark at = t->start.mark();
     Skip();
-    t = Peek();
-    if (!t) return false;
-    if (!Is(t, TokenType::kKey) && !Is(t, TokenType::kValue) &&
-        !Is(t, TokenType::kBlockEnd)) {
-      Push(kBlockMappingKey);
-      return Node(e, true, true);
-    }
-    state_ = kBlockMappingKey;
-    return Empty(e, end);
+    return NodeOrEmpty(e, at, {TokenType::kKey, TokenType::kValue, TokenType::kBlockEnd},
+                       kBlockMappingKey, true, true);
   }
   state_ = kBlockMappingKey;
   return Empty(e, last_end_);
@@ -558,16 +549,10 @@ bool Parser::FlowSequenceEntryMappingValue(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kValue)) {
-    Mark end = t->end.mark();
+    const Mark at = t->end.mark();
     Skip();
-    t = Peek();
-    if (!t) return false;
-    if (!Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowSequenceEnd)) {
-      Push(kFlowSequenceEntryMappingEnd);
-      return Node(e, false, false);
-    }
-    state_ = kFlowSequenceEntryMappingEnd;
-    return Empty(e, end);
+    return NodeOrEmpty(e, at, {TokenType::kFlowEntry, TokenType::kFlowSequenceEnd},
+                       kFlowSequenceEntryMappingEnd, false, false);
   }
   state_ = kFlowSequenceEntryMappingEnd;
   return Empty(e, last_end_);
@@ -596,17 +581,11 @@ bool Parser::FlowMappingKey(Event* e, bool first) {
       if (!t) return false;
     }
     if (Is(t, TokenType::kKey)) {
-      Mark end = t->end.mark();
+      const Mark at = t->end.mark();
       Skip();
-      t = Peek();
-      if (!t) return false;
-      if (!Is(t, TokenType::kValue) && !Is(t, TokenType::kFlowEntry) &&
-          !Is(t, TokenType::kFlowMappingEnd)) {
-        Push(kFlowMappingValue);
-        return Node(e, false, false);
-      }
-      state_ = kFlowMappingValue;
-      return Empty(e, end);
+      return NodeOrEmpty(
+          e, at, {TokenType::kValue, TokenType::kFlowEntry, TokenType::kFlowMappingEnd},
+          kFlowMappingValue, false, false);
     }
     if (Is(t, TokenType::kValue)) {
       state_ = kFlowMappingValue;
@@ -631,16 +610,10 @@ bool Parser::FlowMappingValue(Event* e, bool empty) {
     return Empty(e, t->start.mark());
   }
   if (Is(t, TokenType::kValue)) {
-    Mark end = t->start.mark();
+    const Mark at = t->start.mark();
     Skip();
-    t = Peek();
-    if (!t) return false;
-    if (!Is(t, TokenType::kFlowEntry) && !Is(t, TokenType::kFlowMappingEnd)) {
-      Push(kFlowMappingKey);
-      return Node(e, false, false);
-    }
-    state_ = kFlowMappingKey;
-    return Empty(e, end);
+    return NodeOrEmpty(e, at, {TokenType::kFlowEntry, TokenType::kFlowMappingEnd},
+                       kFlowMappingKey, false, false);
   }
   state_ = kFlowMappingKey;
   return Empty(e, t->start.mark());

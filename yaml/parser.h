@@ -7,6 +7,7 @@
 #ifndef LINKPAGE_YAML_PARSER_H_
 #define LINKPAGE_YAML_PARSER_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -117,6 +118,11 @@ class Parser {
 
   bool Directives();
   bool Empty(Event* e, Mark mark);
+  // The node that comes next, to be followed by `next`; or, when the next
+  // token is one of `empty_before`, an empty scalar at `empty_at` and then
+  // `next`.
+  bool NodeOrEmpty(Event* e, Mark empty_at, std::initializer_list<TokenType> empty_before,
+                   State next, bool block, bool indentless);
   bool Open(Event* e, EventType type, Mark mark);
   void Close(Event* e, EventType type, Mark mark);
   void Push(State s) { states_.push_back(s); }

@@ -449,6 +449,16 @@ bool Scanner::FetchNextToken() {
   return true;
 }
 
+void Scanner::PushIndicator(TokenType type, bool json_like) {
+  Token& t = tokens_.emplace_back();
+  t.type = type;
+  t.start = pos_;
+  SkipChar();
+  t.end = pos_;
+  last_type_ = type;
+  json_like_ = json_like;
+}
+
 bool Scanner::FetchStreamStart() {
   stream_start_produced_ = true;
   indent_ = -1;
@@ -600,16 +610,9 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
 
 bool Scanner::FetchFlowCollectionStart(TokenType type) {
   if (!SaveSimpleKey()) return false;
-  Token t;
-  t.type = type;
-  t.start = pos_;
   if (!IncreaseFlowLevel(pos_, type == TokenType::kFlowMappingStart)) return false;
   simple_key_allowed_ = true;
-  SkipChar();
-  t.end = pos_;
-  last_type_ = type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
+  PushIndicator(type, false);
   return true;
 }
 
@@ -622,14 +625,7 @@ bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   if (!RemoveSimpleKey()) return false;
   DecreaseFlowLevel();
   simple_key_allowed_ = false;
-  Token t;
-  t.type = type;
-  t.start = pos_;
-  SkipChar();
-  t.end = pos_;
-  last_type_ = type;
-  json_like_ = true;
-  tokens_.push_back(std::move(t));
+  PushIndicator(type, true);
   return true;
 }
 
@@ -641,14 +637,7 @@ bool Scanner::FetchFlowEntry() {
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = true;
-  Token t;
-  t.type = TokenType::kFlowEntry;
-  t.start = pos_;
-  SkipChar();
-  t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
+  PushIndicator(TokenType::kFlowEntry, false);
   return true;
 }
 
@@ -673,14 +662,7 @@ bool Scanner::FetchBlockEntry() {
     return false;
   simple_key_allowed_ = true;
   if (!RemoveSimpleKey()) return false;
-  Token t;
-  t.type = TokenType::kBlockEntry;
-  t.start = pos_;
-  SkipChar();
-  t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
+  PushIndicator(TokenType::kBlockEntry, false);
   return true;
 }
 
@@ -704,14 +686,7 @@ bool Scanner::FetchKey() {
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = flow_level_ == 0;
-  Token t;
-  t.type = TokenType::kKey;
-  t.start = pos_;
-  SkipChar();
-  t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
+  PushIndicator(TokenType::kKey, false);
   return true;
 }
 
@@ -764,14 +739,7 @@ bool Scanner::FetchValue() {
         flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
     if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   }
-  Token t;
-  t.type = TokenType::kValue;
-  t.start = pos_;
-  SkipChar();
-  t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
+  PushIndicator(TokenType::kValue, false);
   return true;
 }
 

@@ -137,6 +137,8 @@ class Scanner {
   void UnrollIndent(int column);
   bool MayStartBlock() const;
 
+  // Takes the one-character indicator at hand as a token of `type`.
+  void PushIndicator(TokenType type, bool json_like);
   bool FetchStreamStart();
   bool FetchStreamEnd();
   bool FetchDirective();
