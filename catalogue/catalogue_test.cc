@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/key_rule_exceptions.h"
 #include "catalogue/sources.h"
 
 namespace catalogue {
@@ -61,23 +62,6 @@ std::string KeyOf(std::string_view title) {
   }
   return key;
 }
-
-// The rows whose key is not the one their title gives.
-const std::set<std::string_view> kKeyRuleExceptions = {
-    "amazoniam",
-    "delicious",
-    "dependencycheck",
-    "ferrarinv",
-    "handshake_protocol",
-    "hive_blockchain",
-    "mongoosedotws",
-    "sat1",
-    "spoj",
-    "spring_creators",
-    "tcs",
-    "uniqlo_ja",
-    "warnerbros",
-};
 
 struct FixedRow {
   std::string_view key, title, hex;
@@ -163,7 +147,7 @@ TEST(CatalogueTest, EveryRowHasItsForms) {
   const std::string marks = " !#&'+-./:_";
   for (const Icon* row : Rows()) {
     SCOPED_TRACE(std::string(row->Slug));
-    if (kKeyRuleExceptions.count(row->Slug) == 0) {
+    if (catalogue::kKeyRuleExceptions.count(row->Slug) == 0) {
       EXPECT_EQ(KeyOf(row->Title), row->Slug);
     }
 

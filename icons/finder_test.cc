@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/key_rule_exceptions.h"
 
 namespace icons {
 namespace {
@@ -29,19 +30,7 @@ std::vector<std::string> Keys(const std::vector<const Icon*>& icons, std::size_t
 // Every row whose key follows from its title proves the key rule and the
 // accent table; the rows named here have keys of their own.
 TEST(KeyForTest, GivesTheKeyOfEveryRowThatFollowsTheRule) {
-  const std::set<std::string_view> own_keys = {"amazoniam",
-                                               "delicious",
-                                               "dependencycheck",
-                                               "ferrarinv",
-                                               "handshake_protocol",
-                                               "hive_blockchain",
-                                               "mongoosedotws",
-                                               "sat1",
-                                               "spoj",
-                                               "spring_creators",
-                                               "tcs",
-                                               "uniqlo_ja",
-                                               "warnerbros"};
+  const std::set<std::string_view>& own_keys = catalogue::kKeyRuleExceptions;
   int checked = 0;
   for (const Icon* row : catalogue::Rows()) {
     if (own_keys.count(row->Slug)) continue;
