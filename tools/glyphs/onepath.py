@@ -82,26 +82,7 @@ def _arc_to_cubics(p0, rx, ry, rotation, large, sweep, p1):
         return [(p0, p1, p1)]
     if p0 == p1:
         return []
-    phi = math.radians(rotation)
-    cos, sin = math.cos(phi), math.sin(phi)
-    dx, dy = (p0[0] - p1[0]) / 2, (p0[1] - p1[1]) / 2
-    x1, y1 = cos * dx + sin * dy, -sin * dx + cos * dy
-    lam = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry)
-    if lam > 1:
-        rx, ry = rx * math.sqrt(lam), ry * math.sqrt(lam)
-    num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1
-    den = rx * rx * y1 * y1 + ry * ry * x1 * x1
-    coef = math.sqrt(max(0.0, num / den)) * (1 if large != sweep else -1)
-    cx1, cy1 = coef * rx * y1 / ry, -coef * ry * x1 / rx
-    cx = cos * cx1 - sin * cy1 + (p0[0] + p1[0]) / 2
-    cy = sin * cx1 + cos * cy1 + (p0[1] + p1[1]) / 2
-    t1 = math.atan2((y1 - cy1) / ry, (x1 - cx1) / rx)
-    t2 = math.atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx)
-    delta = t2 - t1
-    if sweep and delta < 0:
-        delta += 2 * math.pi
-    elif not sweep and delta > 0:
-        delta -= 2 * math.pi
+    cx, cy, rx, ry, cos, sin, t1, delta = svgpath.arc_center(p0, rx, ry, rotation, large, sweep, p1)
     pieces = max(1, math.ceil(abs(delta) / (math.pi / 2) - 1e-9))
     step = delta / pieces
     k = 4 / 3 * math.tan(step / 4)

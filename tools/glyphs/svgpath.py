@@ -279,11 +279,11 @@ def end_points(d):
         yield seg[-1]
 
 
-def _arc_points(p0, rx, ry, rotation, large, sweep, p1, steps):
-    """Points along an arc, from its end-point form (SVG's own algorithm)."""
-    rx, ry = abs(rx), abs(ry)
-    if rx == 0 or ry == 0 or p0 == p1:
-        return [p1]
+def arc_center(p0, rx, ry, rotation, large, sweep, p1):
+    """An arc's centre form from its end-point form (SVG's own algorithm):
+    (cx, cy, rx, ry, cos, sin, t1, delta), the radii scaled up where they
+    cannot reach, the angles in radians. Both radii must be non-zero and
+    the end points apart."""
     phi = math.radians(rotation)
     cos, sin = math.cos(phi), math.sin(phi)
     dx, dy = (p0[0] - p1[0]) / 2, (p0[1] - p1[1]) / 2
@@ -304,6 +304,15 @@ def _arc_points(p0, rx, ry, rotation, large, sweep, p1, steps):
         delta += 2 * math.pi
     elif not sweep and delta > 0:
         delta -= 2 * math.pi
+    return cx, cy, rx, ry, cos, sin, t1, delta
+
+
+def _arc_points(p0, rx, ry, rotation, large, sweep, p1, steps):
+    """Points along an arc, from its end-point form."""
+    rx, ry = abs(rx), abs(ry)
+    if rx == 0 or ry == 0 or p0 == p1:
+        return [p1]
+    cx, cy, rx, ry, cos, sin, t1, delta = arc_center(p0, rx, ry, rotation, large, sweep, p1)
     out = []
     for k in range(1, steps + 1):
         t = t1 + delta * k / steps
