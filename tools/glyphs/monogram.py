@@ -290,37 +290,5 @@ class Font:
                 def page(pt):
                     return (svgpath.fixed(ox + (pt[0] + dx) * s),
                             svgpath.fixed(oy - pt[1] * s))
-                cur = page(c["start"])
-                out.letter("M")
-                out.fixed(cur[0])
-                out.fixed(cur[1])
-                start = cur
-                segments = c["segments"]
-                # A final line back to the start is what "z" draws anyway.
-                if segments and segments[-1][0] == "L" and page(segments[-1][1][0]) == start:
-                    segments = segments[:-1]
-                for kind, ps in segments:
-                    qs = [page(p) for p in ps]
-                    if kind == "L":
-                        end = qs[0]
-                        if end == cur:
-                            continue
-                        if end[1] == cur[1]:
-                            out.repeat("h")
-                            out.fixed(end[0] - cur[0])
-                        elif end[0] == cur[0]:
-                            out.repeat("v")
-                            out.fixed(end[1] - cur[1])
-                        else:
-                            out.repeat("l")
-                            out.fixed(end[0] - cur[0])
-                            out.fixed(end[1] - cur[1])
-                    else:
-                        out.repeat("c")
-                        for q in qs:
-                            out.fixed(q[0] - cur[0])
-                            out.fixed(q[1] - cur[1])
-                        end = qs[-1]
-                    cur = end
-                out.letter("z")
+                out.contour(page(c["start"]), [(kind, [page(p) for p in ps]) for kind, ps in c["segments"]])
         return out.text()

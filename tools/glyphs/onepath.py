@@ -399,35 +399,5 @@ def write(contours, placement):
         def page(pt):
             x, y = placement.point(*pt)
             return (svgpath.fixed(x), svgpath.fixed(y))
-        cur = page(start)
-        first = cur
-        out.letter("M")
-        out.fixed(cur[0])
-        out.fixed(cur[1])
-        # A last line back to the start is what "z" draws anyway.
-        if segs and segs[-1][0] == "L" and page(segs[-1][1]) == first:
-            segs = segs[:-1]
-        for s in segs:
-            qs = [page(p) for p in s[1:]]
-            end = qs[-1]
-            if s[0] == "L":
-                if end == cur:
-                    continue
-                if end[1] == cur[1]:
-                    out.repeat("h")
-                    out.fixed(end[0] - cur[0])
-                elif end[0] == cur[0]:
-                    out.repeat("v")
-                    out.fixed(end[1] - cur[1])
-                else:
-                    out.repeat("l")
-                    out.fixed(end[0] - cur[0])
-                    out.fixed(end[1] - cur[1])
-            else:
-                out.repeat("c")
-                for q in qs:
-                    out.fixed(q[0] - cur[0])
-                    out.fixed(q[1] - cur[1])
-            cur = end
-        out.letter("z")
+        out.contour(page(start), [(seg[0], [page(p) for p in seg[1:]]) for seg in segs])
     return out.text()

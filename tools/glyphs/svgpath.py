@@ -123,6 +123,41 @@ class Writer:
     def fixed(self, q):
         self.num(number(q))
 
+    def contour(self, start, steps):
+        """One closed contour: an absolute moveto to `start`, then each step
+        relative to the rounded current point, then "z". `steps` are (kind,
+        points), "L" with one point or "C" with three, all already placed
+        and rounded. A last line back to the start is what "z" draws
+        anyway, so it is left out."""
+        cur = start
+        self.letter("M")
+        self.fixed(cur[0])
+        self.fixed(cur[1])
+        if steps and steps[-1][0] == "L" and steps[-1][1][0] == start:
+            steps = steps[:-1]
+        for kind, qs in steps:
+            end = qs[-1]
+            if kind == "L":
+                if end == cur:
+                    continue
+                if end[1] == cur[1]:
+                    self.repeat("h")
+                    self.fixed(end[0] - cur[0])
+                elif end[0] == cur[0]:
+                    self.repeat("v")
+                    self.fixed(end[1] - cur[1])
+                else:
+                    self.repeat("l")
+                    self.fixed(end[0] - cur[0])
+                    self.fixed(end[1] - cur[1])
+            else:
+                self.repeat("c")
+                for q in qs:
+                    self.fixed(q[0] - cur[0])
+                    self.fixed(q[1] - cur[1])
+            cur = end
+        self.letter("z")
+
     def text(self):
         return "".join(self.parts)
 
