@@ -357,7 +357,6 @@ bool Scanner::FetchNextToken() {
   }
   UnrollIndent(pos_.column);
 
-  const Pos start = pos_;
   bool ok;
   const char c = At();
   if (AtEnd()) {
@@ -433,7 +432,6 @@ bool Scanner::FetchNextToken() {
     }
   }
   if (!ok) return false;
-  (void)start;
   if (next_bom_ < pos_.index) return MisplacedBom();
   const TokenType last = tokens_.back().type;
   if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
