@@ -3,6 +3,8 @@
 #define LINKPAGE_MAIN_LINK_FILE_H_
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +21,23 @@ inline constexpr std::size_t kMaxLinkFileBytes = std::size_t{16} << 20;
 // The most problems that a failure lists.
 inline constexpr std::size_t kMaxProblems = 100;
 
+// The optional top-level `page` block: the page's own owner, look and
+// words. A key that the block leaves out is empty here and takes the
+// template's value on the page.
+struct PageSettings {
+  std::string Handle;       // "handle": the owner's handle, without the "@"
+  std::string Title;        // "title": the page title (default: the handle)
+  std::string Avatar;       // "avatar": an https or relative address, used as written
+  std::string Gravatar;     // "gravatar": an e-mail address the avatar is made from
+  std::string Description;  // "description": a short text under the handle
+  std::string Lang;         // "lang": the page's language tag
+  std::string Stylesheet;   // "stylesheet": "complete" (the default) or "source"
+  std::string Theme;        // "theme": one of site::ThemeNames() (default: the first)
+};
+
 struct LinkFile {
-  std::vector<Link> Links;  // in the order of the file
+  std::vector<Link> Links;           // in the order of the file
+  std::optional<PageSettings> Page;  // set when the file has a `page` block
 };
 
 // Decodes the first YAML document of `bytes`, the whole content of the file
