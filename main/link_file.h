@@ -32,7 +32,7 @@ struct PageSettings {
   std::string Description;  // "description": a short text under the handle
   std::string Lang;         // "lang": the page's language tag
   std::string Stylesheet;   // "stylesheet": "complete" (the default) or "source"
-  std::string Theme;        // "theme": one of site::ThemeNames() (default: the first)
+  std::string Theme;        // "theme": one of kThemeNames (default: the first)
 };
 
 struct LinkFile {

@@ -10,16 +10,9 @@
 
 namespace site {
 
-// The names of the looks that `page: {theme: NAME}` selects, the default
-// first.
-std::span<const std::string_view> ThemeNames();
-
-// True when `name` is one of ThemeNames().
-bool IsTheme(std::string_view name);
-
-// The whole stylesheet of a page in `theme` (one of ThemeNames()) that draws
-// glyphs of the colours `hexes` (six hex digits each, as the catalogue has
-// them, in any order, repeats allowed).
+// The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames)
+// that draws glyphs of the colours `hexes` (six upper-case hex digits each,
+// as the catalogue has them, in any order, repeats allowed).
 std::string CompleteStylesheet(std::string_view theme, std::span<const std::string_view> hexes);
 
 }  // namespace site
