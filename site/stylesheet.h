@@ -4,16 +4,27 @@
 #ifndef LINKPAGE_SITE_STYLESHEET_H_
 #define LINKPAGE_SITE_STYLESHEET_H_
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace site {
 
-// The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames)
-// that draws glyphs of the colours `hexes` (six upper-case hex digits each,
-// as the catalogue has them, in any order, repeats allowed).
+// The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames;
+// any other name gives the default's) that draws glyphs of the colours
+// `hexes` (six hex digits each, as the catalogue has them, in any order,
+// repeats allowed; any other text is passed over).
 std::string CompleteStylesheet(std::string_view theme, std::span<const std::string_view> hexes);
+
+// The WCAG 2 contrast ratio of two opaque colours, 0xRRGGBB each.
+double Contrast(std::uint32_t a, std::uint32_t b);
+
+// Whether a glyph of colour `rgb` keeps its brand colour in `scheme`
+// ("light" or "dark") of `theme`: it reads at 3:1 or more on the card at
+// rest and under the pointer. A glyph that does not is outlined in the
+// card's text colour.
+bool KeepsBrandColour(std::string_view theme, std::string_view scheme, std::uint32_t rgb);
 
 }  // namespace site
 
