@@ -113,7 +113,8 @@ double Contrast(std::uint32_t a, std::uint32_t b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool KeepsBrandColour(std::string_view theme, std::string_view scheme, std::uint32_t rgb) {
+bool KeepsBrandColour(std::string_view theme, std::string_view scheme,
+                      std::uint32_t rgb) {
   theme = KnownTheme(theme);
   for (std::string_view card : {"surface0", "surface2"}) {
     std::optional<std::uint32_t> ground = Colour(theme, scheme, card);
@@ -122,7 +123,8 @@ bool KeepsBrandColour(std::string_view theme, std::string_view scheme, std::uint
   return true;
 }
 
-std::string CompleteStylesheet(std::string_view theme, std::span<const std::string_view> hexes) {
+std::string CompleteStylesheet(std::string_view theme,
+                               std::span<const std::string_view> hexes) {
   theme = KnownTheme(theme);
   std::string out(kExpandedStylesheet);
   AppendPalette(out, theme);

@@ -15,7 +15,8 @@ namespace site {
 // any other name gives the default's) that draws glyphs of the colours
 // `hexes` (six hex digits each, as the catalogue has them, in any order,
 // repeats allowed; any other text is passed over).
-std::string CompleteStylesheet(std::string_view theme, std::span<const std::string_view> hexes);
+std::string CompleteStylesheet(std::string_view theme,
+                               std::span<const std::string_view> hexes);
 
 // The WCAG 2 contrast ratio of two opaque colours, 0xRRGGBB each.
 double Contrast(std::uint32_t a, std::uint32_t b);

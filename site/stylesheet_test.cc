@@ -42,8 +42,9 @@ TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
     EXPECT_EQ(Sheet(theme, {"181717"}).rfind(kExpandedStylesheet, 0), 0u) << theme;
   }
   // It styles the classes of both pages.
-  for (std::string_view rule : {".bg-surface0{", ".hover\\:text-blue:hover{", ".text-subtext1{",
-                                ".underline{", ".dark\\:mocha{", ".latte{", "nav>a[href]{"}) {
+  for (std::string_view rule :
+       {".bg-surface0{", ".hover\\:text-blue:hover{", ".text-subtext1{", ".underline{",
+        ".dark\\:mocha{", ".latte{", "nav>a[href]{"}) {
     EXPECT_TRUE(Has(kExpandedStylesheet, rule)) << rule;
   }
   EXPECT_EQ(Sheet("default", {}), kExpandedStylesheet);
@@ -74,15 +75,17 @@ TEST(CompleteStylesheet, OutlinesOnlyTheColoursThatFadeInEachScheme) {
     EXPECT_EQ(!Has(light, selector), c.light) << c.hex;
     EXPECT_EQ(!Has(dark, selector), c.dark) << c.hex;
   }
-  EXPECT_TRUE(Has(sheet, "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;"
-                         "paint-order:stroke}"));
+  EXPECT_TRUE(Has(sheet,
+                  "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;"
+                  "paint-order:stroke}"));
 }
 
 TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
   std::string once = Sheet("default", {"181717"});
   EXPECT_NE(once, kExpandedStylesheet);
-  EXPECT_EQ(Sheet("default", {"181717", "181717", "", "#181717", "18171", "GGGGGG", "181717"}),
-            once);
+  EXPECT_EQ(
+      Sheet("default", {"181717", "181717", "", "#181717", "18171", "GGGGGG", "181717"}),
+      once);
   // Listed in one order whatever the page's order.
   EXPECT_EQ(Sheet("default", {"FFFFFF", "181717", "0138A4"}),
             Sheet("default", {"0138A4", "FFFFFF", "181717"}));
@@ -106,7 +109,8 @@ TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines
     for (std::string_view scheme : {"light", "dark"}) {
       std::uint32_t surface0 = 0;
       for (const ThemeColour& c : kThemeColours) {
-        if (c.theme == theme && c.scheme == scheme && c.name == "surface0") surface0 = c.rgb;
+        if (c.theme == theme && c.scheme == scheme && c.name == "surface0")
+          surface0 = c.rgb;
       }
       EXPECT_FALSE(KeepsBrandColour(theme, scheme, surface0)) << theme << " " << scheme;
     }
@@ -125,10 +129,14 @@ TEST(ThemeColours, EveryThemeIsWholeAndReadable) {
         ADD_FAILURE() << theme << " " << scheme << " has no " << name;
         return 0;
       };
-      EXPECT_GE(Contrast(colour("text"), colour("surface0")), 4.5) << theme << " " << scheme;
-      EXPECT_GE(Contrast(colour("blue"), colour("surface2")), 4.5) << theme << " " << scheme;
-      EXPECT_GE(Contrast(colour("lavender"), colour("base")), 4.5) << theme << " " << scheme;
-      EXPECT_GE(Contrast(colour("subtext1"), colour("base")), 4.5) << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("text"), colour("surface0")), 4.5)
+          << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("blue"), colour("surface2")), 4.5)
+          << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("lavender"), colour("base")), 4.5)
+          << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("subtext1"), colour("base")), 4.5)
+          << theme << " " << scheme;
       colour("overlay0");
     }
   }
