@@ -78,11 +78,13 @@ function avatarBox({ addBase }) {
 // of the glyph on both sides, so that it stays centred, and wraps, at a
 // word or inside a long one; a card grows from its 64 px to hold it, and the
 // glyph stays centred at its left. "a[href]" outweighs the height utility.
+// The handle and the description keep 1rem from the edges and break too.
 function phones({ addBase }) {
   addBase({
     nav: { width: "calc(100% - 2rem)" },
     "nav > a[href]": { height: "auto", minHeight: "4rem" },
     "nav > a > span": { minWidth: "0", marginInline: "3.25rem", textAlign: "center", overflowWrap: "anywhere" },
+    "header > p": { paddingInline: "1rem" },
     "header > p, footer": { overflowWrap: "anywhere" },
   });
 }
