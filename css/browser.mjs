@@ -22,12 +22,18 @@ export const chromiumArgs = [
   "--disable-sync",
 ];
 
-// A stand-in for the avatar, served for any request that isAvatar() accepts.
-export const avatar =
-  '<svg xmlns="http://www.w3.org/2000/svg" width="125" height="125" viewBox="0 0 125 125">' +
-  '<rect width="125" height="125" fill="#8c8fa1"/>' +
-  '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
-  '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>';
+// A stand-in for the avatar, served for any request that isAvatar() accepts:
+// 125 px square, or as many px as the address's size query asks.
+export function avatarFor(url) {
+  const size = /[?&]s=(\d+)/.exec(url)?.[1] ?? "125";
+  return (
+    `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 125 125">` +
+    '<rect width="125" height="125" fill="#8c8fa1"/>' +
+    '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
+    '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>'
+  );
+}
+export const avatar = avatarFor("?s=125");
 
 export function isAvatar(url) {
   return /\/avatar\/[0-9a-f]+\?s=\d+$/.test(url);
