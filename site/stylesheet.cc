@@ -123,38 +123,46 @@ bool KeepsBrandColour(std::string_view theme, std::string_view scheme,
   return true;
 }
 
+std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
+                           std::string_view name) {
+  return Colour(KnownTheme(theme), scheme, name).value_or(0);
+}
+
+std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
+                          std::span<const std::string_view> hexes,
+                          std::string_view prefix) {
+  theme = KnownTheme(theme);
+  std::vector<std::string_view> faint;
+  for (std::string_view hex : hexes) {
+    std::optional<std::uint32_t> rgb = ParseHex(hex);
+    if (rgb && !KeepsBrandColour(theme, scheme, *rgb)) faint.push_back(hex);
+  }
+  std::sort(faint.begin(), faint.end());
+  faint.erase(std::unique(faint.begin(), faint.end()), faint.end());
+  std::string out;
+  for (std::string_view hex : faint) {
+    if (!out.empty()) out += ',';
+    out += prefix;
+    out += "path[fill=\"#";
+    out += hex;
+    out += "\"]";
+  }
+  if (!out.empty()) out += kOutline;
+  return out;
+}
+
 std::string CompleteStylesheet(std::string_view theme,
                                std::span<const std::string_view> hexes) {
   theme = KnownTheme(theme);
   std::string out(kExpandedStylesheet);
   AppendPalette(out, theme);
-
-  std::vector<std::string_view> colours;
-  for (std::string_view hex : hexes) {
-    if (ParseHex(hex)) colours.push_back(hex);
-  }
-  std::sort(colours.begin(), colours.end());
-  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-
   for (const Scheme& scheme : kSchemes) {
-    bool any = false;
-    for (std::string_view hex : colours) {
-      if (KeepsBrandColour(theme, scheme.name, *ParseHex(hex))) continue;
-      if (any) {
-        out += ',';
-      } else {
-        out += scheme.media;
-        out += '{';
-        any = true;
-      }
-      out += "a>svg>path[fill=\"#";
-      out += hex;
-      out += "\"]";
-    }
-    if (any) {
-      out += kOutline;
-      out += '}';
-    }
+    std::string rule = GlyphOutlines(theme, scheme.name, hexes, "a>svg>");
+    if (rule.empty()) continue;
+    out += scheme.media;
+    out += '{';
+    out += rule;
+    out += '}';
   }
   return out;
 }

@@ -27,6 +27,19 @@ double Contrast(std::uint32_t a, std::uint32_t b);
 // card's text colour.
 bool KeepsBrandColour(std::string_view theme, std::string_view scheme, std::uint32_t rgb);
 
+// The colour `name` ("base", "surface0", "text", ...) of `scheme` ("light"
+// or "dark") of `theme` (any other name: the default's), 0xRRGGBB; 0 for a
+// name that no theme has.
+std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
+                           std::string_view name);
+
+// The rule that outlines, in `scheme` of `theme`, the glyphs of `hexes`
+// that do not keep their brand colour there: `prefix` before each
+// `path[fill="#HEX"]` selector; empty when every one keeps it.
+std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
+                          std::span<const std::string_view> hexes,
+                          std::string_view prefix);
+
 }  // namespace site
 
 #endif  // LINKPAGE_SITE_STYLESHEET_H_
