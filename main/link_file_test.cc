@@ -340,6 +340,7 @@ TEST(LinkFileTest, Documents) {
 // Lists that a reader can get wrong in YAML's finer rules: each as YAML
 // reads it, or refused.
 TEST(LinkFileTest, FinerRules) {
+  const std::string bom = "\xEF\xBB\xBF";
   Check({
       {"a bare dash in a zero-indented sequence",
        "links:\n-\n- name: b\n",
@@ -408,6 +409,31 @@ TEST(LinkFileTest, FinerRules) {
        {"links.yaml:2:10: a byte-order mark can stand only at the start of a document, "
         "never inside one",
         "- name: a\xEF\xBB\xBF", "         ^"}},
+      // Quoted texts may hold byte-order marks as content, on any of their
+      // lines; plain and block texts and comments may not.
+      {"byte-order marks inside quoted texts",
+       "links:\n- name: \"a" + bom + "\"\n  url: '" + bom + "b'\n  icon: \"c\n    " +
+           bom + "d\"\n",
+       {{"a" + bom, bom + "b", "c " + bom + "d"}},
+       {}},
+      {"a byte-order mark before a quoted text",
+       "links:\n- url: \xEF\xBB\xBF\"b\"\n",
+       {},
+       {"links.yaml:2:8: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "- url: \xEF\xBB\xBF\"b\"", "       ^"}},
+      {"a byte-order mark in a block scalar",
+       "links:\n- name: |\n    a\xEF\xBB\xBF\n",
+       {},
+       {"links.yaml:3:6: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "    a\xEF\xBB\xBF", "     ^"}},
+      {"a byte-order mark in a comment",
+       "links: [] # x\xEF\xBB\xBF\n",
+       {},
+       {"links.yaml:1:14: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "links: [] # x\xEF\xBB\xBF", "             ^"}},
       {"byte-order marks that begin the document",
        "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n",
        {{"a", "", ""}},
@@ -729,6 +755,14 @@ TEST(LinkFileTest, AnchorsAndAliases) {
        "links:\n- &i {name: [x]}\n- *i\n",
        {},
        {"links.yaml:2:13: the value of \"name\" must be text, found a sequence"}},
+      // A node begins at its anchor or tag, on the line of its "-" or key.
+      {"a node named at its anchor or tag, not at its content",
+       "links:\n- &a\n  just text\n- name: !!seq\n    [a]\n- &i !!map\n  - x\n",
+       {},
+       {"links.yaml:2:3: an item of \"links\" must be a mapping, found the text \"just "
+        "text\"",
+        "links.yaml:4:9: the value of \"name\" must be text, found a sequence",
+        "links.yaml:6:6: the tag !!map needs a mapping, found a sequence"}},
       {"an alias without an anchor",
        "links:\n- name: *nowhere\n",
        {},

@@ -371,10 +371,13 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
   const bool properties = has_anchor || has_tag;
   if (Is(t, TokenType::kAlias))
     return FailAt(t, "an alias cannot have an anchor or a tag of its own");
-  e->mark = t->start.mark();
+  // A node begins with its anchor or tag, which may stand on the line
+  // before its content.
+  const Mark at = properties ? first : t->start.mark();
+  e->mark = at;
   if (indentless && Is(t, TokenType::kBlockEntry)) {
     state_ = kIndentlessSequenceEntry;
-    return Open(e, EventType::kSequenceStart, t->start.mark());
+    return Open(e, EventType::kSequenceStart, at);
   }
   if (Is(t, TokenType::kScalar)) {
     e->type = EventType::kScalar;
@@ -387,28 +390,24 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
   if (Is(t, TokenType::kFlowSequenceStart)) {
     e->flow = true;
     state_ = kFlowSequenceFirstEntry;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kSequenceStart, m);
+    return Open(e, EventType::kSequenceStart, at);
   }
   if (Is(t, TokenType::kFlowMappingStart)) {
     e->flow = true;
     state_ = kFlowMappingFirstKey;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kMappingStart, m);
+    return Open(e, EventType::kMappingStart, at);
   }
   if (block && Is(t, TokenType::kBlockSequenceStart)) {
     state_ = kBlockSequenceFirstEntry;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kSequenceStart, m);
+    return Open(e, EventType::kSequenceStart, at);
   }
   if (block && Is(t, TokenType::kBlockMappingStart)) {
     state_ = kBlockMappingFirstKey;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kMappingStart, m);
+    return Open(e, EventType::kMappingStart, at);
   }
   if (properties) {
     state_ = Pop();

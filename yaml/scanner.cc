@@ -868,6 +868,10 @@ bool Scanner::FetchFlowScalar(bool single) {
   t.type = TokenType::kScalar;
   t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
   if (!ScanFlowScalar(single, &t)) return false;
+  // A quoted text may hold byte-order marks: they are its content.
+  if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
+    next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
+  }
   last_type_ = t.type;
   json_like_ = true;
   tokens_.push_back(std::move(t));
