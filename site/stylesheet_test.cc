@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/themes.h"
+#include "list/themes.h"
 #include "site/stylesheet_data.h"
 
 namespace site {
