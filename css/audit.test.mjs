@@ -1,7 +1,7 @@
-// Two pages under a page auditor: the example list as today's page (linkpage
-// builds it in a temporary folder, build-css.sh expands its stylesheet) and
-// as a page of its own (with a `page` block, and linkpage's complete
-// stylesheet). A loopback server serves each compressed, and Lighthouse
+// Two pages under a page auditor: the example's links as today's page
+// (linkpage builds it in a temporary folder from the list without its `page`
+// block, build-css.sh expands its stylesheet) and the example as a page of
+// its own (with a `page` block, and linkpage's complete stylesheet). A loopback server serves each compressed, and Lighthouse
 // audits it in Debian's chromium (one browser, a tab for each colour scheme)
 // with its default settings: a mid-range phone on a throttled mobile network.
 //
@@ -109,10 +109,10 @@ function withPage(list) {
 
 const pages = [
   {
-    name: "the example page",
+    name: "the example's links as today's page",
     reports: "audit",
     expected: markupFailures,
-    build: () => buildExample(opts.linkpage, opts.example),
+    build: () => buildExample(opts.linkpage, opts.example, { withoutPage: true }),
   },
   {
     name: "the example as a page of its own",

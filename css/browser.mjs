@@ -5,6 +5,7 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -68,13 +69,23 @@ function run(cmd, args, cwd) {
 }
 
 // Runs `linkpage` on a copy of `example`/links.yaml in a new temporary folder
-// and expands the stylesheet there. Returns the folder; the page is in its
-// dist/.
-export function buildExample(linkpage, example) {
+// (with `withoutPage`, on its links alone, as today's page) and expands the
+// stylesheet there when linkpage wrote its source. Returns the folder; the
+// page is in its dist/.
+export function buildExample(linkpage, example, { withoutPage = false } = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-browser-"));
-  fs.copyFileSync(path.join(example, "links.yaml"), path.join(work, "links.yaml"));
+  const list = path.join(work, "links.yaml");
+  if (withoutPage) {
+    const YAML = createRequire(import.meta.url)("yaml");
+    const { page, ...rest } = YAML.parse(fs.readFileSync(path.join(example, "links.yaml"), "utf8"));
+    fs.writeFileSync(list, YAML.stringify(rest));
+  } else {
+    fs.copyFileSync(path.join(example, "links.yaml"), list);
+  }
   run(path.resolve(linkpage), [], work);
-  run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  if (fs.readFileSync(path.join(work, "dist", "styles.css"), "utf8").startsWith("\n@tailwind")) {
+    run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  }
   return work;
 }
 
