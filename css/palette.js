@@ -103,16 +103,17 @@ function contrast(a, b) {
 }
 
 // Graphics read at 3:1 against what is behind them. A glyph keeps its brand
-// colour in a scheme when it reads on the card at rest and under the
-// pointer; else it gets the outline below. linkpage writes the same rule
-// for a page with a `page` block (site/stylesheet.cc).
+// colour alone where it reads on its card, at rest ("surface0") or under
+// the pointer ("surface2"); where it does not, it gets the outline below
+// (outlined at rest, it keeps the outline under the pointer). linkpage
+// writes the same rules for a page with a `page` block (site/stylesheet.cc).
 const kGlyphContrast = 3;
-function keepsBrand(hex, scheme) {
-  return contrast(hex, scheme.surface0) >= kGlyphContrast && contrast(hex, scheme.surface2) >= kGlyphContrast;
+function reads(hex, card) {
+  return contrast(hex, card) >= kGlyphContrast;
 }
 
 // The outline of a glyph that does not: 1/24 of its box wide, in the card's
 // text colour, drawn under its fill.
 const glyphOutline = { stroke: "currentColor", strokeWidth: "1", strokeLinejoin: "round", paintOrder: "stroke" };
 
-module.exports = { readable, schemes, themes, colourNames, rgba, luminance, contrast, kGlyphContrast, keepsBrand, glyphOutline };
+module.exports = { readable, schemes, themes, colourNames, rgba, luminance, contrast, kGlyphContrast, reads, glyphOutline };

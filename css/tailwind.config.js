@@ -11,13 +11,13 @@ const page =
   process.env.LINKPAGE_PAGE ||
   path.join(__dirname, "..", "example", "dist", "index.html");
 
-const { readable, schemes, glyphOutline, keepsBrand } = require("./palette.js");
+const { readable, schemes, glyphOutline, reads } = require("./palette.js");
 
 // A glyph whose brand colour reads at less than 3:1 on its card, at rest or
-// under the pointer, is outlined in the card's text colour (so in the hover
-// colour under the pointer), drawn under its fill so that the brand colour
-// and the shape both stay. Only the colours that the page uses are listed.
-// linkpage writes the same rules for a page with a `page` block.
+// under the pointer, is outlined there in the card's text colour (so in the
+// hover colour under the pointer), drawn under its fill so that the brand
+// colour and the shape both stay. Only the colours that the page uses are
+// listed. linkpage writes the same rules for a page with a `page` block.
 function glyphOutlines({ addBase }) {
   // A glyph with no colour of its own ("#") is drawn in the text colour,
   // not in the black that an unreadable fill gives.
@@ -33,10 +33,14 @@ function glyphOutlines({ addBase }) {
   );
   const rules = {};
   for (const [name, scheme] of Object.entries(schemes)) {
-    const faint = fills.filter((f) => !keepsBrand(f, scheme));
-    if (faint.length === 0) continue;
-    const selector = faint.map((f) => `a>svg>path[fill="${f}"]`).join(",");
-    rules[`@media (prefers-color-scheme: ${name})`] = { [selector]: glyphOutline };
+    const rest = fills.filter((f) => !reads(f, scheme.surface0));
+    const hover = fills.filter((f) => reads(f, scheme.surface0) && !reads(f, scheme.surface2));
+    const selectors = [
+      ...rest.map((f) => `a>svg>path[fill="${f}"]`),
+      ...hover.map((f) => `a:hover>svg>path[fill="${f}"]`),
+    ];
+    if (selectors.length === 0) continue;
+    rules[`@media (prefers-color-scheme: ${name})`] = { [selectors.join(",")]: glyphOutline };
   }
   addBase(rules);
 }

@@ -78,7 +78,7 @@ void WriteStyle(std::span<const Icon* const> rows, Buffer& out) {
   for (const Icon* icon : rows) hexes.push_back(icon->Hex);
   for (std::string_view scheme : {"light", "dark"}) {
     WriteScheme(scheme, out);
-    out.Append(site::GlyphOutlines("default", scheme, hexes,
+    out.Append(site::GlyphOutlines("default", scheme, site::CardState::kRest, hexes,
                                    "[data-scheme=" + std::string(scheme) + "] "));
   }
   out.Append(kStyle);

@@ -14,6 +14,8 @@ namespace {
 
 // Graphics read at 3:1 against what is behind them (the same limit as
 // css/palette.js, which the stylesheet of a page without `page` is made by).
+// A glyph keeps its brand colour alone wherever it reaches it: on the card
+// at rest, under the pointer, or both.
 constexpr double kGlyphContrast = 3.0;
 
 // The outline of a glyph below it: 1/24 of its box wide, in the card's text
@@ -113,14 +115,11 @@ double Contrast(std::uint32_t a, std::uint32_t b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool KeepsBrandColour(std::string_view theme, std::string_view scheme,
-                      std::uint32_t rgb) {
-  theme = KnownTheme(theme);
-  for (std::string_view card : {"surface0", "surface2"}) {
-    std::optional<std::uint32_t> ground = Colour(theme, scheme, card);
-    if (ground && Contrast(rgb, *ground) < kGlyphContrast) return false;
-  }
-  return true;
+bool ReadsOnCard(std::string_view theme, std::string_view scheme, CardState state,
+                 std::uint32_t rgb) {
+  std::optional<std::uint32_t> card = Colour(
+      KnownTheme(theme), scheme, state == CardState::kRest ? "surface0" : "surface2");
+  return !card || Contrast(rgb, *card) >= kGlyphContrast;
 }
 
 std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
@@ -129,13 +128,17 @@ std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
 }
 
 std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
-                          std::span<const std::string_view> hexes,
+                          CardState state, std::span<const std::string_view> hexes,
                           std::string_view prefix) {
-  theme = KnownTheme(theme);
   std::vector<std::string_view> faint;
   for (std::string_view hex : hexes) {
     std::optional<std::uint32_t> rgb = ParseHex(hex);
-    if (rgb && !KeepsBrandColour(theme, scheme, *rgb)) faint.push_back(hex);
+    if (!rgb || ReadsOnCard(theme, scheme, state, *rgb)) continue;
+    if (state == CardState::kHover &&
+        !ReadsOnCard(theme, scheme, CardState::kRest, *rgb)) {
+      continue;
+    }
+    faint.push_back(hex);
   }
   std::sort(faint.begin(), faint.end());
   faint.erase(std::unique(faint.begin(), faint.end()), faint.end());
@@ -157,11 +160,15 @@ std::string CompleteStylesheet(std::string_view theme,
   std::string out(kExpandedStylesheet);
   AppendPalette(out, theme);
   for (const Scheme& scheme : kSchemes) {
-    std::string rule = GlyphOutlines(theme, scheme.name, hexes, "a>svg>");
-    if (rule.empty()) continue;
+    std::string rest =
+        GlyphOutlines(theme, scheme.name, CardState::kRest, hexes, "a>svg>");
+    std::string hover =
+        GlyphOutlines(theme, scheme.name, CardState::kHover, hexes, "a:hover>svg>");
+    if (rest.empty() && hover.empty()) continue;
     out += scheme.media;
     out += '{';
-    out += rule;
+    out += rest;
+    out += hover;
     out += '}';
   }
   return out;

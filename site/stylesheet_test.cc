@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "list/themes.h"
@@ -20,12 +21,12 @@ bool Has(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// The glyph rules of one scheme: its media block of path selectors.
+// The glyph rules of one scheme: its media block after the palette.
 std::string GlyphRules(const std::string& sheet, std::string_view scheme) {
-  std::string query = "@media (prefers-color-scheme:" + std::string(scheme) + "){a>svg";
-  std::size_t at = sheet.find(query);
+  std::string query = "@media (prefers-color-scheme:" + std::string(scheme) + "){a";
+  std::size_t at = sheet.find(query, kExpandedStylesheet.size());
   if (at == std::string::npos) return "";
-  return sheet.substr(at, sheet.find('}', at) - at);
+  return sheet.substr(at, sheet.find("@media", at + 1) - at);
 }
 
 TEST(Contrast, MatchesKnownRatios) {
@@ -51,29 +52,38 @@ TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
   EXPECT_EQ(Sheet("no such theme", {"181717"}), Sheet("default", {"181717"}));
 }
 
-TEST(CompleteStylesheet, OutlinesOnlyTheColoursThatFadeInEachScheme) {
+TEST(CompleteStylesheet, OutlinesEachColourWhereItFades) {
+  // Where each colour is outlined: "rest" (in both states), "hover" (under
+  // the pointer only) or "" (nowhere), per scheme.
   struct Case {
     std::string_view hex;
-    bool light, dark;  // whether it keeps its brand colour there
+    std::string_view light, dark;
   };
   const Case cases[] = {
-      {"181717", true, false},  // near-black: fades on the dark card
-      {"FFFFFF", false, true},  // white: on the light one
-      {"FFA500", false, true},  // orange: on the light one
-      {"0138A4", true, false},  // deep blue: on the dark one
+      {"181717", "", "rest"},  // near-black: fades on the dark card
+      {"FFFFFF", "rest", ""},  // white: on the light one
+      {"FFA500", "rest", ""},  // orange: on the light one
+      {"0138A4", "", "rest"},  // deep blue: on the dark one
+      {"707070", "hover",
+       "rest"},  // mid-grey: on the darker light card under the pointer
   };
   std::vector<std::string_view> hexes;
   for (const Case& c : cases) hexes.push_back(c.hex);
   std::string sheet = Sheet("default", hexes);
-  std::string light = GlyphRules(sheet, "light");
-  std::string dark = GlyphRules(sheet, "dark");
   for (const Case& c : cases) {
-    std::uint32_t rgb = std::stoul(std::string(c.hex), nullptr, 16);
-    EXPECT_EQ(KeepsBrandColour("default", "light", rgb), c.light) << c.hex;
-    EXPECT_EQ(KeepsBrandColour("default", "dark", rgb), c.dark) << c.hex;
-    std::string selector = "a>svg>path[fill=\"#" + std::string(c.hex) + "\"]";
-    EXPECT_EQ(!Has(light, selector), c.light) << c.hex;
-    EXPECT_EQ(!Has(dark, selector), c.dark) << c.hex;
+    for (auto [scheme, where] :
+         {std::pair{"light", c.light}, std::pair{"dark", c.dark}}) {
+      std::string rules = GlyphRules(sheet, scheme);
+      std::string hex(c.hex);
+      bool rest = Has(rules, "a>svg>path[fill=\"#" + hex + "\"]");
+      bool hover = Has(rules, "a:hover>svg>path[fill=\"#" + hex + "\"]");
+      EXPECT_EQ(rest, where == "rest") << hex << " " << scheme;
+      EXPECT_EQ(hover, where == "hover") << hex << " " << scheme;
+      std::uint32_t rgb = std::stoul(hex, nullptr, 16);
+      EXPECT_EQ(ReadsOnCard("default", scheme, CardState::kRest, rgb), where != "rest");
+      EXPECT_EQ(ReadsOnCard("default", scheme, CardState::kHover, rgb), where == "")
+          << hex << " " << scheme;
+    }
   }
   EXPECT_TRUE(Has(sheet,
                   "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;"
@@ -103,18 +113,13 @@ TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines
       EXPECT_TRUE(Has(tail, "--ctp-" + std::string(name) + ":")) << theme << " " << name;
     }
   }
-  // Mono's light card is paler than the default's: a mid-grey that reads on
-  // one need not read on the other, and each theme decides by its own card.
-  for (std::string_view theme : linkpage::kThemeNames) {
-    for (std::string_view scheme : {"light", "dark"}) {
-      std::uint32_t surface0 = 0;
-      for (const ThemeColour& c : kThemeColours) {
-        if (c.theme == theme && c.scheme == scheme && c.name == "surface0")
-          surface0 = c.rgb;
-      }
-      EXPECT_FALSE(KeepsBrandColour(theme, scheme, surface0)) << theme << " " << scheme;
-    }
-  }
+  // Each theme decides by its own cards: a mid-grey is outlined at rest on
+  // the default's dark card, and nowhere on ocean's.
+  EXPECT_TRUE(Has(GlyphRules(Sheet("default", {"7A7A7A"}), "dark"),
+                  "a>svg>path[fill=\"#7A7A7A\"]"));
+  EXPECT_EQ(GlyphRules(Sheet("ocean", {"7A7A7A"}), "dark"), "");
+  EXPECT_TRUE(Has(GlyphRules(Sheet("ocean", {"7A7A7A"}), "light"),
+                  "a:hover>svg>path[fill=\"#7A7A7A\"]"));
 }
 
 // Every theme has every colour in both schemes, and its texts read on what
