@@ -36,8 +36,9 @@ function schemaVerdict(text) {
   return [...new Set(lines)];
 }
 
-// The lines that `linkpage-icons check` reports; 'rejected' when the list
-// fails to decode.
+// The lines that `linkpage-icons check` reports for an icon key (its
+// warnings about other slips aside); 'rejected' when the list fails to
+// decode.
 function checkVerdict(text) {
   const folder = mkdtempSync(join(tmpdir(), 'linkpage-schema-'));
   try {
@@ -45,7 +46,10 @@ function checkVerdict(text) {
     const run = spawnSync(iconsProgram, ['check'], { cwd: folder, encoding: 'utf8' });
     if (run.status === 2) return 'rejected';
     assert.ok(run.status === 0 || run.status === 1, run.stderr);
-    return run.stdout.split('\n').filter(Boolean).map((line) => Number(line.split(':')[1]));
+    return run.stdout
+      .split('\n')
+      .filter((line) => line.includes(': unknown icon '))
+      .map((line) => Number(line.split(':')[1]));
   } finally {
     rmSync(folder, { recursive: true });
   }
