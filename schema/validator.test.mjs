@@ -15,9 +15,11 @@ import YAML from 'yaml';
 
 const [schemaPath, iconsProgram, examplePath] = process.argv.slice(2).map((p) => resolve(p));
 const schema = JSON.parse(readFileSync(schemaPath, 'utf8'));
+// In ajv's default strict mode, which refuses a keyword it does not know:
+// the schema's one keyword beside the standard ones is the language
+// server's message for an unknown icon key.
 const ajv = new Ajv({ allErrors: true });
-// What editors read beside the standard keywords.
-ajv.addVocabulary(['enumDescriptions', 'errorMessage']);
+ajv.addKeyword({ keyword: 'errorMessage', schemaType: 'string' });
 const validate = ajv.compile(schema);
 
 // The 1-based lines that the schema flags for an icon key, as an editor
