@@ -1,4 +1,4 @@
-#include "main/link_file.h"
+#include "list/link_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "main/link_file_for_test.h"
+#include "list/link_file_for_test.h"
 
 namespace linkpage {
 namespace {
