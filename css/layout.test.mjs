@@ -6,7 +6,9 @@
 // boxes clear of the glyph and inside the card, the glyph 40 px at its
 // place, nothing scrolling sideways) and, at rest and under the pointer,
 // that the glyph reads at 3:1 on the card by its computed fill or its
-// outline (computed stroke).
+// outline (computed stroke), and its label at 4.5:1; and that the handle,
+// the description and the credits read at 4.5:1 on the base, and the
+// focused card's ring at 3:1.
 //
 //   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
 //                        [--stylesheet-tool BIN] [--shots DIR] [--chromium PATH]
@@ -92,11 +94,20 @@ function measure(hover) {
   }
   const anchors = [...document.querySelectorAll("nav > a")];
   for (const a of anchors) a.classList.toggle("as-hovered", hover);
+  // Leaving the state starts the cards' transitions back: end them.
+  for (const animation of document.getAnimations()) animation.finish();
   const box = (r) => ({ left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height });
+  const text = (el) => el && { colour: getComputedStyle(el).color, ground: getComputedStyle(document.body).backgroundColor };
   return {
     viewport: document.documentElement.clientWidth,
     scrollWidth: document.documentElement.scrollWidth,
     base: getComputedStyle(document.body).backgroundColor,
+    texts: {
+      handle: text(document.querySelector("header > p")),
+      description: text(document.querySelector("header > p + p")),
+      credits: text(document.querySelector("footer")),
+      "credit links": text(document.querySelector("footer a")),
+    },
     cards: anchors.map((a) => {
       const style = getComputedStyle(a);
       const svg = a.querySelector("svg");
@@ -251,6 +262,36 @@ for (const theme of Object.keys(themes)) {
             });
             await tab.mouse.move(0, 0);
             assert.deepEqual(real, { background: simulated.background, colour: simulated.colour, fill: simulated.glyph.fill, stroke: simulated.glyph.stroke });
+          });
+
+          it("writes the labels, the handle, the description and the credits at 4.5:1, and rings the focused card at 3:1", async () => {
+            await tab.setViewportSize({ width: 412, height: 800 });
+            for (const hover of [false, true]) {
+              const page = await tab.evaluate(measure, hover);
+              page.cards.forEach((card, i) => {
+                const ratio = contrast(card.colour, card.background);
+                assert.ok(ratio >= 4.5, `card ${i} label${hover ? " under the pointer" : ""}: ${ratio.toFixed(2)}:1`);
+              });
+              for (const [what, t] of Object.entries(page.texts)) {
+                if (!t) continue;
+                const ratio = contrast(t.colour, t.ground);
+                assert.ok(ratio >= 4.5, `${what}: ${ratio.toFixed(2)}:1`);
+              }
+            }
+            await tab.evaluate(measure, false);
+            await tab.mouse.move(0, 0);
+            await tab.evaluate(() => document.activeElement?.blur());
+            await tab.keyboard.press("Tab");
+            const ring = await tab.evaluate(() => {
+              const a = document.activeElement;
+              const style = getComputedStyle(a);
+              return { card: a.matches("nav > a"), style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+            });
+            assert.ok(ring.card, "Tab does not focus a card");
+            assert.equal(ring.style, "solid");
+            assert.ok(ring.width >= 2, `ring ${ring.width} px`);
+            const ratio = contrast(ring.colour, colours.base);
+            assert.ok(ratio >= 3, `focus ring ${ratio.toFixed(2)}:1 on the base`);
           });
 
           it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
