@@ -54,6 +54,8 @@ export const DEPARTURES = {
     'two %YAML directives for one document are an error (6.8.1), the reference accepts them',
   two_tag:
     'two %TAG directives for one handle in one document are an error (6.8.2), the reference accepts them',
+  tab_top:
+    'a tab before a top-level flow collection or scalar on its first line is separation ([80] s-separate, [196] s-l+flow-in-block), the reference takes it for indentation',
   tab_props:
     'a tab may separate "-", "?" or ":" from the anchor or tag of a node below ([200] s-l+block-collection, [66] s-separate-in-line), the reference takes it for indentation',
   bom:
@@ -877,6 +879,12 @@ function judgeDocs(docs, text, departures, stripping) {
   if (real.some((e) => e.code === 'MULTILINE_IMPLICIT_KEY') && /(^|\n)#/.test(text)) {
     const comments = [...new Lexer().lex(text)].some((t, i, all) => t.startsWith('#') && (i === 0 || all[i - 1] === '\n'));
     if (comments) return { verdict: 'unjudged', why: 'a comment at the first column between a key and its value' };
+  }
+  // "---" or "..." after a tab is no document marker (those stand at the
+  // start of a line, [206] c-forbidden); the reference takes it for one and
+  // reports whatever follows from that.
+  if (real.length && /(^|\n)[ \t]*\t[ \t]*(---|\.\.\.)([ \t\n]|$)/.test(text)) {
+    return { verdict: 'unjudged', why: 'a "---" or "..." after a tab at the start of a line' };
   }
   if (real.length) return { verdict: 'fail', why: `syntax: ${real[0].code}` };
   layoutNotes.clear();
