@@ -9,8 +9,8 @@
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
+#include "list/link_file.h"
 #include "main/files.h"
-#include "main/link_file.h"
 
 namespace icons {
 

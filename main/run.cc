@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "html/html.h"
+#include "list/link_file.h"
 #include "main/files.h"
-#include "main/link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 
