@@ -12,6 +12,7 @@
 #include "list/link_file.h"
 #include "main/file_writer.h"
 #include "main/files.h"
+#include "main/read_link_file.h"
 
 namespace icons {
 
@@ -83,15 +84,9 @@ Outcome Search(std::span<const std::string> words) {
 
 Outcome Check(const std::string& path) {
   linkpage::OpenFiles files;  // closes the list on every way out
-  int fd;
-  Status status = files.OpenRead(path, &fd);
-  if (!status.ok()) return Failure(status);
-  std::string bytes;
-  status = linkpage::ReadAll(fd, path, linkpage::kMaxLinkFileBytes, &bytes);
-  if (!status.ok()) return Failure(status);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;
-  status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
+  Status status = linkpage::ReadLinkFile(&files, path, &list, &where);
   if (!status.ok()) return Failure(status);
 
   CheckReport report = CheckLinks(TheFinder(), path, list.Links, where);

@@ -6,6 +6,7 @@
 #include "list/link_file.h"
 #include "main/file_writer.h"
 #include "main/files.h"
+#include "main/read_link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 
@@ -19,18 +20,9 @@ Status BuildSite() {
 
   OpenFiles files;  // closes whatever is open on every way out
 
-  int input;
-  Status status = files.OpenRead(kInput, &input);
-  if (!status.ok()) return status;
-
   LinkFile list;
-  {
-    std::string bytes;  // freed once decoded, before the page is assembled
-    status = ReadAll(input, kInput, kMaxLinkFileBytes, &bytes);
-    if (!status.ok()) return status;
-    status = DecodeLinkFile(bytes, kInput, &list);
-    if (!status.ok()) return status;
-  }
+  Status status = ReadLinkFile(&files, kInput, &list);
+  if (!status.ok()) return status;
 
   status = MakeDirs(kDist, 0777);
   if (!status.ok()) return status;
