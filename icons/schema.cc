@@ -2,15 +2,19 @@
 
 #include <cstdio>
 
+#include "list/fields.h"
+
 namespace icons {
 
 namespace {
 
-// The part before the icon keys and the part after them.
+// What an editor takes for text: YAML's plain scalars of every kind.
+constexpr std::string_view kText = R"(["string", "number", "boolean", "null"])";
+
 constexpr std::string_view kHead = R"({
   "$schema": "http://json-schema.org/draft-07/schema#",
   "title": "linkpage link list",
-  "description": "links.yaml: the links of the page, one card each. Values are taken as text exactly as written; keys other than these are ignored.",
+  "description": "links.yaml: the links of the page, one card each, and the page's own settings. Values are taken as text exactly as written; keys other than these are ignored, but in page.",
   "type": "object",
   "properties": {
     "links": {
@@ -19,23 +23,19 @@ constexpr std::string_view kHead = R"({
       "items": {
         "description": "One card. A null item is skipped.",
         "type": ["object", "null"],
-        "properties": {
-          "name": {
-            "description": "The card's label and title. A scalar of any kind is taken as the characters written; null is empty.",
-            "type": ["string", "number", "boolean", "null"]
-          },
-          "url": {
-            "description": "Where the card links to.",
-            "type": ["string", "number", "boolean", "null"]
-          },
-          "icon": {
-            "description": "The catalogue key of the card's glyph: lower case, as `linkpage-icons search WORDS` prints it. A key the catalogue lacks draws an empty glyph.",
-            "errorMessage": "Unknown icon key: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
-            "enum": [)";
+        "properties": {)";
+
+constexpr std::string_view kPageHead = R"(
+        }
+      }
+    },
+    "page": {
+      "description": "The page's own owner, words and look. A key left out takes the template's value; null or empty: every value the template's. Left out: the template's page.",
+      "type": ["object", "null"],
+      "additionalProperties": false,
+      "properties": {)";
 
 constexpr std::string_view kTail = R"(
-          }
-        }
       }
     }
   }
@@ -73,30 +73,64 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
-  // The keys and their descriptions, index for index: the descriptions are
-  // what an editor shows beside each completion.
-  std::string keys;
-  std::string titles;
-  const std::string_view indent = "\n              ";
-  bool first = true;
-  for (const catalogue::Icon* row : rows) {
-    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
-      if (!first) {
-        keys += ',';
-        titles += ',';
-      }
-      first = false;
-      keys += indent;
-      keys += typed ? std::string(row->Slug) : JsonString(row->Slug);
-      titles += indent;
-      titles += JsonString(row->Title);
-    }
-  }
   std::string out(kHead);
-  out += keys;
-  out += "\n            ],\n            \"enumDescriptions\": [";
-  out += titles;
-  out += "\n            ]";
+  for (const linkpage::LinkField& field : linkpage::kLinkFields) {
+    if (&field != &linkpage::kLinkFields[0]) out += ',';
+    out += "\n          " + JsonString(field.key) + ": {\n            \"description\": ";
+    out += JsonString(field.description);
+    if (field.text != &linkpage::Link::IconName) {
+      out += ",\n            \"type\": ";
+      out += kText;
+      out += "\n          }";
+      continue;
+    }
+    // The keys and their descriptions, index for index: the descriptions
+    // are what an editor shows beside each completion.
+    std::string keys;
+    std::string titles;
+    const std::string_view indent = "\n              ";
+    bool first = true;
+    for (const catalogue::Icon* row : rows) {
+      for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
+        if (!first) {
+          keys += ',';
+          titles += ',';
+        }
+        first = false;
+        keys += indent;
+        keys += typed ? std::string(row->Slug) : JsonString(row->Slug);
+        titles += indent;
+        titles += JsonString(row->Title);
+      }
+    }
+    out +=
+        ",\n            \"errorMessage\": \"Unknown icon key: it draws an empty glyph. "
+        "`linkpage-icons search WORDS` finds the key.\",\n            \"enum\": [";
+    out += keys;
+    out += "\n            ],\n            \"enumDescriptions\": [";
+    out += titles;
+    out += "\n            ]\n          }";
+  }
+  out += kPageHead;
+  for (const linkpage::PageField& field : linkpage::kPageFields) {
+    if (&field != &linkpage::kPageFields[0]) out += ',';
+    out += "\n        " + JsonString(field.key) + ": {\n          \"description\": ";
+    out += JsonString(field.description);
+    if (field.choices.empty()) {
+      out += ",\n          \"type\": ";
+      out += kText;
+    } else {
+      // Without null, which linkpage takes as left out, so that an editor
+      // offers the names alone.
+      out += ",\n          \"enum\": [";
+      for (std::string_view choice : field.choices) {
+        if (choice != field.choices.front()) out += ", ";
+        out += JsonString(choice);
+      }
+      out += "]";
+    }
+    out += "\n        }";
+  }
   out += kTail;
   return out;
 }
