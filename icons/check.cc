@@ -5,9 +5,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "list/fields.h"
+
 namespace icons {
 
 namespace {
+
+// A field's key as the list writes it, to name the value a line is about.
+std::string KeyOf(std::string linkpage::Link::*text) {
+  return std::string(linkpage::LinkFieldOf(text).key);
+}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -60,12 +67,13 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
     found.clear();
     if (std::string control = FirstControl(link.Name); !control.empty()) {
       ++report.warnings;
-      found.emplace_back(where.Name, "name " + Quote(link.Name) + " holds " + control);
+      found.emplace_back(where.Name, KeyOf(&linkpage::Link::Name) + " " +
+                                         Quote(link.Name) + " holds " + control);
     }
     if (RunsCode(link.URL)) {
       ++report.warnings;
-      found.emplace_back(
-          where.URL, "url " + Quote(link.URL) + " runs code when the card is clicked");
+      found.emplace_back(where.URL, KeyOf(&linkpage::Link::URL) + " " + Quote(link.URL) +
+                                        " runs code when the card is clicked");
     }
     const std::string& key = link.IconName;
     if (!finder.Has(key)) {
