@@ -153,14 +153,18 @@ bool Fits(const PageField& field, std::string_view text) {
   return !field.fits || field.fits(text);
 }
 
-std::string MustBe(const PageField& field) {
-  if (field.choices.empty()) return std::string(field.must_be);
-  std::string out = field.choices.size() > 2 ? "one of " : "";
-  for (std::size_t i = 0; i < field.choices.size(); ++i) {
-    if (i > 0) out += i + 1 == field.choices.size() ? " or " : ", ";
-    out += Quote(field.choices[i]);
+std::string JoinQuoted(std::span<const std::string_view> names, std::string_view last) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " " + std::string(last) + " " : ", ";
+    out += Quote(names[i]);
   }
   return out;
+}
+
+std::string MustBe(const PageField& field) {
+  if (field.choices.empty()) return std::string(field.must_be);
+  return (field.choices.size() > 2 ? "one of " : "") + JoinQuoted(field.choices, "or");
 }
 
 std::string DidYouMean(std::string_view written,

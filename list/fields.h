@@ -133,6 +133,10 @@ const PageField* FindPageField(std::string_view key);
 // a text that it fits.
 bool Fits(const PageField& field, std::string_view text);
 
+// `names` quoted and joined by commas, with `last` ("or", "and") before the
+// last: ""a", "b" or "c"".
+std::string JoinQuoted(std::span<const std::string_view> names, std::string_view last);
+
 // What a value of `field` must be, for a message: "an e-mail address", or
 // its choices ("one of "default", "ocean", ...").
 std::string MustBe(const PageField& field);

@@ -167,31 +167,26 @@ class Decoder {
               Shape(key, "a key of \"page\" must be text");
               return;
             }
-            std::string message = "unknown key " + Quote(key.node->text) + " in \"page\"";
             std::string close = DidYouMean(key.node->text, kPageKeys);
-            if (close.empty()) {
-              message += ", which takes ";
-              for (std::size_t i = 0; i < kPageKeys.size(); ++i) {
-                if (i > 0) message += i + 1 == kPageKeys.size() ? " and " : ", ";
-                message += Quote(kPageKeys[i]);
-              }
-            }
-            Problem(key.mark, message + close, key.shared ? key.ref : nullptr);
+            if (close.empty()) close = ", which takes " + JoinQuoted(kPageKeys, "and");
+            Problem(key.mark,
+                    "unknown key " + Quote(key.node->text) + " in \"page\"" + close,
+                    key.shared ? key.ref : nullptr);
           });
       if (stopped_) return;
       if (BothAvatars(page)) {
         // Reported at the later of the two.
-        bool avatar_first = std::pair(avatar.mark.line, avatar.mark.column) <
-                            std::pair(gravatar.mark.line, gravatar.mark.column);
-        const Reached& first = avatar_first ? avatar : gravatar;
-        const Reached& second = avatar_first ? gravatar : avatar;
+        std::pair<std::string_view, Mark> first{"avatar", avatar.mark};
+        std::pair<std::string_view, Mark> second{"gravatar", gravatar.mark};
+        if (std::pair(second.second.line, second.second.column) <
+            std::pair(first.second.line, first.second.column)) {
+          std::swap(first, second);
+        }
         Problem(
-            second.mark,
-            std::string(avatar_first ? "\"gravatar\"" : "\"avatar\"") +
-                " cannot be given beside " +
-                (avatar_first ? "\"avatar\"" : "\"gravatar\"") + " (line " +
-                std::to_string(first.mark.line) + ", column " +
-                std::to_string(first.mark.column) +
+            second.second,
+            Quote(second.first) + " cannot be given beside " + Quote(first.first) +
+                " (line " + std::to_string(first.second.line) + ", column " +
+                std::to_string(first.second.column) +
                 "): the avatar is an address or made from an e-mail address, not both",
             nullptr);
       }
