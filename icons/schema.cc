@@ -72,44 +72,55 @@ std::string JsonString(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// What the schema says of "icon" after its description: the catalogue's
+// keys as the values it takes.
+std::string IconValues(std::span<const catalogue::Icon* const> rows) {
+  // The keys and their descriptions, index for index: the descriptions are
+  // what an editor shows beside each completion.
+  std::string keys;
+  std::string titles;
+  const std::string_view indent = "\n              ";
+  bool first = true;
+  for (const catalogue::Icon* row : rows) {
+    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
+      if (!first) {
+        keys += ',';
+        titles += ',';
+      }
+      first = false;
+      keys += indent;
+      keys += typed ? std::string(row->Slug) : JsonString(row->Slug);
+      titles += indent;
+      titles += JsonString(row->Title);
+    }
+  }
+  std::string out =
+      ",\n            \"errorMessage\": \"Unknown icon key: it draws an empty glyph. "
+      "`linkpage-icons search WORDS` finds the key.\",\n            \"enum\": [";
+  out += keys;
+  out += "\n            ],\n            \"enumDescriptions\": [";
+  out += titles;
+  out += "\n            ]";
+  return out;
+}
+
+}  // namespace
+
 std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
   std::string out(kHead);
   for (const linkpage::LinkField& field : linkpage::kLinkFields) {
     if (&field != &linkpage::kLinkFields[0]) out += ',';
     out += "\n          " + JsonString(field.key) + ": {\n            \"description\": ";
     out += JsonString(field.description);
-    if (field.text != &linkpage::Link::IconName) {
+    if (field.text == &linkpage::Link::IconName) {
+      out += IconValues(rows);
+    } else {
       out += ",\n            \"type\": ";
       out += kText;
-      out += "\n          }";
-      continue;
     }
-    // The keys and their descriptions, index for index: the descriptions
-    // are what an editor shows beside each completion.
-    std::string keys;
-    std::string titles;
-    const std::string_view indent = "\n              ";
-    bool first = true;
-    for (const catalogue::Icon* row : rows) {
-      for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
-        if (!first) {
-          keys += ',';
-          titles += ',';
-        }
-        first = false;
-        keys += indent;
-        keys += typed ? std::string(row->Slug) : JsonString(row->Slug);
-        titles += indent;
-        titles += JsonString(row->Title);
-      }
-    }
-    out +=
-        ",\n            \"errorMessage\": \"Unknown icon key: it draws an empty glyph. "
-        "`linkpage-icons search WORDS` finds the key.\",\n            \"enum\": [";
-    out += keys;
-    out += "\n            ],\n            \"enumDescriptions\": [";
-    out += titles;
-    out += "\n            ]\n          }";
+    out += "\n          }";
   }
   out += kPageHead;
   for (const linkpage::PageField& field : linkpage::kPageFields) {

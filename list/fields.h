@@ -17,6 +17,9 @@
 
 namespace linkpage {
 
+// The keys of the top level that the reader reads; every other is ignored.
+inline constexpr std::array<std::string_view, 2> kTopKeys = {"links", "page"};
+
 // One field of a link item.
 struct LinkField {
   std::string_view key;          // its key in an item

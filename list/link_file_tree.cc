@@ -4,7 +4,6 @@
 // decoding goes on, so that one run names all of them. A tag that does not
 // fit, a bad merge value and excessive alias expansion stop it at once.
 #include <algorithm>
-#include <array>
 #include <set>
 #include <span>
 #include <string>
@@ -38,9 +37,6 @@ struct Reached {
   // then can the decoding come here again.
   bool shared = false;
 };
-
-// The keys of the top level that are read.
-constexpr std::array<std::string_view, 2> kTopKeys = {"links", "page"};
 
 class Decoder {
  public:
