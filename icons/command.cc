@@ -34,7 +34,8 @@ constexpr std::string_view kHelp =
     "                   by tabs; letter case and accents do not matter\n"
     "  check [FILE]     report each link of FILE (default links.yaml) whose\n"
     "                   icon key the catalogue lacks, with close keys, and\n"
-    "                   each url that runs code and name that holds controls\n"
+    "                   each url that runs code and name that holds controls,\n"
+    "                   and slips such as a misspelt key or a lost text\n"
     "  gallery [OUT]    write one HTML page with every glyph, its key and its\n"
     "                   title to OUT (default icons.html)\n"
     "  schema           print the JSON Schema of links.yaml, for editors\n"
@@ -86,10 +87,11 @@ Outcome Check(const std::string& path) {
   linkpage::OpenFiles files;  // closes the list on every way out
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;
-  Status status = linkpage::ReadLinkFile(&files, path, &list, &where);
+  std::string bytes;  // read again for the slips
+  Status status = linkpage::ReadLinkFile(&files, path, &list, &where, &bytes);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckLinks(TheFinder(), path, list.Links, where);
+  CheckReport report = CheckList(TheFinder(), path, bytes, list.Links, where);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;

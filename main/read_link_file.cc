@@ -3,14 +3,15 @@
 namespace linkpage {
 
 Status ReadLinkFile(OpenFiles* files, const std::string& path, LinkFile* out,
-                    std::vector<LinkLines>* lines) {
+                    std::vector<LinkLines>* lines, std::string* bytes) {
   int fd;
   Status status = files->OpenRead(path, &fd);
   if (!status.ok()) return status;
-  std::string bytes;
-  status = ReadAll(fd, path, kMaxLinkFileBytes, &bytes);
+  std::string read;
+  std::string& text = bytes ? *bytes : read;
+  status = ReadAll(fd, path, kMaxLinkFileBytes, &text);
   if (!status.ok()) return status;
-  return DecodeLinkFile(bytes, path, out, lines);
+  return DecodeLinkFile(text, path, out, lines);
 }
 
 }  // namespace linkpage

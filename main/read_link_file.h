@@ -15,10 +15,12 @@ namespace linkpage {
 // Opens `path` on `files`, where it stays open (so that no output of the run
 // can be the same file), reads it whole (at most kMaxLinkFileBytes) and
 // decodes it into `out`, with `lines` (if not null) as DecodeLinkFile()
-// gives them. The bytes are freed before it returns. Failures name the
-// operation and the path, or the place in the list.
+// gives them. The bytes read are left in `bytes` when it is not null, and
+// are otherwise freed before it returns. Failures name the operation and
+// the path, or the place in the list.
 Status ReadLinkFile(OpenFiles* files, const std::string& path, LinkFile* out,
-                    std::vector<LinkLines>* lines = nullptr);
+                    std::vector<LinkLines>* lines = nullptr,
+                    std::string* bytes = nullptr);
 
 }  // namespace linkpage
 
