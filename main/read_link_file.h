@@ -8,17 +8,15 @@
 
 #include "base/status.h"
 #include "list/link_file.h"
-#include "main/files.h"
 
 namespace linkpage {
 
-// Opens `path` on `files`, where it stays open (so that no output of the run
-// can be the same file), reads it whole (at most kMaxLinkFileBytes) and
-// decodes it into `out`, with `lines` (if not null) as DecodeLinkFile()
-// gives them. The bytes read are left in `bytes` when it is not null, and
-// are otherwise freed before it returns. Failures name the operation and
-// the path, or the place in the list.
-Status ReadLinkFile(OpenFiles* files, const std::string& path, LinkFile* out,
+// Opens `path`, reads it whole (at most kMaxLinkFileBytes) and decodes it
+// into `out`, with `lines` (if not null) as DecodeLinkFile() gives them.
+// Failures name the file as `shown` with the operation, or the place in the
+// list. The file is closed before it returns, and the bytes read are freed
+// unless `bytes` (if not null) takes them.
+Status ReadLinkFile(const std::string& path, const std::string& shown, LinkFile* out,
                     std::vector<LinkLines>* lines = nullptr,
                     std::string* bytes = nullptr);
 
