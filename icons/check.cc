@@ -222,7 +222,7 @@ Outline OutlineOf(std::string_view text) {
         role = kItem;
       }
       if (is_key) parent->key.clear();
-      stack.push_back(Frame{mapping, role});
+      stack.push_back(Frame{mapping, role, true, {}, {}});
       continue;
     }
     // A scalar or an alias.
