@@ -277,7 +277,8 @@ TEST(CatalogueTest, EverySetHasItsNameLicenceAndAddresses) {
   EXPECT_EQ(GlyphSetOf(""), nullptr);
 
   for (const GlyphSet& set : GlyphSets()) {
-    EXPECT_EQ(std::string(set.Name) + ", " + std::string(set.Licence), set.Credit) << set.Key;
+    EXPECT_EQ(std::string(set.Name) + ", " + std::string(set.Licence), set.Credit)
+        << set.Key;
     EXPECT_TRUE(set.Home.starts_with("https://")) << set.Key;
     EXPECT_TRUE(set.LicenceURL.starts_with("https://")) << set.Key;
   }

@@ -111,11 +111,12 @@ bool WriteSources(const std::string& sets_file, const std::string& sources_file,
       return Fail(sets_file + ": credit of " + set[0] + " is not \"NAME, LICENCE\"");
     for (std::size_t field : {2, 3}) {
       if (set[field].rfind("https://", 0) != 0)
-        return Fail(sets_file + ": address of " + set[0] + " is not https: " + set[field]);
+        return Fail(sets_file + ": address of " + set[0] +
+                    " is not https: " + set[field]);
     }
-    text += "    {\"" + set[0] + "\"sv, \"" + set[1] + "\"sv, \"" + set[1].substr(0, split) +
-            "\"sv, \"" + set[1].substr(split + 2) + "\"sv, \"" + set[2] + "\"sv, \"" + set[3] +
-            "\"sv},\n";
+    text += "    {\"" + set[0] + "\"sv, \"" + set[1] + "\"sv, \"" +
+            set[1].substr(0, split) + "\"sv, \"" + set[1].substr(split + 2) + "\"sv, \"" +
+            set[2] + "\"sv, \"" + set[3] + "\"sv},\n";
   }
   text +=
       "};\n\nstruct Source {\n  std::string_view key;\n  unsigned char set;\n};\n\n"

@@ -13,8 +13,8 @@ namespace catalogue {
 struct GlyphSet {
   std::string_view Key;         // "fa"
   std::string_view Credit;      // "Font Awesome Free 7.3.1, CC BY 4.0"
-  std::string_view Name;        // "Font Awesome Free 7.3.1": the credit before its last ", "
-  std::string_view Licence;     // "CC BY 4.0": the credit after it
+  std::string_view Name;        // "Font Awesome Free 7.3.1", before the last ", "
+  std::string_view Licence;     // "CC BY 4.0", after it
   std::string_view Home;        // the set's home page
   std::string_view LicenceURL;  // the address of the licence's text
 };

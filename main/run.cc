@@ -7,7 +7,9 @@
 #include "main/files.h"
 #include "main/link_file.h"
 #include "main/stylesheet.h"
+#include "main/themes.h"
 #include "site/page.h"
+#include "site/stylesheet.h"
 
 namespace linkpage {
 
@@ -43,13 +45,31 @@ Status BuildSite() {
   status = LockFile(page, kPage);
   if (!status.ok()) return status;
   FileWriter page_writer(page, kPage);
-  status = site::index(list.Links).Render(html::Context(), page_writer);
+  // Without a page block, the template's page and the stylesheet source;
+  // with one, the page of its owner and, unless it asks for the source, the
+  // complete stylesheet for its theme and the colours of its glyphs.
+  std::string complete;
+  std::string_view stylesheet = tailwindCSS;
+  if (!list.Page) {
+    status = site::index(list.Links).Render(html::Context(), page_writer);
+  } else {
+    const PageSettings& settings = *list.Page;
+    site::Drawing drawing = site::Draw(list.Links);
+    status =
+        site::page(settings, list.Links, drawing).Render(html::Context(), page_writer);
+    if (settings.Stylesheet != "source") {
+      complete = site::CompleteStylesheet(
+          settings.Theme.empty() ? kThemeNames[0] : std::string_view(settings.Theme),
+          drawing.Hexes);
+      stylesheet = complete;
+    }
+  }
   if (!status.ok()) return status;
 
   int styles;
   status = files.OpenOutput(kStyles, &styles);
   if (!status.ok()) return status;
-  status = FileWriter(styles, kStyles).Write(tailwindCSS).status;
+  status = FileWriter(styles, kStyles).Write(stylesheet).status;
   if (!status.ok()) return status;
 
   return files.CloseAll();
