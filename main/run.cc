@@ -3,11 +3,11 @@
 #include <string>
 
 #include "html/html.h"
+#include "list/link_file.h"
+#include "list/themes.h"
 #include "main/file_writer.h"
 #include "main/files.h"
-#include "main/link_file.h"
 #include "main/stylesheet.h"
-#include "main/themes.h"
 #include "site/page.h"
 #include "site/stylesheet.h"
 

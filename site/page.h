@@ -13,8 +13,8 @@
 #include "catalogue/icon.h"
 #include "catalogue/sources.h"
 #include "html/html.h"
-#include "main/link.h"
-#include "main/link_file.h"
+#include "list/link.h"
+#include "list/link_file.h"
 
 namespace site {
 
