@@ -7,6 +7,7 @@
 #include "list/link_file.h"
 #include "list/themes.h"
 #include "main/files.h"
+#include "main/read_link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 #include "site/stylesheet.h"
@@ -18,24 +19,14 @@ Status BuildSite() {
   const std::string kDist = "dist";
 
   LinkFile list;
-  {
-    OpenFiles files;  // closes the list on every way out
-    int input;
-    Status status = files.OpenRead(kInput, &input);
-    if (!status.ok()) return status;
-    std::string bytes;  // freed once decoded, before the page is assembled
-    status = ReadAll(input, kInput, kMaxLinkFileBytes, &bytes);
-    if (!status.ok()) return status;
-    status = DecodeLinkFile(bytes, kInput, &list);
-    if (!status.ok()) return status;
-  }
+  Status status = ReadLinkFile(kInput, kInput, &list);
+  if (!status.ok()) return status;
 
   // The page, rendered into memory whole, and the stylesheet text. Without
   // a page block, the template's page and the stylesheet source; with one,
   // the page of its owner and, unless it asks for the source, the complete
   // stylesheet for its theme and the colours of its glyphs.
   html::Buffer page;
-  Status status;
   std::string complete;
   std::string_view styles = tailwindCSS;
   if (!list.Page) {
