@@ -5,12 +5,11 @@
 // audits it in Debian's chromium (one browser, a tab for each colour scheme)
 // with its default settings: a mid-range phone on a throttled mobile network.
 //
-//   node audit.test.mjs --linkpage BIN --example DIR --catalogue ROWS
-//                       [--stylesheet-tool BIN] [--chromium PATH] [--reports DIR]
+//   node audit.test.mjs --linkpage BIN --example DIR [--chromium PATH]
+//                       [--reports DIR]
 //
 // The `page` block is the example's own, or one made here when the example
-// has none; --catalogue and --stylesheet-tool serve as in layout.test.mjs,
-// while the linkpage under test writes only today's page. --chromium (or
+// has none. --chromium (or
 // LINKPAGE_CHROMIUM) names the browser, else the chromium on PATH is used.
 // --reports is where the auditor's reports go (audit-light.json,
 // audit-dark.json, page-audit-light.json, page-audit-dark.json).
@@ -23,7 +22,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { avatarFor, buildExample, buildPageBlock, chromiumArgs, findChromium, isAvatar, readCatalogue, serve } from "./browser.mjs";
+import { avatarFor, buildExample, buildList, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -44,13 +43,11 @@ const { values: opts } = parseArgs({
   options: {
     linkpage: { type: "string" },
     example: { type: "string" },
-    catalogue: { type: "string" },
-    "stylesheet-tool": { type: "string" },
     chromium: { type: "string" },
     reports: { type: "string" },
   },
 });
-for (const name of ["linkpage", "example", "catalogue"]) {
+for (const name of ["linkpage", "example"]) {
   if (!opts[name]) {
     console.error(`audit.test.mjs: --${name} is required`);
     process.exit(2);
@@ -120,11 +117,7 @@ const pages = [
     expected: {},
     build: () => {
       const list = withPage(YAML.parse(fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8")));
-      return buildPageBlock(opts.linkpage, YAML.stringify(list), {
-        list,
-        catalogue: readCatalogue(opts.catalogue),
-        stylesheetTool: opts["stylesheet-tool"],
-      }).work;
+      return buildList(opts.linkpage, YAML.stringify(list));
     },
   },
 ];

@@ -119,94 +119,23 @@ export function serve(dir, { gzip = false } = {}) {
   });
 }
 
-// The catalogue's rows, from its rows and paths files: key -> {title, hex,
-// path}, in the order of the rows file.
+// The catalogue's rows, from its rows file: key -> {title, hex}, in the
+// order of the file.
 export function readCatalogue(rowsFile) {
   const rows = new Map();
   for (const line of fs.readFileSync(rowsFile, "utf8").split("\n")) {
     if (!line) continue;
     const [key, title, hex] = line.split("\t");
-    rows.set(key, { title, hex, path: "" });
-  }
-  const paths = path.join(path.dirname(rowsFile), "paths.tsv");
-  for (const line of fs.readFileSync(paths, "utf8").split("\n")) {
-    const tab = line.indexOf("\t");
-    const row = tab > 0 && rows.get(line.slice(0, tab));
-    if (row) row.path = line.slice(tab + 1);
+    rows.set(key, { title, hex });
   }
   return rows;
 }
 
-const escapes = { "&": "&amp;", "'": "&#39;", "<": "&lt;", ">": "&gt;", '"': "&#34;" };
-const escape = (text) => String(text ?? "").replace(/[&'<>"]/g, (c) => escapes[c]);
-
-// The page that linkpage writes for a list with a `page` block, written
-// here from the list and the catalogue, for as long as the linkpage under
-// test writes only today's page. Only what the stylesheet sees matters:
-// the elements, their classes and the glyphs' fills.
-export function pageBlockPage(list, catalogue) {
-  const settings = list.page ?? {};
-  const handle = settings.handle ?? "velkaroth";
-  const title = settings.title ?? handle;
-  const description = settings.description;
-  const base = "https://gravatar.com/avatar/a1e13da72efdb17fd2e5ca9ef5be9b2dd7278133ae10bf4fef9f27fe54726fd7";
-  const [img, icon] = settings.avatar ? [settings.avatar, settings.avatar] : [`${base}?s=125`, `${base}?s=16`];
-  const srcset = settings.avatar ? "" : ` srcset="${base}?s=250 2x"`;
-  let cards = "";
-  let drawn = false;
-  for (const link of list.links ?? []) {
-    const glyph = catalogue.get(link.icon) ?? { hex: "", path: "" };
-    if (glyph.path) drawn = true;
-    const blank = /^(mailto|tel):/i.test(link.url ?? "") ? "" : ' target="_blank"';
-    cards +=
-      '<a class="flex relative px-3 py-2 my-6 h-16 text-lg items-center justify-center text-text bg-surface0 ' +
-      "cursor-pointer rounded border-solid border-2 border-overlay0 hover:bg-surface2 hover:border-lavender " +
-      `hover:text-blue transition" href="${escape(link.url)}" rel="me noopener noreferrer" title="${escape(link.name)}"${blank}>` +
-      '<svg class="absolute left-5 w-10 h-10" aria-hidden="true" viewBox="0 0 24 24" xmlns="http://www.w3.org/2000/svg">' +
-      `<path fill="#${escape(glyph.hex)}" d="${escape(glyph.path)}"></path></svg><span>${escape(link.name)}</span></a>`;
-  }
-  const lang = settings.lang ? ` lang="${escape(settings.lang)}"` : "";
-  const d = description !== undefined;
-  return (
-    `<!DOCTYPE html><html${lang}><head><title>${escape(title)}</title><meta charset="utf-8">` +
-    '<meta name="viewport" content="width=device-width, initial-scale=1.0">' +
-    (d ? `<meta name="description" content="${escape(description)}">` : "") +
-    `<meta property="og:title" content="${escape(title)}">` +
-    (d ? `<meta property="og:description" content="${escape(description)}">` : "") +
-    `<meta property="og:image" content="${escape(img)}"><meta property="og:type" content="profile">` +
-    `<link rel="shortcut icon" href="${escape(icon)}"><meta name="author" content="${escape(handle)}">` +
-    '<link rel="stylesheet" href="styles.css"></head>' +
-    '<body class="latte dark:mocha bg-base"><header class="relative w-full pt-16 pb-10">' +
-    `<img class="mx-auto rounded-full" alt="${escape(handle)}" src="${escape(img)}"${srcset} width="125" height="125">` +
-    `<p class="mt-2 text-xl text-center text-lavender">@${escape(handle)}</p>` +
-    (d ? `<p class="mt-2 px-4 text-center text-subtext1">${escape(description)}</p>` : "") +
-    `</header><nav class="relative max-w-screen-sm mx-auto">${cards}</nav>` +
-    (drawn
-      ? '<footer class="mt-10 px-4 pb-10 text-sm text-center text-subtext1">Icons: ' +
-        '<a class="underline" href="https://fontawesome.com">Font Awesome Free 7.3.1</a> ' +
-        '(<a class="underline" href="https://creativecommons.org/licenses/by/4.0/">CC BY 4.0</a>)</footer>'
-      : "") +
-    "</body></html>"
-  );
-}
-
-// Runs `linkpage` on the list `yamlText` (which has a `page` block) in a new
-// temporary folder and returns the folder; the page is in its dist/. While
-// the linkpage under test writes today's page for it (no doctype), the page
-// is written by pageBlockPage() and its stylesheet by `stylesheetTool`
-// (THEME HEX... -> the complete stylesheet on standard output); `real` says
-// which.
-export function buildPageBlock(linkpage, yamlText, { list, catalogue, stylesheetTool }) {
+// Runs `linkpage` on the list `yamlText` in a new temporary folder and
+// returns the folder; the page is in its dist/.
+export function buildList(linkpage, yamlText) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-page-"));
   fs.writeFileSync(path.join(work, "links.yaml"), yamlText);
   run(path.resolve(linkpage), [], work);
-  const dist = path.join(work, "dist");
-  const written = fs.readFileSync(path.join(dist, "index.html"), "utf8");
-  if (written.startsWith("<!DOCTYPE html>") || !stylesheetTool) return { work, real: true };
-  const html = pageBlockPage(list, catalogue);
-  fs.writeFileSync(path.join(dist, "index.html"), html);
-  const hexes = [...html.matchAll(/fill="#([0-9A-Fa-f]{6})"/g)].map((m) => m[1]);
-  const css = execFileSync(path.resolve(stylesheetTool), [list.page?.theme ?? "default", ...new Set(hexes)]);
-  fs.writeFileSync(path.join(dist, "styles.css"), css);
-  return { work, real: false };
+  return work;
 }

@@ -11,13 +11,11 @@
 // focused card's ring at 3:1.
 //
 //   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
-//                        [--stylesheet-tool BIN] [--shots DIR] [--chromium PATH]
+//                        [--shots DIR] [--chromium PATH]
 //
 // --catalogue is the catalogue's rows file (paths.tsv beside it); --labels
-// the list of long labels; --stylesheet-tool prints the complete stylesheet
-// (THEME HEX...), used with a page written here while the linkpage under
-// test writes only today's page; --shots is where the screenshots of the
-// labels page go, at 360 and 800 px, per theme and scheme.
+// the list of long labels; --shots is where the screenshots of the labels
+// page go, at 360 and 800 px, per theme and scheme.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -26,7 +24,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import palette from "./palette.js";
-import { avatar, buildPageBlock, chromiumArgs, findChromium, isAvatar, readCatalogue, serve } from "./browser.mjs";
+import { avatar, buildList, chromiumArgs, findChromium, isAvatar, readCatalogue, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -45,7 +43,6 @@ const { values: opts } = parseArgs({
     linkpage: { type: "string" },
     catalogue: { type: "string" },
     labels: { type: "string" },
-    "stylesheet-tool": { type: "string" },
     shots: { type: "string" },
     chromium: { type: "string" },
   },
@@ -184,24 +181,20 @@ after(async () => {
 for (const theme of Object.keys(themes)) {
   for (const [pageName, list] of [["labels", labels], ["every key", everyKey]]) {
     describe(`the ${pageName} page in the ${theme} theme`, () => {
-      let built;
+      let work;
       let server;
       let origin;
       const listed = { ...list, page: { ...list.page, theme } };
 
       before(async () => {
-        built = buildPageBlock(opts.linkpage, YAML.stringify(listed), {
-          list: listed,
-          catalogue,
-          stylesheetTool: opts["stylesheet-tool"],
-        });
-        server = await serve(path.join(built.work, "dist"));
+        work = buildList(opts.linkpage, YAML.stringify(listed));
+        server = await serve(path.join(work, "dist"));
         origin = `http://127.0.0.1:${server.address().port}`;
       });
 
       after(() => {
         server?.close();
-        if (built) fs.rmSync(built.work, { recursive: true, force: true });
+        if (work) fs.rmSync(work, { recursive: true, force: true });
       });
 
       for (const [scheme, colours] of Object.entries(themes[theme])) {

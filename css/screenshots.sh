@@ -6,8 +6,7 @@
 #
 #   css/screenshots.sh [BUILD]
 #
-# BUILD is the build folder (default: build), which holds main/linkpage and
-# site/complete_stylesheet. Needs `npm ci` in css/ and Debian's chromium on
+# BUILD is the build folder (default: build), which holds main/linkpage. Needs `npm ci` in css/ and Debian's chromium on
 # PATH (or LINKPAGE_CHROMIUM).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +23,6 @@ node "$here/layout.test.mjs" \
   --linkpage "$build/main/linkpage" \
   --catalogue "$top/catalogue/rows.tsv" \
   --labels "$here/long-labels.yaml" \
-  --stylesheet-tool "$build/site/complete_stylesheet" \
   --shots "$shots"
 for shot in "$shots"/phone-*.png; do
   name=$(basename "$shot")
