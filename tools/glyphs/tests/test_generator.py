@@ -13,7 +13,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 CATALOGUE = os.path.join(TOP, "catalogue")
 CHECKED_IN = os.path.join(CATALOGUE, "paths.tsv")
 # Written beside the paths, and checked in as well.
-BESIDE = ["paths.README", "sets.tsv", "sources.tsv"]
+BESIDE = ["paths.README", "sets.tsv", "sources.tsv", "symbols.tsv"]
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
 
 
@@ -57,7 +57,7 @@ class ReadmeTest(unittest.TestCase):
                 source = line.rstrip("\n").split("\t")[1]
                 counts[source] = counts.get(source, 0) + 1
         with open(os.path.join(CATALOGUE, "sets.tsv"), encoding="utf-8") as f:
-            names = dict(line.rstrip("\n").split("\t") for line in f)
+            names = {line.split("\t")[0]: line.split("\t")[1] for line in f}
         with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
             readme = f.read()
         section = readme[readme.index("## The glyphs"):readme.index("## Tests and benchmarks")]
