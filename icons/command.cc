@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/symbols.h"
 #include "html/html.h"
 #include "icons/check.h"
 #include "icons/finder.h"
@@ -63,7 +64,7 @@ Outcome Failure(const Status& status) {
 }
 
 const Finder& TheFinder() {
-  static const Finder* finder = new Finder(catalogue::Rows());
+  static const Finder* finder = new Finder(catalogue::Rows(), catalogue::Symbols());
   return *finder;
 }
 
@@ -94,7 +95,8 @@ Outcome Check(const std::string& path) {
   status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckLinks(TheFinder(), path, list.Links, where);
+  CheckReport report =
+      CheckLinks(TheFinder(), path, list.Links, where, list.Page.has_value());
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
@@ -107,7 +109,8 @@ Outcome Gallery(const std::string& path) {
   Status status = files.OpenOutput(path, &fd);
   if (!status.ok()) return Failure(status);
   linkpage::FileWriter writer(fd, path);
-  status = gallery(catalogue::Rows()).Render(html::Context(), writer);
+  status =
+      gallery(catalogue::Rows(), catalogue::Symbols()).Render(html::Context(), writer);
   if (!status.ok()) return Failure(status);
   status = files.CloseAll();  // a delayed write error is a failure here
   if (!status.ok()) return Failure(status);
@@ -158,7 +161,7 @@ Outcome Run(std::span<const std::string> args) {
   }
   if (command == "schema") {
     if (!rest.empty()) return UsageError("schema takes no argument");
-    return Outcome{kOk, LinkListSchema(catalogue::Rows()), ""};
+    return Outcome{kOk, LinkListSchema(catalogue::Rows(), catalogue::Symbols()), ""};
   }
   return UsageError("unknown command " + Quote(command));
 }

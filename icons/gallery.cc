@@ -55,14 +55,20 @@ constexpr std::string_view kScript =
     "window.addEventListener('hashchange',fromHash);fromHash();"
     "</script>";
 
-void WriteTile(const Icon& icon, Buffer& out) {
+// `source` is where the glyph comes from and under which licence, if known.
+void WriteTile(const Icon& icon, std::string_view source, Buffer& out) {
   // What the search field matches: the key, the folded title, and the
-  // folded title without its marks ("node.js" and "nodejs").
+  // folded title without its marks ("node.js" and "nodejs"), and a symbol's
+  // other words.
   std::string search(icon.Slug);
   search += ' ';
   search += Fold(icon.Title);
   search += ' ';
   search += Compact(icon.Title);
+  if (std::string_view words = SymbolWords(icon.Slug); !words.empty()) {
+    search += ' ';
+    search += words;
+  }
 
   out.Append("<figure data-search=\"");
   out.AppendEscaped(search);
@@ -79,8 +85,6 @@ void WriteTile(const Icon& icon, Buffer& out) {
   out.Append("</code><span>");
   out.AppendEscaped(icon.Title);
   out.Append("</span>");
-  // Where the glyph comes from and under which licence, for a catalogue row.
-  std::string_view source = catalogue::GlyphSource(icon.Slug);
   if (!source.empty()) {
     out.Append("<small>");
     out.AppendEscaped(source);
@@ -91,16 +95,29 @@ void WriteTile(const Icon& icon, Buffer& out) {
 
 }  // namespace
 
-Component gallery(std::span<const Icon* const> rows) {
-  return Component([rows](const Context&, Buffer& out) {
+Component gallery(std::span<const Icon* const> rows,
+                  std::span<const Icon* const> symbols) {
+  return Component([rows, symbols](const Context&, Buffer& out) {
     out.Append(kHead);
     out.Append("<body><header><h1>");
     out.Append(std::to_string(rows.size()));
+    out.Append(" icons");
+    if (!symbols.empty()) {
+      out.Append(" and ");
+      out.Append(std::to_string(symbols.size()));
+      out.Append(" symbols");
+    }
     out.Append(
-        " icons</h1><input id=\"q\" type=\"search\" autofocus "
+        "</h1><input id=\"q\" type=\"search\" autofocus "
         "placeholder=\"Search by key or title\" aria-label=\"Search\">"
         "<p id=\"n\"></p></header><main>");
-    for (const Icon* icon : rows) WriteTile(*icon, out);
+    for (const Icon* icon : rows)
+      WriteTile(*icon, catalogue::GlyphSource(icon->Slug), out);
+    // Symbols stand for no brand, and only a page with a `page` block draws
+    // them.
+    const std::string symbol_source =
+        "Symbol for a page with a page block: " + std::string(catalogue::SetCredit("fa"));
+    for (const Icon* icon : symbols) WriteTile(*icon, symbol_source, out);
     out.Append("</main>");
     out.Append(kScript);
     out.Append("</body></html>\n");

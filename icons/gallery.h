@@ -11,10 +11,12 @@
 
 namespace icons {
 
-// The whole page, one tile per row in the order given. `rows` is kept by
-// reference and must outlive every rendering of the component. Titles,
-// keys, colours and paths are HTML-escaped.
-html::Component gallery(std::span<const catalogue::Icon* const> rows);
+// The whole page, one tile per row in the order given, then one per symbol.
+// `rows` and `symbols` are kept by reference and must outlive every
+// rendering of the component. Titles, keys, colours and paths are
+// HTML-escaped.
+html::Component gallery(std::span<const catalogue::Icon* const> rows,
+                        std::span<const catalogue::Icon* const> symbols = {});
 
 }  // namespace icons
 

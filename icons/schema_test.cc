@@ -48,10 +48,27 @@ TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleIndexForIndex) {
   EXPECT_TRUE(schema.ends_with("}\n"));
 }
 
+TEST(LinkListSchemaTest, OffersTheSymbolsAfterTheBrands) {
+  const catalogue::Icon brand{"GitHub", "github", "181717", ""};
+  const catalogue::Icon symbol{"E-mail", "email", "737994", ""};
+  const catalogue::Icon* rows[] = {&brand};
+  const catalogue::Icon* symbols[] = {&symbol};
+  std::string schema = LinkListSchema(rows, symbols);
+  const std::string pad = "\n              ";
+  EXPECT_NE(schema.find("\"enum\": [" + pad + "\"github\"," + pad + "\"email\"\n"),
+            std::string::npos)
+      << schema;
+  EXPECT_NE(schema.find("\"enumDescriptions\": [" + pad + "\"GitHub\"," + pad +
+                        "\"E-mail (a symbol, drawn on a page with a page block)\"\n"),
+            std::string::npos)
+      << schema;
+}
+
 TEST(LinkListSchemaTest, IsACommandThatTakesNoArgument) {
   Outcome o = icons::Run(std::vector<std::string>{"schema"});
   EXPECT_EQ(o.status, kOk);
   EXPECT_NE(o.out.find("\n              \"github\",\n"), std::string::npos);
+  EXPECT_NE(o.out.find("\n              \"email\",\n"), std::string::npos);
   EXPECT_EQ(o.err, "");
 
   o = icons::Run(std::vector<std::string>{"schema", "out.json"});

@@ -87,6 +87,14 @@ const cases = [
     check: [2, 4],
   },
   {
+    name: 'a symbol in a list without a page block',
+    text: 'links:\n  - icon: email\n  - icon: mail\n',
+    flags: [3],
+    // The schema offers the symbols to every list; check knows that only a
+    // page with a page block draws them.
+    check: [2, 3],
+  },
+  {
     name: 'a key that YAML reads as a number',
     text: 'links:\n  - icon: 042\n  - icon: 0x2a\n',
     flags: [],

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/symbols.h"
 #include "tests/program.h"
 
 namespace testing_e2e {
@@ -130,8 +131,11 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   EXPECT_EQ(o.err, "");
   std::string page = ReadFile(dir / "icons.html");
 
+  // The brands, then the symbols.
   std::vector<std::string> keys;
   for (const catalogue::Icon* row : catalogue::Rows()) keys.emplace_back(row->Slug);
+  for (const catalogue::Icon* symbol : catalogue::Symbols())
+    keys.emplace_back(symbol->Slug);
   EXPECT_EQ(Between(page, "<code>", "</code>"), keys);
 
   std::vector<std::string> titles = Between(page, "<span>", "</span>");
