@@ -289,8 +289,7 @@ TEST(SymbolsTest, AreASmallTableOfTheirOwnBesideTheBrands) {
     EXPECT_EQ(FindSymbol(absent), nullptr) << '"' << absent << '"';
   }
   // Every symbol is drawn from Font Awesome Free.
-  EXPECT_EQ(SetCredit("fa"), "Font Awesome Free 7.3.1, CC BY 4.0");
-  EXPECT_EQ(SetCredit("nosuchset"), "");
+  EXPECT_EQ(SymbolSource(), GlyphSource("github"));
 }
 
 TEST(LookupTest, MatchesKeysExactlyAndReturnsCopies) {

@@ -13,10 +13,6 @@ namespace catalogue {
 // that the catalogue does not hold. Keys match byte for byte.
 std::string_view GlyphSource(std::string_view key);
 
-// The same text for the icon set `set` of catalogue/sets.tsv ("fa", the set
-// of every symbol), or the empty text for a set that the catalogue lacks.
-std::string_view SetCredit(std::string_view set);
-
 }  // namespace catalogue
 
 #endif  // LINKPAGE_CATALOGUE_SOURCES_H_

@@ -39,4 +39,6 @@ const Icon* FindSymbol(std::string_view key) {
 
 std::span<const Icon* const> Symbols() { return kSymbols; }
 
+std::string_view SymbolSource() { return kSymbolCredit; }
+
 }  // namespace catalogue

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/sources.h"
+#include "catalogue/symbols.h"
 #include "icons/finder.h"
 
 namespace icons {
@@ -116,7 +117,7 @@ Component gallery(std::span<const Icon* const> rows,
     // Symbols stand for no brand, and only a page with a `page` block draws
     // them.
     const std::string symbol_source =
-        "Symbol for a page with a page block: " + std::string(catalogue::SetCredit("fa"));
+        "Symbol for a page with a page block: " + std::string(catalogue::SymbolSource());
     for (const Icon* icon : symbols) WriteTile(*icon, symbol_source, out);
     out.Append("</main>");
     out.Append(kScript);

@@ -29,13 +29,13 @@ class SetError(ValueError):
 class IconSet:
     def __init__(self, id, package, version, title, creator, licence, licence_url, home):
         self.id = id
-        self.home = home
         self.package = package
         self.version = version
         self.title = title
         self.creator = creator
         self.licence = licence
         self.licence_url = licence_url
+        self.home = home  # the set's home page, which a page's credits link to
         self.map_file = os.path.join(HERE, f"{id}-map.tsv")
 
     def folder(self, modules):
