@@ -92,7 +92,7 @@ class RowsTest(unittest.TestCase):
         share = 1 - len(tiles) / len(keys)
         # The share these rows have reached; a tile in place of a mark is a
         # step back.
-        self.assertGreaterEqual(share, 0.83, f"letter tiles: {tiles}")
+        self.assertGreaterEqual(share, 0.85, f"letter tiles: {tiles}")
 
     def test_windows_and_windows11_share_one_glyph(self):
         path = dict(self.paths)
