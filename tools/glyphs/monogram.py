@@ -53,8 +53,9 @@ def choose(title):
       "500");
     - otherwise the first character, and a second where the word has one
       that stands out: a capital or digit after a small letter ("GitHub":
-      "GH", "1Password": "1P"), with a run of digits of up to three whole
-      ("N26"), or a mark right after the first character ("C++": "C+").
+      "GH", "1Password": "1P"), with a run of two digits whole ("N26"; a run
+      of three stands alone: "Insta360": "360"), or a mark right after the
+      first character ("C++": "C+").
     """
     words = []
     for word in re.split(r"[\s&/_-]+", title):
@@ -78,7 +79,7 @@ def choose(title):
     if rest and rest[0] in MARKS:
         return (first + rest[0]).upper()
     core = word[start:]
-    capitals = re.match(r"[^\W\d_a-z]*", core).group()  # the leading run
+    capitals = core[:next((i for i, c in enumerate(core) if not c.isupper()), len(core))]
     if start == 0 and core.isalpha() and core.isupper():
         return core if len(core) <= 3 else core[:2]
     if start == 0 and len(capitals) >= 2 and core[len(capitals)].islower():
@@ -89,8 +90,11 @@ def choose(title):
         return number.group()
     for i, (prev, c) in enumerate(zip(word[start:], rest)):
         if c.isdigit() and prev.isalpha():
+            # At most three characters: "N26", but "Insta360": "360".
             digits = re.match(r"\d+", rest[i:]).group()
-            return (first + (digits if len(digits) <= 3 else c)).upper()
+            if len(digits) <= 2:
+                return (first + digits).upper()
+            return digits if len(digits) == 3 else (first + c).upper()
         if (c.isupper() and (prev.islower() or prev.isdigit())) or \
                 (c.isalpha() and prev.isdigit()):
             return (first + c).upper()

@@ -86,13 +86,17 @@ class MonogramTest(unittest.TestCase):
             # An acronym of two or three capitals stays whole.
             ("BT", "BT"), ("HP", "HP"), ("IBM", "IBM"), ("KFC", "KFC"), ("BSD", "BSD"),
             # A name in capitals of four letters or more keeps two of them.
-            ("NASA", "NA"), ("ŠKODA", "ŠK"), ("IFTTT", "IF"),
+            ("NASA", "NA"), ("IFTTT", "IF"),
             # So does a name that starts with a run of capitals.
             ("VMware", "VM"), ("JFrog", "JF"), ("STMicroelectronics", "ST"),
             # A run of digits stays whole up to three digits, leading, after a
             # letter, or as the second word.
+            # At most three characters in all.
             ("42", "42"), ("99designs", "99"), ("500px", "500"), ("N26", "N26"),
-            ("Windows 95", "W95"), ("4chan", "4C"),
+            ("Windows 95", "W95"), ("4chan", "4C"), ("Insta360", "360"),
+            ("i18next", "I18"),
+            # Capitals are upper-case letters of any script, and only those.
+            ("Müller", "M"), ("ŠKODA", "ŠK"),
         ]
         for title, want in cases:
             with self.subTest(title):
