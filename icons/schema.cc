@@ -80,24 +80,31 @@ std::string LinkListSchema(std::span<const catalogue::Icon* const> rows,
   std::string titles;
   const std::string_view indent = "\n              ";
   bool first = true;
-  auto offer = [&](std::string_view key, bool as_number, std::string_view description) {
+  for (const catalogue::Icon* row : rows) {
+    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
+      if (!first) {
+        keys += ',';
+        titles += ',';
+      }
+      first = false;
+      keys += indent;
+      keys += typed ? std::string(row->Slug) : JsonString(row->Slug);
+      titles += indent;
+      titles += JsonString(row->Title);
+    }
+  }
+  // The symbols, after the brands; only a page with a page block draws them.
+  for (const catalogue::Icon* symbol : symbols) {
     if (!first) {
       keys += ',';
       titles += ',';
     }
     first = false;
     keys += indent;
-    keys += as_number ? std::string(key) : JsonString(key);
+    keys += JsonString(symbol->Slug);
     titles += indent;
-    titles += JsonString(description);
-  };
-  for (const catalogue::Icon* row : rows) {
-    offer(row->Slug, false, row->Title);
-    if (IsInteger(row->Slug)) offer(row->Slug, true, row->Title);
-  }
-  for (const catalogue::Icon* symbol : symbols) {
-    offer(symbol->Slug, false,
-          std::string(symbol->Title) + " (a symbol, drawn on a page with a page block)");
+    titles += JsonString(std::string(symbol->Title) +
+                         " (a symbol, drawn on a page with a page block)");
   }
   std::string out(kHead);
   out += keys;
