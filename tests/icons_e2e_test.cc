@@ -309,5 +309,37 @@ TEST(IconsCommandLineTest, HelpVersionAndUsageErrors) {
             "Try 'linkpage-icons --help' for more information.\n");
 }
 
+// The page that linkpage writes for `list`, or "" when it fails.
+std::string PageOf(const std::string& list) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml", list);
+  Outcome o = RunProgram(dir.path(), {LINKPAGE_BIN});
+  EXPECT_EQ(o.status, 0) << o.err;
+  return ReadFile(dir / "dist" / "index.html");
+}
+
+TEST(SymbolsE2ETest, AListWithoutAPageBlockNeverDrawsThem) {
+  // Without a page block a symbol's key is a key the catalogue lacks: the
+  // page is byte for byte the one of a key that names nothing.
+  const std::string list =
+      "links:\n"
+      "  - name: Mail\n"
+      "    url: mailto:me@example.com\n"
+      "    icon: KEY\n"
+      "  - name: Code\n"
+      "    url: https://github.com/me\n"
+      "    icon: github\n";
+  auto with = [&](std::string_view key) {
+    std::string text = list;
+    text.replace(text.find("KEY"), 3, key);
+    return text;
+  };
+  const std::string nothing = PageOf(with("zzzzqq"));
+  for (const catalogue::Icon* symbol : catalogue::Symbols()) {
+    EXPECT_EQ(PageOf(with(symbol->Slug)), nothing) << symbol->Slug;
+  }
+  EXPECT_EQ(nothing.find(catalogue::FindSymbol("email")->Path), std::string::npos);
+}
+
 }  // namespace
 }  // namespace testing_e2e
