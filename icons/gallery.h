@@ -5,7 +5,9 @@
 #define LINKPAGE_ICONS_GALLERY_H_
 
 #include <span>
+#include <string>
 
+#include "base/status.h"
 #include "catalogue/icon.h"
 #include "html/html.h"
 
@@ -17,6 +19,14 @@ namespace icons {
 // HTML-escaped.
 html::Component gallery(std::span<const catalogue::Icon* const> rows,
                         std::span<const catalogue::Icon* const> symbols = {});
+
+// Writes the page of `rows` to the file `path`, replacing it whole (see
+// linkpage::OutputFolder). Unless `force` is set, refuses to replace a file
+// named links.yaml or any file that is not a page that gallery wrote.
+// The symbols' tiles follow the rows', as gallery() draws them.
+linkpage::Status WriteGallery(std::span<const catalogue::Icon* const> rows,
+                              const std::string& path, bool force,
+                              std::span<const catalogue::Icon* const> symbols = {});
 
 }  // namespace icons
 
