@@ -390,5 +390,24 @@ TEST(SymbolsE2ETest, AListWithoutAPageBlockNeverDrawsThem) {
   EXPECT_EQ(nothing.find(catalogue::FindSymbol("email")->Path), std::string::npos);
 }
 
+TEST(SymbolsE2ETest, APageWithAPageBlockDrawsThemForKeysThatNameNoBrand) {
+  const std::string page = PageOf(
+      "page:\n"
+      "  handle: me\n"
+      "links:\n"
+      "  - name: Mail\n"
+      "    url: mailto:me@example.com\n"
+      "    icon: email\n"
+      "  - name: Code\n"
+      "    url: https://github.com/me\n"
+      "    icon: github\n");
+  const catalogue::Icon* envelope = catalogue::FindSymbol("email");
+  ASSERT_NE(envelope, nullptr);
+  EXPECT_NE(page.find("fill=\"#" + std::string(envelope->Hex) + "\""), std::string::npos);
+  EXPECT_NE(page.find(std::string(envelope->Path)), std::string::npos);
+  EXPECT_NE(page.find(std::string(catalogue::Icons.Lookup("github").Path)),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace testing_e2e
