@@ -107,9 +107,16 @@ std::vector<std::string> Fish(const std::string& line) {
   return lines;
 }
 
+// Every option of every command, which may come before the command too.
+Names CommandOptions() {
+  Names all;
+  for (const Command& c : Commands()) all = Union(all, OptionsOf(c));
+  return all;
+}
+
 TEST(CompletionNamesTest, BashOffersTheTablesCommandsAndOptions) {
   EXPECT_EQ(Bash({""}), CommandNames());
-  EXPECT_EQ(Bash({"--"}), GlobalOptions(true));
+  EXPECT_EQ(Bash({"--"}), Union(GlobalOptions(true), CommandOptions()));
   for (const Command& c : Commands()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Bash({std::string(c.name), "--"}),
@@ -134,7 +141,10 @@ TEST(CompletionNamesTest, FishOffersTheTablesCommandsAndOptionsWithTheirSummarie
     commands.push_back(std::string(c.name) + "\t" + Capitalised(c.summary));
   std::sort(commands.begin(), commands.end());
   EXPECT_EQ(Fish("linkpage-icons "), commands);
-  EXPECT_EQ(Fish("linkpage-icons --"), lines(Options()));
+  std::vector<Option> command_options;
+  for (const Command& c : Commands())
+    command_options.insert(command_options.end(), c.options.begin(), c.options.end());
+  EXPECT_EQ(Fish("linkpage-icons --"), lines(Options(), command_options));
   for (const Command& c : Commands()) {
     SCOPED_TRACE(c.name);
     // Only the options: search offers catalogue keys too, none of which
@@ -185,7 +195,7 @@ TEST(CompletionNamesTest, TheManualPageNamesTheTablesCommandsAndOptions) {
     return out;
   };
   // SYNOPSIS: one ".Nm" line for each command with the options it takes,
-  // then one for the options that stand anywhere.
+  // and one for the options that stand anywhere.
   const size_t from = page.find(".Sh SYNOPSIS\n"), to = page.find("\n.Sh ", from + 1);
   ASSERT_NE(from, std::string::npos);
   std::vector<std::string> forms;
@@ -199,11 +209,13 @@ TEST(CompletionNamesTest, TheManualPageNamesTheTablesCommandsAndOptions) {
   }
   std::vector<std::string> named;
   for (const std::string& form : forms) {
-    if (!form.starts_with(".Cm ")) {
+    const size_t cm = form.starts_with(".Cm ") ? 0 : form.find("\n.Cm ");
+    if (cm == std::string::npos) {
       EXPECT_EQ(flags(form), GlobalOptions(false)) << form;
       continue;
     }
-    const std::string name = form.substr(4, form.find_first_of(" \n", 4) - 4);
+    const size_t at = cm == 0 ? 4 : cm + 5;
+    const std::string name = form.substr(at, form.find_first_of(" \n", at) - at);
     named.push_back(name);
     for (const Command& c : Commands()) {
       if (c.name == name) {
@@ -223,9 +235,7 @@ TEST(CompletionNamesTest, TheManualPageNamesTheTablesCommandsAndOptions) {
   EXPECT_EQ(named, want);
 
   // No option the table lacks, none it has left out.
-  Names all = GlobalOptions(true);
-  for (const Command& c : Commands()) all = Union(all, OptionsOf(c));
-  EXPECT_EQ(flags(page), all);
+  EXPECT_EQ(flags(page), Union(GlobalOptions(true), CommandOptions()));
 }
 
 }  // namespace

@@ -260,9 +260,14 @@ Outcome Dispatch(std::span<const Command> commands, std::span<const std::string>
   const Command* command = find(operands[0]);
   if (!command) return UsageError("unknown command " + Quote(operands[0]));
   for (std::string_view option : command_options) {
-    if (!takes(*command, option)) {
-      return UsageError(std::string(command->name) + " takes no option " + Quote(option));
+    if (takes(*command, option)) continue;
+    std::string those;  // the commands that take it
+    for (const Command& c : commands) {
+      if (!takes(c, option)) continue;
+      if (!those.empty()) those += " and ";
+      those += c.name;
     }
+    return UsageError(std::string(option) + " is for " + those + " only");
   }
   return command->run(Invocation{std::span(operands).subspan(1), command_options});
 }

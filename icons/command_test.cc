@@ -101,10 +101,7 @@ TEST(DispatchTest, TakesACommandsOptionsForThatCommandOnly) {
       {{"--loud", "say", "a"}, 0, "a LOUD", ""},
       {{"say", "a"}, 0, "a ", ""},
       {{"say", "--", "--loud"}, 0, "--loud ", ""},
-      {{"quiet", "--loud"},
-       2,
-       "",
-       "linkpage-icons: quiet takes no option \"--loud\"" + kTry},
+      {{"quiet", "--loud"}, 2, "", "linkpage-icons: --loud is for say only" + kTry},
       {{"say", "--soft"}, 2, "", "linkpage-icons: unknown option \"--soft\"" + kTry},
       {{"search"}, 2, "", "linkpage-icons: unknown command \"search\"" + kTry},
   };
