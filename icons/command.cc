@@ -10,9 +10,9 @@
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
+#include "list/link_file.h"
 #include "main/file_writer.h"
 #include "main/files.h"
-#include "main/link_file.h"
 
 namespace icons {
 
@@ -114,7 +114,7 @@ Outcome Check(const std::string& path) {
   status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckLinks(TheFinder(), path, list.Links, where);
+  CheckReport report = CheckList(TheFinder(), path, bytes, list.Links, where);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
@@ -168,7 +168,8 @@ constexpr Command kCommands[] = {
      "report the unknown icon keys of a list",
      "report each link of FILE (default links.yaml) whose\n"
      "icon key the catalogue lacks, with close keys, and\n"
-     "each url that runs code and name that holds controls",
+     "each url that runs code and name that holds controls,\n"
+     "and slips such as a misspelt key or a lost text",
      {},
      RunCheck},
     {"gallery",

@@ -47,8 +47,8 @@ struct EventCase {
 };
 
 // Each production of the parser's grammar, with the marks that the events
-// carry: a node where it begins, an empty node where the text before it
-// ends (or at its first property), a collection's end at the token that
+// carry: a node where it begins (at its first property, if any), an empty
+// node where the text before it ends, a collection's end at the token that
 // ends it.
 TEST(ParserTest, EventsAndWhereTheyAre) {
   const std::vector<EventCase> cases = {
@@ -57,7 +57,7 @@ TEST(ParserTest, EventsAndWhereTheyAre) {
       // Directives, an explicit document and its end; a tag resolved
       // against the document's %TAG.
       {"%YAML 1.2\n%TAG !e! tag:example.com,2000:\n--- !e!x a\n...\n",
-       {"1:1 +STR", "3:1 +DOC ---", "3:10 =VAL <tag:example.com,2000:x> :a",
+       {"1:1 +STR", "3:1 +DOC ---", "3:5 =VAL <tag:example.com,2000:x> :a",
         "4:1 -DOC ...", "5:1 -STR"}},
       {"a\n---\nb\n...\n",
        {"1:1 +STR", "1:1 +DOC", "1:1 =VAL :a", "2:1 -DOC", "2:1 +DOC ---", "3:1 =VAL :b",
@@ -96,8 +96,8 @@ TEST(ParserTest, EventsAndWhereTheyAre) {
         "3:1 -DOC", "3:1 -STR"}},
       // Anchors, aliases and tags; empty nodes with properties only.
       {"- &a !!str x\n- *a\n- !<tag:x> y\n- &b\n- !local\n",
-       {"1:1 +STR", "1:1 +DOC", "1:1 +SEQ", "1:12 =VAL &a <tag:yaml.org,2002:str> :x",
-        "2:3 =ALI *a", "3:12 =VAL <tag:x> :y",
+       {"1:1 +STR", "1:1 +DOC", "1:1 +SEQ", "1:3 =VAL &a <tag:yaml.org,2002:str> :x",
+        "2:3 =ALI *a", "3:3 =VAL <tag:x> :y",
         "4:3 =VAL &b :", "5:3 =VAL <!local> :", "6:1 -SEQ", "6:1 -DOC", "6:1 -STR"}},
       {"a: !!null\nb: &x\n",
        {"1:1 +STR", "1:1 +DOC", "1:1 +MAP", "1:1 =VAL :a",
@@ -108,6 +108,9 @@ TEST(ParserTest, EventsAndWhereTheyAre) {
        {"1:1 +STR", "1:1 +DOC", "1:1 +SEQ", "1:3 =VAL 'a'b", "2:3 =VAL \"a\\tb",
         "3:3 =VAL |lit\\n", "5:3 =VAL >fold ed\\n", "8:3 =VAL :plain more", "10:1 -SEQ",
         "10:1 -DOC", "10:1 -STR"}},
+      // A byte-order mark inside quotes is a character of the text.
+      {"'a\ufeffb'\n",
+       {"1:1 +STR", "1:1 +DOC", "1:1 =VAL 'a\ufeffb", "2:1 -DOC", "2:1 -STR"}},
       // Columns count characters, not bytes.
       {"\u00e9: [\u00fc, x]\n",
        {"1:1 +STR", "1:1 +DOC", "1:1 +MAP", "1:1 =VAL :\u00e9", "1:4 +SEQ []",
@@ -132,11 +135,13 @@ void CheckFailures(const std::vector<MessageCase>& cases) {
   }
 }
 
-const std::string kColonHere =
-    "a ':' cannot stand here: a mapping cannot begin on the line of another key, a key "
-    "and its ':' must be on one line, and a text with \": \" in it needs quotes";
 const std::string kPlainKey =
     "a plain text at its key's indentation needs a ':' or more indentation";
+const std::string kMappingOnAnotherKey =
+    "a mapping cannot begin on the line of another key: start it on the next line";
+const std::string kLongKey =
+    "a key and its ':' lie at most 1024 characters apart; write a longer key after '? ' "
+    "and its ': ' at the start of the next line";
 
 TEST(ParserTest, EveryMessageOfTheScanner) {
   CheckFailures({
@@ -212,12 +217,24 @@ TEST(ParserTest, EveryMessageOfTheScanner) {
        "1:3: a block mapping cannot begin on the line of its key: start it on the next "
        "line"},
       {"-\tb: c\n", "1:3: a tab cannot indent a block mapping: use spaces"},
-      {": a: b\n",
-       "1:3: a mapping cannot begin on the line of another key: start it on the next "
-       "line"},
-      {"a: b: c\n", "1:5: " + kColonHere},
-      {"a: : b\n", "1:4: " + kColonHere},
-      {"a: 1\n b: 2\n", "2:3: " + kColonHere},
+      {": a: b\n", "1:3: " + kMappingOnAnotherKey},
+      // A ':' that cannot end a key, by what the tokens before it show.
+      {"a: b: c\n",
+       "1:5: a text with \": \" in it needs quotes: the value on a key's line cannot be "
+       "a "
+       "mapping"},
+      {"a: : b\n", "1:4: " + kMappingOnAnotherKey},
+      {"a: 'b': c\n", "1:7: " + kMappingOnAnotherKey},
+      {"'a\n b': c\n",
+       "2:4: a key and its ':' must be on one line; this key begins on line 1"},
+      {"name:GitHub\nurl: x\n",
+       "1:5: a key's ':' needs a space after it, as in \"name: GitHub\""},
+      {"\u00e9:x\nb: c\n", "1:2: a key's ':' needs a space after it"},
+      {"a: 1\n b: 2\n",
+       "1:4: this text runs on to the ':' on line 2, but a key and its ':' must be on "
+       "one "
+       "line: put a ': ' after the key on this line"},
+      {"a: 1\n" + std::string(1025, 'b') + ": c\n", "2:1: " + kLongKey},
       // A key at the indentation of its mapping without its ':'.
       {"a: b\nc\n", "2:1: " + kPlainKey},
       {"- a\nb\n", "2:1: " + kPlainKey},
@@ -263,6 +280,9 @@ TEST(ParserTest, EveryMessageOfTheScanner) {
        "3:1: a tab cannot indent a line of a quoted text: use spaces"},
       {"a:\n \"b\nc\"\n",
        "3:1: a quoted text that goes on over lines must indent them more than its key"},
+      {"- 'a\n- b\n",
+       "1:3: this quote is not closed: the text runs on to line 2, which is indented no "
+       "more than its key"},
       // Block scalars.
       {"a:\n|\n",
        "2:1: a block scalar must be indented more than the key or item it belongs to"},
@@ -302,6 +322,21 @@ TEST(ParserTest, EveryMessageOfTheParser) {
        "2:1: directives must be followed by a document that starts with '---'; found a "
        "'-' "
        "item"},
+      // A text after a finished value on its line.
+      {"- 'it's'\n", "1:6: a ' inside a single-quoted text is written twice: ''"},
+      {"- \"a\"b\"\n", "1:5: a \" inside a double-quoted text is written \\\""},
+      {"- [a] b\n",
+       "1:7: a value that begins with '[' is a sequence, and no text can follow it on "
+       "its "
+       "line: put the whole value in quotes"},
+      {"a: {b: c} d\n",
+       "1:11: a value that begins with '{' is a mapping, and no text can follow it on "
+       "its "
+       "line: put the whole value in quotes"},
+      {"a: 'b' c\n",
+       "1:8: a text cannot follow the value before it on its line: put the whole value "
+       "in "
+       "quotes"},
       // Properties.
       {"&a &b c\n", "1:4: a node can have only one anchor"},
       {"!a !b c\n", "1:4: a node can have only one tag"},
@@ -376,10 +411,10 @@ TEST(ParserTest, Limits) {
   const std::string nested = " [no excerpt]";
   CheckFailures({
       {std::string(1024, 'a') + ": b\n", ""},
-      {std::string(1025, 'a') + ": b\n", "1:1026: " + kColonHere},
+      {std::string(1025, 'a') + ": b\n", "1:1: " + kLongKey},
       // Characters, not bytes.
       {Repeat("\u00e9", 1024) + ": b\n", ""},
-      {Repeat("\u00e9", 1025) + ": b\n", "1:1026: " + kColonHere},
+      {Repeat("\u00e9", 1025) + ": b\n", "1:1: " + kLongKey},
 
       // Beyond 1024 characters, and over lines: bytes.
       {"{" + std::string(4096, 'a') + ": b}\n", ""},
