@@ -18,7 +18,7 @@ namespace {
 // "LINE:COLUMN: message" (and " [no excerpt]" when the message shows no line
 // of the text).
 std::vector<std::string> Parse(std::string_view text) {
-  Parser parser(text, Parser::Limits());
+  Parser parser(text, Limits());
   std::vector<std::string> out;
   Event e;
   while (true) {

@@ -67,15 +67,17 @@ bool ValidVerbatim(std::string_view tag) {
   return false;
 }
 
-std::string Nested(int depth) {
-  return "sequences and mappings are nested more than " + std::to_string(depth) +
-         " deep here";
-}
-
 }  // namespace
 
-Scanner::Scanner(std::string_view text, int max_depth)
-    : text_(text), max_depth_(max_depth), next_bom_(text.find("\xEF\xBB\xBF")) {}
+SyntaxError TooDeep(Mark mark, const Limits& limits) {
+  return SyntaxError{mark,
+                     "sequences and mappings are nested more than " +
+                         std::to_string(limits.max_depth) + " deep here",
+                     false};
+}
+
+Scanner::Scanner(std::string_view text, const Limits& limits)
+    : text_(text), limits_(limits), next_bom_(text.find("\xEF\xBB\xBF")) {}
 
 bool Scanner::MisplacedBom() {
   Pos at;
@@ -121,9 +123,13 @@ void Scanner::Skip() {
 }
 
 bool Scanner::Fail(Pos pos, std::string message) {
+  return Fail(SyntaxError{pos.mark(), std::move(message)});
+}
+
+bool Scanner::Fail(SyntaxError error) {
   if (!failed_) {
     failed_ = true;
-    error_ = SyntaxError{pos.mark(), std::move(message)};
+    error_ = std::move(error);
   }
   return false;
 }
@@ -251,12 +257,12 @@ bool Scanner::IncreaseFlowLevel(Pos at, bool mapping) {
   simple_keys_.emplace_back();
   in_flow_mapping_.push_back(mapping);
   ++flow_level_;
-  if (flow_level_ + static_cast<int>(indents_.size()) > max_depth_) {
-    Fail(at, Nested(max_depth_));
-    error_.excerpt = false;
-    return false;
-  }
-  return true;
+  return CheckDepth(at);
+}
+
+bool Scanner::CheckDepth(Pos at) {
+  if (flow_level_ + static_cast<int>(indents_.size()) <= limits_.max_depth) return true;
+  return Fail(TooDeep(at.mark(), limits_));
 }
 
 void Scanner::DecreaseFlowLevel() {
@@ -272,11 +278,7 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   indents_.push_back(indent_);
   explicit_keys_.push_back(false);
   indent_ = column;
-  if (static_cast<int>(indents_.size()) + flow_level_ > max_depth_) {
-    Fail(pos, Nested(max_depth_));
-    error_.excerpt = false;
-    return false;
-  }
+  if (!CheckDepth(pos)) return false;
   Token t;
   t.type = type;
   t.start = t.end = pos;

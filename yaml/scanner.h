@@ -83,9 +83,30 @@ struct SyntaxError {
   bool excerpt = true;
 };
 
+// Messages that more than one part of the reader gives.
+inline constexpr char kCommentNeedsBlank[] = "a comment needs white space before its '#'";
+inline constexpr char kPlainKeyNeedsColon[] =
+    "a plain text at its key's indentation needs a ':' or more indentation";
+
+// What the reader refuses early, whatever the text.
+struct Limits {
+  // The deepest nesting of sequences and mappings, the outermost counting 1.
+  // Past it the read fails as soon as the deepest one begins. Nothing in the
+  // reader recurses, so the limit is about refusing absurd input early, not
+  // about the stack: a hand-written configuration file rarely goes beyond
+  // ten levels.
+  int max_depth = 1000;
+};
+
+// The failure of a collection that begins at `mark` deeper than `limits`
+// allow. The scanner sees flow levels and indentation as it reaches them,
+// the parser every collection, those that the indentation does not show
+// included.
+SyntaxError TooDeep(Mark mark, const Limits& limits);
+
 class Scanner {
  public:
-  Scanner(std::string_view text, int max_depth);
+  Scanner(std::string_view text, const Limits& limits);
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
 
@@ -122,6 +143,7 @@ class Scanner {
   bool NeedMoreTokens();
   void RemoveStaleSimpleKeys();
   bool Fail(Pos pos, std::string message);
+  bool Fail(SyntaxError error);
 
   // Whitespace, comments and line breaks up to the next token.
   bool SkipToNextToken();
@@ -130,6 +152,8 @@ class Scanner {
 
   bool SaveSimpleKey();
   bool RemoveSimpleKey();
+  // Fails when the flow levels and block indentations open pass the limit.
+  bool CheckDepth(Pos at);
   bool IncreaseFlowLevel(Pos at, bool mapping);
   bool Stale(const SimpleKey& key) const;
   void DecreaseFlowLevel();
@@ -195,7 +219,7 @@ class Scanner {
   void SkipBreak();  // CR LF, CR or LF
 
   std::string_view text_;
-  int max_depth_;
+  Limits limits_;
   Pos pos_;
   SyntaxError error_;
   bool failed_ = false;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", s.message().c_str());
     return 1;
   }
-  linkpage::yaml::Parser parser(text, linkpage::yaml::Parser::Limits());
+  linkpage::yaml::Parser parser(text, linkpage::yaml::Limits());
   std::string out;
   Event e;
   while (true) {
