@@ -242,6 +242,10 @@ TEST(ParserTest, EveryMessageOfTheScanner) {
        "2:1: a value at its key's indentation needs a ':' after it, or more indentation"},
       {"a: 1\n[b]\n",
        "2:1: a value at its key's indentation needs a ':' after it, or more indentation"},
+      // The same at the end of the file, which ends the key's line.
+      {"a: 1\nb", "2:1: " + kPlainKey},
+      {"a: 1\n'b'",
+       "2:1: a value at its key's indentation needs a ':' after it, or more indentation"},
       // Anchors, aliases and tags.
       {"a: *\n", "1:4: an alias needs a name after its '*'"},
       {"a: &\n", "1:4: an anchor needs a name after its '&'"},

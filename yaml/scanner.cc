@@ -1,3 +1,17 @@
+// How the scanner works. FetchNextToken() skips to the next token, closes
+// the block collections that its column ends (UnrollIndent, one BLOCK-END
+// each) and takes one token, chosen by its first character. The tokens wait
+// in tokens_ until the parser takes them, and a few go in later in front of
+// tokens already scanned: the KEY of an implicit key and the
+// BLOCK-MAPPING-START of the mapping that it opens, once the ':' after the
+// key is found (the note on pending keys in scanner.h tells how).
+//
+// Indentation: indent_ is the column of the innermost block collection and
+// indents_ holds those around it. A '-', a '?' or an implicit key further
+// right than indent_ opens a collection there (RollIndent); the first token
+// of a line further left closes every collection right of it. Flow
+// collections take no part in this, but their lines must stay right of the
+// block around them.
 #include "yaml/scanner.h"
 
 #include <algorithm>
@@ -18,6 +32,14 @@ constexpr size_t kMaxFlowKeyBytes = 4096;
 constexpr const char* kLongKey =
     "a key and its ':' lie at most 1024 characters apart; write a longer key after "
     "'? ' and its ': ' at the start of the next line";
+
+constexpr char kDashInFlow[] =
+    "a '-' item of a block sequence cannot stand inside a flow collection";
+constexpr char kTagNeedsPrefix[] = "the %TAG directive needs a prefix after its handle";
+constexpr char kMappingOnAnotherKey[] =
+    "a mapping cannot begin on the line of another key: start it on the next line";
+constexpr char kMappingOnKeyLine[] =
+    "a block mapping cannot begin on the line of its key: start it on the next line";
 
 bool IsWordChar(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
@@ -156,6 +178,8 @@ void Scanner::SkipBreak() {
   pos_.column = 0;
 }
 
+// Scans until the next token may be handed out: there is one, and no
+// pending key may still put a KEY in front of it.
 bool Scanner::FetchMoreTokens() {
   while (true) {
     bool need = head_ == tokens_.size();
@@ -173,6 +197,8 @@ bool Scanner::FetchMoreTokens() {
   }
 }
 
+// Whether the oldest pending key begins at the next token to take. The
+// entries of keys dropped or replaced since are passed over here.
 bool Scanner::NeedMoreTokens() {
   while (!live_.empty()) {
     const Live& l = live_.front();
@@ -185,6 +211,8 @@ bool Scanner::NeedMoreTokens() {
   return false;
 }
 
+// Drops the pending keys that can be keys no more, oldest first, up to the
+// first that still can: the tokens before it may go to the parser.
 void Scanner::RemoveStaleSimpleKeys() {
   while (!live_.empty()) {
     const Live& l = live_.front();
@@ -200,12 +228,7 @@ void Scanner::RemoveStaleSimpleKeys() {
       return;
     }
     if (key.required) {
-      const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
-      Fail(key.pos,
-           t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
-               ? "a plain text at its key's indentation needs a ':' or more indentation"
-               : "a value at its key's indentation needs a ':' after it, or more "
-                 "indentation");
+      FailRequiredKey(key);
       return;
     }
     if (key.pos.line == pos_.line) long_key_ = key.pos;
@@ -214,6 +237,8 @@ void Scanner::RemoveStaleSimpleKeys() {
   }
 }
 
+// A key and its ':' lie on one line, within 1024 characters; a key of a
+// flow mapping may run over lines, within 4096 bytes.
 bool Scanner::Stale(const SimpleKey& key) const {
   if (key.in_flow_mapping) return pos_.index - key.pos.index > kMaxFlowKeyBytes;
   return key.pos.line != pos_.line || pos_.column - key.pos.column > kMaxImplicitKey;
@@ -227,6 +252,8 @@ bool Scanner::MayStartBlock() const {
          (last_type_ == TokenType::kValue && last_value_explicit_);
 }
 
+// Makes the token about to be scanned its level's pending key, if a key may
+// begin here. The key pending before it at the level is dropped.
 bool Scanner::SaveSimpleKey() {
   if (!simple_key_allowed_) return true;
   if (!RemoveSimpleKey()) return false;
@@ -245,14 +272,21 @@ bool Scanner::SaveSimpleKey() {
 
 bool Scanner::RemoveSimpleKey() {
   SimpleKey& key = simple_keys_.back();
-  if (key.possible && key.required) {
-    return Fail(key.pos,
-                "a plain text at its key's indentation needs a ':' or more indentation");
-  }
+  if (key.possible && key.required) return FailRequiredKey(key);
   key.possible = false;
   return true;
 }
 
+bool Scanner::FailRequiredKey(const SimpleKey& key) {
+  // The key's token is still held back, so it is at hand.
+  const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
+  return Fail(key.pos, t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
+                           ? kPlainKeyNeedsColon
+                           : "a value at its key's indentation needs a ':' after it, or "
+                             "more indentation");
+}
+
+// A flow collection opens: a level of its own for pending keys.
 bool Scanner::IncreaseFlowLevel(Pos at, bool mapping) {
   simple_keys_.emplace_back();
   in_flow_mapping_.push_back(mapping);
@@ -282,7 +316,7 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   Token t;
   t.type = type;
   t.start = t.end = pos;
-  if (number == static_cast<size_t>(-1)) {
+  if (number == kAppend) {
     tokens_.push_back(std::move(t));
   } else {
     tokens_.insert(
@@ -292,6 +326,8 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   return true;
 }
 
+// Closes the block collections indented more than `column`, one BLOCK-END
+// each. Inside a flow collection there are none to close.
 void Scanner::UnrollIndent(int column) {
   if (flow_level_ > 0 || indent_ <= column) return;
   while (indent_ > column) {
@@ -305,6 +341,9 @@ void Scanner::UnrollIndent(int column) {
   }
 }
 
+// White space, comments and line breaks. A '#' begins a comment only at the
+// start of a line or after a blank; a line break in the block context lets
+// a key begin again. The indentation of each line is counted on the way.
 bool Scanner::SkipToNextToken() {
   while (true) {
     // A byte-order mark may begin a document's prefix: at the start of a
@@ -368,6 +407,10 @@ bool Scanner::FetchNextToken() {
   }
   UnrollIndent(pos_.column);
 
+  // The token by its first character. '-', '?' and ':' are indicators only
+  // before a blank, or in a flow collection before a flow indicator (':' also
+  // right after a quoted text or a flow collection, as in JSON); otherwise
+  // they begin a plain text, as does any character that is no indicator.
   bool ok;
   const char c = At();
   if (AtEnd()) {
@@ -419,31 +462,13 @@ bool Scanner::FetchNextToken() {
         !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
     if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
       ok = FetchPlainScalar();
-    } else if (c == '#') {
-      return Fail(pos_, "a comment needs white space before its '#'");
-    } else if (c == '|' || c == '>') {
-      return Fail(pos_, std::string("a block scalar ('") + c +
-                            "') cannot stand inside a flow collection");
-    } else if (c == '-') {
-      return Fail(pos_,
-                  "a '-' item of a block sequence cannot stand inside a flow collection");
-    } else if (c == '%') {
-      return Fail(pos_,
-                  "'%' begins a directive only at the start of a line; put a text that "
-                  "begins with it in quotes");
-    } else if (c == '@' || c == '`') {
-      return Fail(
-          pos_, CharName(text_, pos_.index) +
-                    " is reserved and cannot begin a plain text; put the text in quotes");
     } else {
-      return Fail(
-          pos_,
-          CharName(text_, pos_.index) +
-              " cannot begin a value here; put a text that begins with it in quotes");
+      return FailAtIndicator(c);
     }
   }
   if (!ok) return false;
   if (next_bom_ < pos_.index) return MisplacedBom();
+  // What the token leaves for the next one.
   const TokenType last = tokens_.back().type;
   if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
       last != TokenType::kTagDirective && last != TokenType::kReservedDirective) {
@@ -458,16 +483,47 @@ bool Scanner::FetchNextToken() {
   return true;
 }
 
-void Scanner::PushIndicator(TokenType type, bool json_like) {
-  Token& t = tokens_.emplace_back();
+bool Scanner::FailAtIndicator(char c) {
+  if (c == '#') return Fail(pos_, kCommentNeedsBlank);
+  if (c == '|' || c == '>') {
+    return Fail(pos_, std::string("a block scalar ('") + c +
+                          "') cannot stand inside a flow collection");
+  }
+  if (c == '-') {
+    return Fail(pos_, kDashInFlow);
+  }
+  if (c == '%') {
+    return Fail(pos_,
+                "'%' begins a directive only at the start of a line; put a text that "
+                "begins with it in quotes");
+  }
+  if (c == '@' || c == '`') {
+    return Fail(pos_, CharName(text_, pos_.index) +
+                          " is reserved and cannot begin a plain text; put the text in "
+                          "quotes");
+  }
+  return Fail(pos_, CharName(text_, pos_.index) +
+                        " cannot begin a value here; put a text that begins with it in "
+                        "quotes");
+}
+
+bool Scanner::Push(Token t, bool json_like) {
+  last_type_ = t.type;
+  json_like_ = json_like;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::PushIndicator(TokenType type, bool json_like) {
+  Token t;
   t.type = type;
   t.start = pos_;
   SkipChar();
   t.end = pos_;
-  last_type_ = type;
-  json_like_ = json_like;
+  return Push(std::move(t), json_like);
 }
 
+// The stream's start: the block context, where a key may begin.
 bool Scanner::FetchStreamStart() {
   stream_start_produced_ = true;
   indent_ = -1;
@@ -480,6 +536,8 @@ bool Scanner::FetchStreamStart() {
   return true;
 }
 
+// The end of the text closes every block collection; a flow collection
+// left open is an error.
 bool Scanner::FetchStreamEnd() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
@@ -502,7 +560,7 @@ bool Scanner::ScanToLineEnd(const char* after) {
     SkipChar();
   }
   if (At() == '#') {
-    if (!blank) return Fail(pos_, "a comment needs white space before its '#'");
+    if (!blank) return Fail(pos_, kCommentNeedsBlank);
     while (!IsBreakOrEnd(At())) SkipChar();
   }
   if (!IsBreakOrEnd(At())) {
@@ -511,6 +569,9 @@ bool Scanner::ScanToLineEnd(const char* after) {
   return true;
 }
 
+// A directive at the start of a line: %YAML and %TAG are checked here, any
+// other is reserved and its parameters are passed over. Like a document
+// marker, it closes the block collections and ends a pending key.
 bool Scanner::FetchDirective() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
@@ -559,14 +620,12 @@ bool Scanner::FetchDirective() {
       return Fail(hpos, "a named tag handle ends with '!', as in !e!");
     }
     t.view = text_.substr(h, pos_.index - h);
-    if (!IsBlank(At()))
-      return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (!IsBlank(At())) return Fail(pos_, kTagNeedsPrefix);
     while (IsBlank(At())) SkipChar();
     t.suffix_buffer = Acquire();
     std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
     if (!ScanTagUri(false, true, prefix)) return false;
-    if (prefix->empty())
-      return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (prefix->empty()) return Fail(pos_, kTagNeedsPrefix);
     if (IsFlowIndicator((*prefix)[0])) {
       return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
     }
@@ -584,16 +643,13 @@ bool Scanner::FetchDirective() {
       while (!IsBlankOrEnd(At())) SkipChar();
     }
     if (At() == '#' && !IsBlank(text_[pos_.index - 1])) {
-      return Fail(pos_, "a comment needs white space before its '#'");
+      return Fail(pos_, kCommentNeedsBlank);
     }
   }
   if (!ScanToLineEnd("a directive")) return false;
   directives_pending_ = true;
   t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
 bool Scanner::FetchDocumentIndicator(TokenType type) {
@@ -611,20 +667,20 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
     return false;
   in_document_ = type == TokenType::kDocumentStart;
   if (type == TokenType::kDocumentStart) directives_pending_ = false;
-  last_type_ = type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
+// "[" or "{": may begin a key itself, and opens a level where keys may
+// begin.
 bool Scanner::FetchFlowCollectionStart(TokenType type) {
   if (!SaveSimpleKey()) return false;
   if (!IncreaseFlowLevel(pos_, type == TokenType::kFlowMappingStart)) return false;
   simple_key_allowed_ = true;
-  PushIndicator(type, false);
-  return true;
+  return PushIndicator(type, false);
 }
 
+// "]" or "}": ends the level and its pending key; a ':' may follow at once
+// (json_like), as after a quoted text.
 bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   if (flow_level_ == 0) {
     return Fail(pos_, type == TokenType::kFlowSequenceEnd
@@ -634,8 +690,7 @@ bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   if (!RemoveSimpleKey()) return false;
   DecreaseFlowLevel();
   simple_key_allowed_ = false;
-  PushIndicator(type, true);
-  return true;
+  return PushIndicator(type, true);
 }
 
 bool Scanner::FetchFlowEntry() {
@@ -646,35 +701,41 @@ bool Scanner::FetchFlowEntry() {
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = true;
-  PushIndicator(TokenType::kFlowEntry, false);
-  return true;
+  return PushIndicator(TokenType::kFlowEntry, false);
 }
 
+bool Scanner::BeginBlockCollection(TokenType type, const char* after_tab,
+                                   const char* on_key_line) {
+  if (indent_ < pos_.column && !MayStartBlock())
+    return Fail(pos_, tab_before_ ? after_tab : on_key_line);
+  return RollIndent(pos_.column, kAppend, type, pos_);
+}
+
+// "-": an entry of a block sequence, which it opens at its column when none
+// is open there.
 bool Scanner::FetchBlockEntry() {
   if (flow_level_ > 0) {
-    return Fail(pos_,
-                "a '-' item of a block sequence cannot stand inside a flow collection");
+    return Fail(pos_, kDashInFlow);
   }
   if (!simple_key_allowed_) {
     return Fail(
         pos_,
         "a '-' item cannot begin here: a block sequence starts on a line of its own");
   }
-  if (indent_ < pos_.column && !MayStartBlock()) {
-    return Fail(pos_, tab_before_
-                          ? "a tab cannot indent a nested block sequence: use spaces"
-                          : "a block sequence cannot begin on the line of its key: start "
-                            "it on the next line");
-  }
-  if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockSequenceStart,
-                  pos_))
+  if (!BeginBlockCollection(
+          TokenType::kBlockSequenceStart,
+          "a tab cannot indent a nested block sequence: use spaces",
+          "a block sequence cannot begin on the line of its key: start it on the next "
+          "line"))
     return false;
   simple_key_allowed_ = true;
   if (!RemoveSimpleKey()) return false;
-  PushIndicator(TokenType::kBlockEntry, false);
-  return true;
+  return PushIndicator(TokenType::kBlockEntry, false);
 }
 
+// "?": an explicit key; in the block context it opens a mapping at its
+// column when none is open there, and marks that mapping's next ':' as the
+// value of an explicit key.
 bool Scanner::FetchKey() {
   if (flow_level_ == 0) {
     if (!simple_key_allowed_) {
@@ -682,32 +743,30 @@ bool Scanner::FetchKey() {
           pos_,
           "a '?' key cannot begin here: a block mapping starts on a line of its own");
     }
-    if (indent_ < pos_.column && !MayStartBlock()) {
-      return Fail(pos_, tab_before_
-                            ? "a tab cannot indent a nested block mapping: use spaces"
-                            : "a block mapping cannot begin on the line of its key: "
-                              "start it on the next line");
-    }
-    if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart,
-                    pos_))
+    if (!BeginBlockCollection(TokenType::kBlockMappingStart,
+                              "a tab cannot indent a nested block mapping: use spaces",
+                              kMappingOnKeyLine))
       return false;
     if (!explicit_keys_.empty()) explicit_keys_.back() = true;
   }
   if (!RemoveSimpleKey()) return false;
   simple_key_allowed_ = flow_level_ == 0;
-  PushIndicator(TokenType::kKey, false);
-  return true;
+  return PushIndicator(TokenType::kKey, false);
 }
 
+// ":": the value of the pending key, of a '?' key, or of an empty key.
 bool Scanner::FetchValue() {
   SimpleKey& key = simple_keys_.back();
   if (key.possible && Stale(key)) {
     if (key.required && key.pos.line == pos_.line) return Fail(key.pos, kLongKey);
-    if (key.required) return RemoveSimpleKey();
+    if (key.required) return FailRequiredKey(key);
     if (key.pos.line == pos_.line) long_key_ = key.pos;
     key.possible = false;
   }
   if (key.possible) {
+    // The ':' of the pending key: KEY goes in before the key's first token,
+    // and the start of a mapping before that when the key opens one. The
+    // tokens in between have not gone to the parser, which waited for this.
     Token k;
     k.type = TokenType::kKey;
     k.start = k.end = key.pos;
@@ -717,8 +776,7 @@ bool Scanner::FetchValue() {
     if (flow_level_ == 0 && indent_ < key.pos.column && !key.may_start_block) {
       return Fail(key.pos, key.after_tab
                                ? "a tab cannot indent a block mapping: use spaces"
-                               : "a mapping cannot begin on the line of another key: "
-                                 "start it on the next line");
+                               : kMappingOnAnotherKey);
     }
     if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart,
                     key.pos))
@@ -727,15 +785,11 @@ bool Scanner::FetchValue() {
     simple_key_allowed_ = false;
     last_value_explicit_ = false;
   } else {
+    // No key pending: the value of a '?' key, or of an empty key.
     if (flow_level_ == 0) {
       if (!simple_key_allowed_) return MisplacedValue();
-      if (indent_ < pos_.column && !MayStartBlock()) {
-        return Fail(pos_,
-                    "a block mapping cannot begin on the line of its key: start it on "
-                    "the next line");
-      }
-      if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart,
-                      pos_))
+      if (!BeginBlockCollection(TokenType::kBlockMappingStart, kMappingOnKeyLine,
+                                kMappingOnKeyLine))
         return false;
     }
     simple_key_allowed_ = flow_level_ == 0;
@@ -744,8 +798,7 @@ bool Scanner::FetchValue() {
         flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
     if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   }
-  PushIndicator(TokenType::kValue, false);
-  return true;
+  return PushIndicator(TokenType::kValue, false);
 }
 
 bool Scanner::MisplacedValue() {
@@ -756,8 +809,7 @@ bool Scanner::MisplacedValue() {
   if (before.start.line == pos_.line) {
     return Fail(pos_, plain ? "a text with \": \" in it needs quotes: the value on a "
                               "key's line cannot be a mapping"
-                            : "a mapping cannot begin on the line of another key: start "
-                              "it on the next line");
+                            : kMappingOnAnotherKey);
   }
   if (!plain) {
     return Fail(pos_, "a key and its ':' must be on one line; this key begins on line " +
@@ -790,6 +842,7 @@ bool Scanner::MisplacedValue() {
                                 "after the key on this line");
 }
 
+// "&name" or "*name"; either may begin a key.
 bool Scanner::FetchAnchor(TokenType type) {
   if (!SaveSimpleKey()) return false;
   simple_key_allowed_ = false;
@@ -807,10 +860,7 @@ bool Scanner::FetchAnchor(TokenType type) {
   t.view = text_.substr(name, pos_.index - name);
   if (!AfterProperty()) return false;
   t.end = pos_;
-  last_type_ = type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
 bool Scanner::ScanTagUri(bool verbatim, bool directive, std::string* out) {
@@ -843,6 +893,8 @@ bool Scanner::AfterProperty() {
                         CharName(text_, pos_.index) + " cannot stand right after one");
 }
 
+// "!<uri>" (verbatim), "!", "!suffix", "!!suffix" or "!name!suffix", the
+// handle kept apart for the parser to resolve against the %TAG directives.
 bool Scanner::FetchTag() {
   if (!SaveSimpleKey()) return false;
   simple_key_allowed_ = false;
@@ -887,12 +939,11 @@ bool Scanner::FetchTag() {
   }
   if (!AfterProperty()) return false;
   t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
+// "|" or ">": a block scalar, which can be no key; the line after it may
+// begin one.
 bool Scanner::FetchBlockScalar(bool literal) {
   if (pos_.column <= indent_) {
     return Fail(
@@ -904,10 +955,7 @@ bool Scanner::FetchBlockScalar(bool literal) {
   t.type = TokenType::kScalar;
   t.style = literal ? ScalarStyle::kLiteral : ScalarStyle::kFolded;
   if (!ScanBlockScalar(literal, &t)) return false;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
 bool Scanner::FetchFlowScalar(bool single) {
@@ -921,10 +969,7 @@ bool Scanner::FetchFlowScalar(bool single) {
   if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
     next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
   }
-  last_type_ = t.type;
-  json_like_ = true;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), true);
 }
 
 bool Scanner::FetchPlainScalar() {
@@ -934,10 +979,7 @@ bool Scanner::FetchPlainScalar() {
   t.type = TokenType::kScalar;
   t.style = ScalarStyle::kPlain;
   if (!ScanPlainScalar(&t)) return false;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
 }  // namespace linkpage::yaml

@@ -120,10 +120,30 @@ class Scanner {
   const SyntaxError& error() const { return error_; }
 
  private:
+  // The life of a pending key. An implicit key is known to be one only at
+  // the ':' after it, so where a key may begin (simple_key_allowed_) the
+  // token that can begin one (a scalar, an alias, an anchor, a tag, a flow
+  // collection) is first recorded by SaveSimpleKey() as the pending key of
+  // its flow level: its number in the stream of tokens, where it starts,
+  // and whether it must be a key (at its block mapping's indentation). Each
+  // gets a new serial, which tells it from a later key at the same level in
+  // live_, the queue of pending keys oldest first; an entry whose serial no
+  // longer matches is dropped when it comes to the front. While the oldest
+  // pending key's token is the next to be taken, Peek() scans on: the
+  // parser must not see that token before it is known whether a KEY goes in
+  // front of it. A key goes stale once the scan is on another line or more
+  // than 1024 characters on (in a flow mapping, where a key may run over
+  // lines, 4096 bytes on): RemoveStaleSimpleKeys() drops it, or fails if it
+  // had to be a key. A token that no key can hold (',', '-', '?', a block
+  // scalar, a collection's end), or the next key saved at its level, drops
+  // it with RemoveSimpleKey(), failing the same way. When
+  // a ':' comes while its level's key is pending, FetchValue() inserts KEY
+  // at the key's number, and RollIndent() a BLOCK-MAPPING-START before it
+  // when the key begins a mapping at a new indentation.
   struct SimpleKey {
-    bool possible = false;
-    bool required = false;
-    size_t token_number = 0;
+    bool possible = false;    // pending: a ':' may still make it a key
+    bool required = false;    // at its block mapping's indentation
+    size_t token_number = 0;  // of its first token, counted from the stream's start
     Pos pos;
     uint64_t serial = 0;
     // Whether this key may begin a block mapping where it stands: it is the
@@ -133,6 +153,8 @@ class Scanner {
     bool after_tab = false;  // a tab in the white space before it
     bool in_flow_mapping = false;
   };
+  // A pending key in live_: its flow level (0 for the block context) and
+  // serial.
   struct Live {
     size_t level;
     uint64_t serial;
@@ -151,18 +173,37 @@ class Scanner {
   void NewLine();
 
   bool SaveSimpleKey();
+  // Drops the pending key of the current level; fails if it had to be one.
   bool RemoveSimpleKey();
+  // The failure of a pending key at its mapping's indentation that no ':'
+  // follows.
+  bool FailRequiredKey(const SimpleKey& key);
   // Fails when the flow levels and block indentations open pass the limit.
   bool CheckDepth(Pos at);
   bool IncreaseFlowLevel(Pos at, bool mapping);
   bool Stale(const SimpleKey& key) const;
   void DecreaseFlowLevel();
+  // Opens a block collection at `column` unless one is open there already:
+  // its start token goes in before the token numbered `number`, or last
+  // with kAppend.
+  static constexpr size_t kAppend = static_cast<size_t>(-1);
   bool RollIndent(int column, size_t number, TokenType type, Pos pos);
   void UnrollIndent(int column);
   bool MayStartBlock() const;
+  // Before a '-', '?' or ':' in the block context where a key may begin:
+  // opens a block collection of `type` at its column, unless the indicator
+  // is indented with a tab (`after_tab`) or stands on the line of its key
+  // (`on_key_line`).
+  bool BeginBlockCollection(TokenType type, const char* after_tab,
+                            const char* on_key_line);
 
+  // Appends `t`, the token just scanned, and remembers what it was for the
+  // token after it: `json_like` when a ':' right after it may be a value
+  // indicator even without a blank (a quoted text, or a flow collection's
+  // end). Returns true, for the fetch that ends with it.
+  bool Push(Token t, bool json_like);
   // Takes the one-character indicator at hand as a token of `type`.
-  void PushIndicator(TokenType type, bool json_like);
+  bool PushIndicator(TokenType type, bool json_like);
   bool FetchStreamStart();
   bool FetchStreamEnd();
   bool FetchDirective();
@@ -181,6 +222,8 @@ class Scanner {
   // After an anchor, an alias or a tag: white space, or the end of a flow
   // entry.
   bool AfterProperty();
+  // The failure of an indicator `c` that begins no token where it stands.
+  bool FailAtIndicator(char c);
   // Fails at next_bom_, a byte-order mark inside what the last token took.
   bool MisplacedBom();
   bool FetchBlockScalar(bool literal);
@@ -188,7 +231,21 @@ class Scanner {
   bool FetchPlainScalar();
 
   bool ScanBlockScalar(bool literal, Token* token);
+  // The indentation of a block scalar as its lines are read.
+  struct BlockIndent {
+    int parent;       // of the block around it
+    int header_line;  // the line of its '|' or '>'
+    bool known;       // from the header's digit, or once the first line of text is read
+    int indent;       // its own, once known
+  };
+  bool ScanBlockBreaks(BlockIndent* b, std::string* trailing);
   bool ScanFlowScalar(bool single, Token* token);
+  // The escape at hand, a backslash and what follows it, appended to `out`
+  // as the character it stands for.
+  bool ScanEscape(std::string* out);
+  // The blanks and line breaks within a quoted text, counting the breaks
+  // and the indentation of the lines they begin.
+  bool ScanQuotedBlanks(int* breaks);
   bool ScanPlainScalar(Token* token);
   bool ScanTagUri(bool verbatim, bool directive, std::string* out);
   int Acquire();  // a cleared buffer
