@@ -12,6 +12,10 @@
 // of a line further left closes every collection right of it. Flow
 // collections take no part in this, but their lines must stay right of the
 // block around them.
+//
+// Everything the next token depends on beyond the text is in gap_: whether
+// a key may begin, whether a line's indentation is done, what the last
+// token was.
 #include "yaml/scanner.h"
 
 #include <algorithm>
@@ -231,7 +235,7 @@ void Scanner::RemoveStaleSimpleKeys() {
       FailRequiredKey(key);
       return;
     }
-    if (key.pos.line == pos_.line) long_key_ = key.pos;
+    if (key.pos.line == pos_.line) gap_.long_key = key.pos;
     key.possible = false;
     live_.pop_front();
   }
@@ -245,17 +249,17 @@ bool Scanner::Stale(const SimpleKey& key) const {
 }
 
 bool Scanner::MayStartBlock() const {
-  if (tab_before_) return false;
-  if (line_start_) return true;
-  if (last_line_ != pos_.line) return false;
-  return last_type_ == TokenType::kBlockEntry || last_type_ == TokenType::kKey ||
-         (last_type_ == TokenType::kValue && last_value_explicit_);
+  if (gap_.tab_before) return false;
+  if (gap_.line_start) return true;
+  if (gap_.last_line != pos_.line) return false;
+  return gap_.last_type == TokenType::kBlockEntry || gap_.last_type == TokenType::kKey ||
+         (gap_.last_type == TokenType::kValue && gap_.last_value_explicit);
 }
 
 // Makes the token about to be scanned its level's pending key, if a key may
 // begin here. The key pending before it at the level is dropped.
 bool Scanner::SaveSimpleKey() {
-  if (!simple_key_allowed_) return true;
+  if (!gap_.simple_key_allowed) return true;
   if (!RemoveSimpleKey()) return false;
   SimpleKey& key = simple_keys_.back();
   key.possible = true;
@@ -265,7 +269,7 @@ bool Scanner::SaveSimpleKey() {
   key.pos = pos_;
   key.serial = next_serial_++;
   key.may_start_block = MayStartBlock();
-  key.after_tab = tab_before_;
+  key.after_tab = gap_.tab_before;
   live_.push_back(Live{simple_keys_.size() - 1, key.serial});
   return true;
 }
@@ -354,7 +358,7 @@ bool Scanner::SkipToNextToken() {
       const std::string_view rest = text_.substr(k, 4);
       const bool marker = (rest.starts_with("---") || rest.starts_with("...")) &&
                           (rest.size() == 3 || IsBlankOrEnd(rest[3]));
-      if ((in_document_ && !marker) || directives_pending_) {
+      if ((gap_.in_document && !marker) || gap_.directives_pending) {
         return Fail(pos_, "a byte-order mark can stand only at the start of a document");
       }
       pos_.index = k;
@@ -362,31 +366,31 @@ bool Scanner::SkipToNextToken() {
     }
     for (char c = At(); c == ' ' || c == '\t'; c = At()) {
       if (c == '\t') {
-        if (!tab_before_) tab_pos_ = pos_;
-        tab_before_ = true;
-        counting_indent_ = false;
-      } else if (counting_indent_) {
-        ++line_indent_;
+        if (!gap_.tab_before) gap_.tab_pos = pos_;
+        gap_.tab_before = true;
+        gap_.counting_indent = false;
+      } else if (gap_.counting_indent) {
+        ++gap_.line_indent;
       }
       ++pos_.index;
       ++pos_.column;
     }
     if (At() == '#' &&
-        (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
+        (gap_.line_start || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
       while (!IsBreakOrEnd(At())) SkipChar();
     }
     if (!IsBreak(At())) return true;
     SkipBreak();
     NewLine();
-    if (flow_level_ == 0) simple_key_allowed_ = true;
+    if (flow_level_ == 0) gap_.simple_key_allowed = true;
   }
 }
 
 void Scanner::NewLine() {
-  line_start_ = true;
-  line_indent_ = 0;
-  counting_indent_ = true;
-  tab_before_ = false;
+  gap_.line_start = true;
+  gap_.line_indent = 0;
+  gap_.counting_indent = true;
+  gap_.tab_before = false;
 }
 
 bool Scanner::FetchNextToken() {
@@ -395,11 +399,12 @@ bool Scanner::FetchNextToken() {
   RemoveStaleSimpleKeys();
   if (failed_) return false;
 
-  if (!AtEnd() && line_start_) {
-    if (flow_level_ == 0 && tab_before_ && line_indent_ <= indent_) {
-      return Fail(tab_pos_, "a tab cannot indent a line: YAML indents with spaces only");
+  if (!AtEnd() && gap_.line_start) {
+    if (flow_level_ == 0 && gap_.tab_before && gap_.line_indent <= indent_) {
+      return Fail(gap_.tab_pos,
+                  "a tab cannot indent a line: YAML indents with spaces only");
     }
-    if (flow_level_ > 0 && line_indent_ <= indent_ && !AtDocumentMarker()) {
+    if (flow_level_ > 0 && gap_.line_indent <= indent_ && !AtDocumentMarker()) {
       return Fail(pos_,
                   "this line of a flow collection must be indented more than the block "
                   "around it");
@@ -441,8 +446,9 @@ bool Scanner::FetchNextToken() {
   } else if (c == '?' &&
              (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
     ok = FetchKey();
-  } else if (c == ':' && (IsBlankOrEnd(At(1)) ||
-                          (flow_level_ > 0 && (IsFlowIndicator(At(1)) || json_like_)))) {
+  } else if (c == ':' &&
+             (IsBlankOrEnd(At(1)) ||
+              (flow_level_ > 0 && (IsFlowIndicator(At(1)) || gap_.json_like)))) {
     ok = FetchValue();
   } else if (c == '*') {
     ok = FetchAnchor(TokenType::kAlias);
@@ -472,14 +478,14 @@ bool Scanner::FetchNextToken() {
   const TokenType last = tokens_.back().type;
   if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
       last != TokenType::kTagDirective && last != TokenType::kReservedDirective) {
-    in_document_ = true;
+    gap_.in_document = true;
   }
-  if (!into_next_line_) {
-    line_start_ = false;
-    tab_before_ = false;
+  if (!gap_.into_next_line) {
+    gap_.line_start = false;
+    gap_.tab_before = false;
   }
-  into_next_line_ = false;
-  last_line_ = tokens_.back().end.line;
+  gap_.into_next_line = false;
+  gap_.last_line = tokens_.back().end.line;
   return true;
 }
 
@@ -508,8 +514,8 @@ bool Scanner::FailAtIndicator(char c) {
 }
 
 bool Scanner::Push(Token t, bool json_like) {
-  last_type_ = t.type;
-  json_like_ = json_like;
+  gap_.last_type = t.type;
+  gap_.json_like = json_like;
   tokens_.push_back(std::move(t));
   return true;
 }
@@ -527,7 +533,7 @@ bool Scanner::PushIndicator(TokenType type, bool json_like) {
 bool Scanner::FetchStreamStart() {
   stream_start_produced_ = true;
   indent_ = -1;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   simple_keys_.emplace_back();
   Token t;
   t.type = TokenType::kStreamStart;
@@ -541,7 +547,7 @@ bool Scanner::FetchStreamStart() {
 bool Scanner::FetchStreamEnd() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   if (flow_level_ > 0) {
     return Fail(pos_, "the file ends inside a flow collection: a ']' or '}' is missing");
   }
@@ -575,7 +581,7 @@ bool Scanner::ScanToLineEnd(const char* after) {
 bool Scanner::FetchDirective() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.start = pos_;
   SkipChar();  // '%'
@@ -647,7 +653,7 @@ bool Scanner::FetchDirective() {
     }
   }
   if (!ScanToLineEnd("a directive")) return false;
-  directives_pending_ = true;
+  gap_.directives_pending = true;
   t.end = pos_;
   return Push(std::move(t), false);
 }
@@ -655,7 +661,7 @@ bool Scanner::FetchDirective() {
 bool Scanner::FetchDocumentIndicator(TokenType type) {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = type;
   t.start = pos_;
@@ -665,8 +671,8 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
   t.end = pos_;
   if (type == TokenType::kDocumentEnd && !ScanToLineEnd("the document end marker '...'"))
     return false;
-  in_document_ = type == TokenType::kDocumentStart;
-  if (type == TokenType::kDocumentStart) directives_pending_ = false;
+  gap_.in_document = type == TokenType::kDocumentStart;
+  if (type == TokenType::kDocumentStart) gap_.directives_pending = false;
   return Push(std::move(t), false);
 }
 
@@ -675,7 +681,7 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
 bool Scanner::FetchFlowCollectionStart(TokenType type) {
   if (!SaveSimpleKey()) return false;
   if (!IncreaseFlowLevel(pos_, type == TokenType::kFlowMappingStart)) return false;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   return PushIndicator(type, false);
 }
 
@@ -689,7 +695,7 @@ bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   }
   if (!RemoveSimpleKey()) return false;
   DecreaseFlowLevel();
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   return PushIndicator(type, true);
 }
 
@@ -700,14 +706,14 @@ bool Scanner::FetchFlowEntry() {
                 "begins with it in quotes");
   }
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   return PushIndicator(TokenType::kFlowEntry, false);
 }
 
 bool Scanner::BeginBlockCollection(TokenType type, const char* after_tab,
                                    const char* on_key_line) {
   if (indent_ < pos_.column && !MayStartBlock())
-    return Fail(pos_, tab_before_ ? after_tab : on_key_line);
+    return Fail(pos_, gap_.tab_before ? after_tab : on_key_line);
   return RollIndent(pos_.column, kAppend, type, pos_);
 }
 
@@ -717,7 +723,7 @@ bool Scanner::FetchBlockEntry() {
   if (flow_level_ > 0) {
     return Fail(pos_, kDashInFlow);
   }
-  if (!simple_key_allowed_) {
+  if (!gap_.simple_key_allowed) {
     return Fail(
         pos_,
         "a '-' item cannot begin here: a block sequence starts on a line of its own");
@@ -728,7 +734,7 @@ bool Scanner::FetchBlockEntry() {
           "a block sequence cannot begin on the line of its key: start it on the next "
           "line"))
     return false;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   if (!RemoveSimpleKey()) return false;
   return PushIndicator(TokenType::kBlockEntry, false);
 }
@@ -738,7 +744,7 @@ bool Scanner::FetchBlockEntry() {
 // value of an explicit key.
 bool Scanner::FetchKey() {
   if (flow_level_ == 0) {
-    if (!simple_key_allowed_) {
+    if (!gap_.simple_key_allowed) {
       return Fail(
           pos_,
           "a '?' key cannot begin here: a block mapping starts on a line of its own");
@@ -750,7 +756,7 @@ bool Scanner::FetchKey() {
     if (!explicit_keys_.empty()) explicit_keys_.back() = true;
   }
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = flow_level_ == 0;
+  gap_.simple_key_allowed = flow_level_ == 0;
   return PushIndicator(TokenType::kKey, false);
 }
 
@@ -760,7 +766,7 @@ bool Scanner::FetchValue() {
   if (key.possible && Stale(key)) {
     if (key.required && key.pos.line == pos_.line) return Fail(key.pos, kLongKey);
     if (key.required) return FailRequiredKey(key);
-    if (key.pos.line == pos_.line) long_key_ = key.pos;
+    if (key.pos.line == pos_.line) gap_.long_key = key.pos;
     key.possible = false;
   }
   if (key.possible) {
@@ -782,19 +788,19 @@ bool Scanner::FetchValue() {
                     key.pos))
       return false;
     key.possible = false;
-    simple_key_allowed_ = false;
-    last_value_explicit_ = false;
+    gap_.simple_key_allowed = false;
+    gap_.last_value_explicit = false;
   } else {
     // No key pending: the value of a '?' key, or of an empty key.
     if (flow_level_ == 0) {
-      if (!simple_key_allowed_) return MisplacedValue();
+      if (!gap_.simple_key_allowed) return MisplacedValue();
       if (!BeginBlockCollection(TokenType::kBlockMappingStart, kMappingOnKeyLine,
                                 kMappingOnKeyLine))
         return false;
     }
-    simple_key_allowed_ = flow_level_ == 0;
+    gap_.simple_key_allowed = flow_level_ == 0;
     // Only the value of a '?' key may hold a collection on its own line.
-    last_value_explicit_ =
+    gap_.last_value_explicit =
         flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
     if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   }
@@ -802,7 +808,7 @@ bool Scanner::FetchValue() {
 }
 
 bool Scanner::MisplacedValue() {
-  if (long_key_.line == pos_.line) return Fail(long_key_, kLongKey);
+  if (gap_.long_key.line == pos_.line) return Fail(gap_.long_key, kLongKey);
   const Token& before = tokens_.back();
   const bool plain =
       before.type == TokenType::kScalar && before.style == ScalarStyle::kPlain;
@@ -845,7 +851,7 @@ bool Scanner::MisplacedValue() {
 // "&name" or "*name"; either may begin a key.
 bool Scanner::FetchAnchor(TokenType type) {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = type;
   t.start = pos_;
@@ -897,7 +903,7 @@ bool Scanner::AfterProperty() {
 // handle kept apart for the parser to resolve against the %TAG directives.
 bool Scanner::FetchTag() {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = TokenType::kTag;
   t.start = pos_;
@@ -950,7 +956,7 @@ bool Scanner::FetchBlockScalar(bool literal) {
         pos_, "a block scalar must be indented more than the key or item it belongs to");
   }
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   Token t;
   t.type = TokenType::kScalar;
   t.style = literal ? ScalarStyle::kLiteral : ScalarStyle::kFolded;
@@ -960,7 +966,7 @@ bool Scanner::FetchBlockScalar(bool literal) {
 
 bool Scanner::FetchFlowScalar(bool single) {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = TokenType::kScalar;
   t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
@@ -974,7 +980,7 @@ bool Scanner::FetchFlowScalar(bool single) {
 
 bool Scanner::FetchPlainScalar() {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = TokenType::kScalar;
   t.style = ScalarStyle::kPlain;

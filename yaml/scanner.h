@@ -121,7 +121,7 @@ class Scanner {
 
  private:
   // The life of a pending key. An implicit key is known to be one only at
-  // the ':' after it, so where a key may begin (simple_key_allowed_) the
+  // the ':' after it, so where a key may begin (gap_.simple_key_allowed) the
   // token that can begin one (a scalar, an alias, an anchor, a tag, a flow
   // collection) is first recorded by SaveSimpleKey() as the pending key of
   // its flow level: its number in the stream of tokens, where it starts,
@@ -297,32 +297,42 @@ class Scanner {
   // Per open block collection: a '?' key whose ':' is still to come.
   std::vector<bool> explicit_keys_;
   int flow_level_ = 0;
-  bool simple_key_allowed_ = false;
   std::vector<SimpleKey> simple_keys_;  // one per flow level, and the block level
   std::vector<bool> in_flow_mapping_;   // per flow level: a mapping, not a sequence
   std::deque<Live> live_;               // possible keys, oldest first
   uint64_t next_serial_ = 1;
 
-  // What lies between the last token and the next one on the same line.
-  bool line_start_ = true;       // nothing but white space before on this line
-  bool tab_before_ = false;      // a tab in the white space before the next token
-  Pos tab_pos_;                  // where that tab is
-  int line_indent_ = 0;          // the spaces that begin the current line
-  bool counting_indent_ = true;  // nothing but spaces so far on this line
-  TokenType last_type_ = TokenType::kStreamStart;
-  int last_line_ = 0;                 // the line where the last token ended
-  bool last_value_explicit_ = false;  // the last ":" followed a "?" key
-  bool json_like_ = false;            // the last token was a quoted scalar or a flow end
-  bool in_document_ = false;         // content or "---" since the start or the last "..."
-  bool directives_pending_ = false;  // directives whose "---" is still to come
   // The next byte-order mark in the text not yet passed over as the start
   // of a document; npos when none is left.
   size_t next_bom_;
-  // Where a possible key was given up on its own line for its length.
-  Pos long_key_{0, 0, 0};
-  // The token just scanned has taken the white space that begins the next
-  // line, whose indentation is already counted.
-  bool into_next_line_ = false;
+
+  // What the scanner carries from one token to the next: what came before
+  // the next token, on its line and in the stream, which decides what that
+  // token may be.
+  struct Gap {
+    // A key may begin at the next token: at the start of a line in the
+    // block context, or after "[", "{", ",", "-", "?" or an explicit ":".
+    bool simple_key_allowed = false;
+    bool line_start = true;       // nothing but white space before it on its line
+    bool tab_before = false;      // a tab in the white space before it
+    Pos tab_pos;                  // where that tab is
+    int line_indent = 0;          // the spaces that begin its line
+    bool counting_indent = true;  // nothing but spaces so far on its line
+    TokenType last_type = TokenType::kStreamStart;  // of the token before it
+    int last_line = 0;                 // the line where the token before it ended
+    bool last_value_explicit = false;  // the token before it is a ":" after a "?" key
+    // The token before it is a quoted scalar or a flow collection's end,
+    // after which a ':' is a value indicator even with no blank after it.
+    bool json_like = false;
+    bool in_document = false;  // content or "---" since the start or the last "..."
+    bool directives_pending = false;  // directives whose "---" is still to come
+    // The token before it has taken the white space that begins its line,
+    // whose indentation is already counted.
+    bool into_next_line = false;
+    // Where a possible key was given up on its own line for its length.
+    Pos long_key{0, 0, 0};
+  };
+  Gap gap_;
 };
 
 }  // namespace linkpage::yaml

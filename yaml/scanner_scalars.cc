@@ -127,11 +127,11 @@ bool Scanner::ScanPlainScalar(Token* t) {
     while (true) {
       const char c = At();
       if (c == ' ') {
-        if (leading_blanks && counting_indent_) ++line_indent_;
+        if (leading_blanks && gap_.counting_indent) ++gap_.line_indent;
       } else if (c == '\t') {
-        if (leading_blanks && !tab_before_) tab_pos_ = pos_;
-        if (leading_blanks) tab_before_ = true;
-        counting_indent_ = false;
+        if (leading_blanks && !gap_.tab_before) gap_.tab_pos = pos_;
+        if (leading_blanks) gap_.tab_before = true;
+        gap_.counting_indent = false;
       } else if (c == '\n' || c == '\r') {
         SkipBreak();
         NewLine();
@@ -145,8 +145,8 @@ bool Scanner::ScanPlainScalar(Token* t) {
       ++pos_.column;
     }
     if (leading_blanks) {
-      if (flow_level_ == 0 && line_indent_ < indent) break;
-      if (flow_level_ > 0 && line_indent_ <= indent_) break;
+      if (flow_level_ == 0 && gap_.line_indent < indent) break;
+      if (flow_level_ > 0 && gap_.line_indent <= indent_) break;
     }
   }
   t->view =
@@ -154,8 +154,8 @@ bool Scanner::ScanPlainScalar(Token* t) {
   t->end = end;
   if (leading_blanks) {
     // The white space taken is the next line's indentation.
-    into_next_line_ = true;
-    simple_key_allowed_ = true;
+    gap_.into_next_line = true;
+    gap_.simple_key_allowed = true;
   }
   return true;
 }
@@ -233,7 +233,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
       continue;
     }
     if (AtDocumentMarker()) return Fail(pos_, kMarkerInQuotes);
-    if (!AtEnd() && line_indent_ <= indent_) {
+    if (!AtEnd() && gap_.line_indent <= indent_) {
       // A line without a quote that could close the text most likely
       // begins the next entry after a quote left open.
       const size_t eol = text_.find_first_of("\r\n", pos_.index);
@@ -363,12 +363,12 @@ bool Scanner::ScanQuotedBlanks(int* breaks) {
       if (At() != ' ') {
         // A line within the text, empty or not, is indented with spaces
         // before any tab.
-        if (*breaks > 0 && counting_indent_ && line_indent_ <= indent_) {
+        if (*breaks > 0 && gap_.counting_indent && gap_.line_indent <= indent_) {
           return Fail(pos_, "a tab cannot indent a line of a quoted text: use spaces");
         }
-        counting_indent_ = false;
-      } else if (*breaks > 0 && counting_indent_) {
-        ++line_indent_;
+        gap_.counting_indent = false;
+      } else if (*breaks > 0 && gap_.counting_indent) {
+        ++gap_.line_indent;
       }
       SkipChar();
     } else {
@@ -454,7 +454,7 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   t->view = out;
   // The white space taken where the text ended is the indentation of the
   // line that follows.
-  into_next_line_ = true;
+  gap_.into_next_line = true;
   return true;
 }
 
