@@ -4,14 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quote.h"
 #include "catalogue/catalogue.h"
-#include "html/html.h"
 #include "icons/check.h"
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
 #include "list/link_file.h"
-#include "main/file_writer.h"
 #include "main/files.h"
 
 namespace icons {
@@ -102,37 +101,33 @@ Outcome Search(std::span<const std::string> words) {
 }
 
 Outcome Check(const std::string& path) {
+  const std::string shown = linkpage::ShownPath(path);  // no control reaches the terminal
   linkpage::OpenFiles files;  // closes the list on every way out
   int fd;
-  Status status = files.OpenRead(path, &fd);
+  Status status = files.OpenRead(path, &fd, shown);
   if (!status.ok()) return Failure(status);
   std::string bytes;
-  status = linkpage::ReadAll(fd, path, linkpage::kMaxLinkFileBytes, &bytes);
+  status = linkpage::ReadAll(fd, shown, linkpage::kMaxLinkFileBytes, &bytes);
   if (!status.ok()) return Failure(status);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;
-  status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
+  status = linkpage::DecodeLinkFile(bytes, shown, &list, &where);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckList(TheFinder(), path, bytes, list.Links, where);
+  CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
   return o;
 }
 
-Outcome Gallery(const std::string& path) {
-  linkpage::OpenFiles files;
-  int fd;
-  Status status = files.OpenOutput(path, &fd);
-  if (!status.ok()) return Failure(status);
-  linkpage::FileWriter writer(fd, path);
-  status = gallery(catalogue::Rows()).Render(html::Context(), writer);
-  if (!status.ok()) return Failure(status);
-  status = files.CloseAll();  // a delayed write error is a failure here
+Outcome Gallery(const std::string& path, bool force) {
+  Status status = WriteGallery(catalogue::Rows(), path, force);
   if (!status.ok()) return Failure(status);
   return Outcome();
 }
+
+constexpr std::string_view kForceOption = "--force";
 
 Outcome RunSearch(const Invocation& in) {
   if (in.operands.empty()) return UsageError("search needs at least one word");
@@ -146,13 +141,19 @@ Outcome RunCheck(const Invocation& in) {
 
 Outcome RunGallery(const Invocation& in) {
   if (in.operands.size() > 1) return UsageError("gallery takes at most one OUT");
-  return Gallery(in.operands.empty() ? std::string(kDefaultGallery) : in.operands[0]);
+  return Gallery(in.operands.empty() ? std::string(kDefaultGallery) : in.operands[0],
+                 in.Has(kForceOption));
 }
 
 Outcome RunSchema(const Invocation& in) {
   if (!in.operands.empty()) return UsageError("schema takes no argument");
   return Outcome{kOk, LinkListSchema(catalogue::Rows()), ""};
 }
+
+constexpr Option kGalleryOptions[] = {
+    {kForceOption, "let gallery replace a file that is not an earlier gallery",
+     "replace OUT even when it is not a page that gallery\nwrote"},
+};
 
 constexpr Command kCommands[] = {
     {"search",
@@ -172,13 +173,10 @@ constexpr Command kCommands[] = {
      "and slips such as a misspelt key or a lost text",
      {},
      RunCheck},
-    {"gallery",
-     "[OUT]",
-     "write a page of every glyph",
+    {"gallery", "[OUT]", "write a page of every glyph",
      "write one HTML page with every glyph, its key and its\n"
      "title to OUT (default icons.html)",
-     {},
-     RunGallery},
+     kGalleryOptions, RunGallery},
     {"schema",
      "",
      "print the JSON Schema of links.yaml",
