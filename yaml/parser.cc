@@ -131,6 +131,9 @@ bool Parser::FailAfterValue(const Token* t) {
       "in quotes");
 }
 
+// How a message names the token it found instead: in the words of the file
+// as its writer sees it, not the scanner's, so an implied BLOCK-END is
+// "less indentation".
 std::string Parser::Found(const Token* t) {
   switch (t->type) {
     case TokenType::kStreamEnd:
@@ -246,6 +249,9 @@ bool Parser::StreamStart(Event* e) {
   return true;
 }
 
+// The directives before a document's "---": %YAML at most once, for a
+// version 1.x (1.1 and 1.2 read the same here); each %TAG handle at most
+// once; a reserved directive passed over. They hold for this document only.
 bool Parser::Directives() {
   tag_handles_.clear();
   bool version = false;
@@ -381,6 +387,9 @@ bool Parser::Empty(Event* e, Mark mark) {
   return true;
 }
 
+// The start of a collection counts against the nesting limit, its end
+// gives the level back. Only here are the collections that no indentation
+// shows counted, such as a sequence at its key's indentation.
 bool Parser::Open(Event* e, EventType type, Mark mark) {
   e->type = type;
   e->mark = mark;
@@ -418,6 +427,10 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
       if (has_tag) return FailAt(t, "a node can have only one tag");
       has_tag = true;
       e->tag_mark = t->start.mark();
+      // A verbatim tag stands as written; "!" alone is the non-specific
+      // tag; any other handle resolves against the document's %TAG
+      // directives, where "!" and "!!" have defaults that a directive may
+      // replace.
       std::string_view handle = t->value();
       if (handle.empty()) {
         tag_.assign(t->suffix);  // verbatim

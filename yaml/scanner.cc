@@ -105,6 +105,8 @@ SyntaxError TooDeep(Mark mark, const Limits& limits) {
 Scanner::Scanner(std::string_view text, const Limits& limits)
     : text_(text), limits_(limits), next_bom_(text.find("\xEF\xBB\xBF")) {}
 
+// The position of next_bom_ is found only when it is needed: counting the
+// lines and columns up to it costs a pass over the text before it.
 bool Scanner::MisplacedBom() {
   Pos at;
   for (size_t i = 0; i < next_bom_;) {
@@ -591,6 +593,7 @@ bool Scanner::FetchDirective() {
   if (name.empty())
     return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
   if (name == "YAML") {
+    // The version: digits, '.', digits; the parser decides which it reads.
     if (!IsBlank(At()))
       return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
     while (IsBlank(At())) SkipChar();
@@ -612,6 +615,8 @@ bool Scanner::FetchDirective() {
     t.view = text_.substr(v, pos_.index - v);
     t.start = vpos;
   } else if (name == "TAG") {
+    // A handle ("!", "!!" or "!name!") and a prefix, whose %-escapes are
+    // decoded here, so that the parser joins characters, not escapes.
     if (!IsBlank(At()))
       return Fail(pos_, "the %TAG directive needs a handle and a prefix");
     while (IsBlank(At())) SkipChar();
@@ -658,6 +663,9 @@ bool Scanner::FetchDirective() {
   return Push(std::move(t), false);
 }
 
+// "---" or "..." at the start of a line: closes the block collections and
+// ends a pending key; "..." leaves the document, so only a comment may
+// follow it on its line, and a byte-order mark may follow on the next.
 bool Scanner::FetchDocumentIndicator(TokenType type) {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
@@ -685,8 +693,8 @@ bool Scanner::FetchFlowCollectionStart(TokenType type) {
   return PushIndicator(type, false);
 }
 
-// "]" or "}": ends the level and its pending key; a ':' may follow at once
-// (json_like), as after a quoted text.
+// "]" or "}": ends the level and its pending key; inside a flow collection
+// a ':' may follow at once (json_like), as after a quoted text.
 bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   if (flow_level_ == 0) {
     return Fail(pos_, type == TokenType::kFlowSequenceEnd
@@ -699,6 +707,7 @@ bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   return PushIndicator(type, true);
 }
 
+// ",": ends a flow entry and its pending key; a key may begin after it.
 bool Scanner::FetchFlowEntry() {
   if (flow_level_ == 0) {
     return Fail(pos_,
@@ -869,6 +878,8 @@ bool Scanner::FetchAnchor(TokenType type) {
   return Push(std::move(t), false);
 }
 
+// The URI characters of a tag's suffix or a %TAG prefix into `out`, their
+// %-escapes decoded.
 bool Scanner::ScanTagUri(bool verbatim, bool directive, std::string* out) {
   // In a shorthand tag, '!' and the flow indicators end the suffix.
   while (true) {
@@ -964,6 +975,8 @@ bool Scanner::FetchBlockScalar(bool literal) {
   return Push(std::move(t), false);
 }
 
+// A quoted text; it may begin a key, and inside a flow collection a ':'
+// right after it is a value indicator even without a blank, as in JSON.
 bool Scanner::FetchFlowScalar(bool single) {
   if (!SaveSimpleKey()) return false;
   gap_.simple_key_allowed = false;
@@ -978,6 +991,7 @@ bool Scanner::FetchFlowScalar(bool single) {
   return Push(std::move(t), true);
 }
 
+// A plain text; it may begin a key.
 bool Scanner::FetchPlainScalar() {
   if (!SaveSimpleKey()) return false;
   gap_.simple_key_allowed = false;

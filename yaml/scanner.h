@@ -198,9 +198,10 @@ class Scanner {
                             const char* on_key_line);
 
   // Appends `t`, the token just scanned, and remembers what it was for the
-  // token after it: `json_like` when a ':' right after it may be a value
-  // indicator even without a blank (a quoted text, or a flow collection's
-  // end). Returns true, for the fetch that ends with it.
+  // token after it: `json_like` when, inside a flow collection, a ':' right
+  // after it may be a value indicator even without a blank (a quoted text,
+  // or a flow collection's end). Returns true, for the fetch that ends with
+  // it.
   bool Push(Token t, bool json_like);
   // Takes the one-character indicator at hand as a token of `type`.
   bool PushIndicator(TokenType type, bool json_like);
@@ -322,7 +323,8 @@ class Scanner {
     int last_line = 0;                 // the line where the token before it ended
     bool last_value_explicit = false;  // the token before it is a ":" after a "?" key
     // The token before it is a quoted scalar or a flow collection's end,
-    // after which a ':' is a value indicator even with no blank after it.
+    // after which, inside a flow collection, a ':' is a value indicator
+    // even with no blank after it.
     bool json_like = false;
     bool in_document = false;  // content or "---" since the start or the last "..."
     bool directives_pending = false;  // directives whose "---" is still to come
