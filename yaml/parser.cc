@@ -403,6 +403,33 @@ void Parser::Close(Event* e, EventType type, Mark mark) {
   --depth_;
 }
 
+bool Parser::ResolveTag(const Token* t) {
+  // A verbatim tag stands as written; "!" alone is the non-specific tag; any
+  // other handle resolves against the document's %TAG directives, where "!"
+  // and "!!" have defaults that a directive may replace.
+  const std::string_view handle = t->value();
+  if (handle.empty()) {
+    tag_.assign(t->suffix);
+    return true;
+  }
+  if (handle == "!" && t->suffix.empty()) {
+    tag_.assign(1, '!');
+    return true;
+  }
+  const std::string* prefix = nullptr;
+  if (auto it = tag_handles_.find(handle); it != tag_handles_.end()) prefix = &it->second;
+  static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
+  if (!prefix && handle == "!") prefix = &kPrimary;
+  if (!prefix && handle == "!!") prefix = &kSecondary;
+  if (!prefix) {
+    return FailAt(t, "the tag handle " + std::string(handle) +
+                         " is not declared by a %TAG directive");
+  }
+  tag_ = *prefix;
+  tag_ += t->suffix;
+  return true;
+}
+
 // block_node, value_node and flow_node: a node with its properties.
 bool Parser::Node(Event* e, bool block, bool indentless) {
   const Token* t = Peek();
@@ -427,29 +454,7 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
       if (has_tag) return FailAt(t, "a node can have only one tag");
       has_tag = true;
       e->tag_mark = t->start.mark();
-      // A verbatim tag stands as written; "!" alone is the non-specific
-      // tag; any other handle resolves against the document's %TAG
-      // directives, where "!" and "!!" have defaults that a directive may
-      // replace.
-      std::string_view handle = t->value();
-      if (handle.empty()) {
-        tag_.assign(t->suffix);  // verbatim
-      } else if (handle == "!" && t->suffix.empty()) {
-        tag_.assign(1, '!');
-      } else {
-        const std::string* prefix = nullptr;
-        if (auto it = tag_handles_.find(handle); it != tag_handles_.end())
-          prefix = &it->second;
-        static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
-        if (!prefix && handle == "!") prefix = &kPrimary;
-        if (!prefix && handle == "!!") prefix = &kSecondary;
-        if (!prefix) {
-          return FailAt(t, "the tag handle " + std::string(handle) +
-                               " is not declared by a %TAG directive");
-        }
-        tag_ = *prefix;
-        tag_ += t->suffix;
-      }
+      if (!ResolveTag(t)) return false;
       e->tag = tag_;
     }
     Skip();

@@ -130,6 +130,8 @@ class Parser {
     return s;
   }
   static std::string Found(const Token* t);
+  // The tag that `t` writes, resolved into tag_.
+  bool ResolveTag(const Token* t);
 
   Scanner scanner_;
   Limits limits_;
