@@ -153,6 +153,8 @@ const char* KindWord(NodeKind kind) {
 }  // namespace
 
 bool IsNullText(std::string_view t) {
+  // Asked of every plain text: most are longer than any null.
+  if (t.size() > 4) return false;
   return OneOf(t, {"", "~", "null", "Null", "NULL"});
 }
 
