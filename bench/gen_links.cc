@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     unsigned long long count = argc == 2 ? std::strtoull(argv[1], &end, 10) : 0;
     if (argc != 2 || end == argv[1] || *end != '\0') {
-      std::fputs("usage: gen_links COUNT > links.yaml\n       gen_links --icons > icons.json\n",
-                 stderr);
+      std::fputs(
+          "usage: gen_links COUNT > links.yaml\n       gen_links --icons > icons.json\n",
+          stderr);
       return 2;
     }
     text = bench::LinkListYaml(count);

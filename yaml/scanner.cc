@@ -1,8 +1,10 @@
 #include "yaml/scanner.h"
 
+#include <array>
 #include <string>
 
 #include "yaml/scanner_chars.h"
+#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {
@@ -62,6 +64,14 @@ bool ValidVerbatim(std::string_view tag) {
   }
   return false;
 }
+
+// The bytes that are indicators where a token begins.
+constexpr std::array<bool, 256> kIndicators = [] {
+  std::array<bool, 256> t{};
+  for (char c : std::string_view("-?:,[]{}#&*!|>'\"%@`"))
+    t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 
 std::string Nested(int depth) {
   return "sequences and mappings are nested more than " + std::to_string(depth) +
@@ -134,6 +144,14 @@ bool Scanner::AtDocumentMarker() const {
 void Scanner::SkipChar() {
   pos_.index += Utf8Length(static_cast<unsigned char>(At()));
   ++pos_.column;
+}
+
+void Scanner::SkipToBreak() {
+  const char* const first = text_.data() + pos_.index;
+  int continuations = 0;
+  const char* p = runs::LineStop(first, text_.data() + text_.size(), &continuations);
+  pos_.index = static_cast<size_t>(p - text_.data());
+  pos_.column += static_cast<int>(p - first) - continuations;
 }
 
 void Scanner::SkipBreak() {
@@ -323,7 +341,7 @@ bool Scanner::SkipToNextToken() {
     }
     if (At() == '#' &&
         (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
-      while (!IsBreakOrEnd(At())) SkipChar();
+      SkipToBreak();
     }
     if (!IsBreak(At())) return true;
     SkipBreak();
@@ -401,8 +419,7 @@ bool Scanner::FetchNextToken() {
   } else if (c == '\'' || c == '"') {
     ok = FetchFlowScalar(c == '\'');
   } else {
-    const bool indicator =
-        std::string_view("-?:,[]{}#&*!|>'\"%@`").find(c) != std::string_view::npos;
+    const bool indicator = kIndicators[static_cast<unsigned char>(c)];
     const char next = At(1);
     const bool safe_next =
         !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
@@ -492,7 +509,7 @@ bool Scanner::ScanToLineEnd(const char* after) {
   }
   if (At() == '#') {
     if (!blank) return Fail(pos_, "a comment needs white space before its '#'");
-    while (!IsBreakOrEnd(At())) SkipChar();
+    SkipToBreak();
   }
   if (!IsBreakOrEnd(At())) {
     return Fail(pos_, std::string("only a comment may follow ") + after + " on its line");

@@ -189,6 +189,7 @@ class Scanner {
   // a blank or the end.
   bool AtDocumentMarker() const;
   void SkipChar();   // one character, not a line break
+  void SkipToBreak();  // the rest of the line, up to its break or the end
   void SkipBreak();  // CR LF, CR or LF
 
   std::string_view text_;
