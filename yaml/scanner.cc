@@ -113,17 +113,18 @@ const Token* Scanner::Peek() {
 void Scanner::Skip() {
   // The token taken before stays in place until now; those before it are
   // let go a batch at a time.
-  if (head_ >= 64) {
-    for (size_t i = 0; i < head_; ++i) {
-      if (tokens_[i].buffer >= 0) free_buffers_.push_back(tokens_[i].buffer);
-      if (tokens_[i].suffix_buffer >= 0)
-        free_buffers_.push_back(tokens_[i].suffix_buffer);
-    }
-    tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
-    head_ = 0;
-  }
+  if (head_ >= 64) ReleaseTaken();
   ++head_;
   ++tokens_taken_;
+}
+
+void Scanner::ReleaseTaken() {
+  for (size_t i = 0; i < head_; ++i) {
+    if (tokens_[i].buffer >= 0) free_buffers_.push_back(tokens_[i].buffer);
+    if (tokens_[i].suffix_buffer >= 0) free_buffers_.push_back(tokens_[i].suffix_buffer);
+  }
+  tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
 }
 
 bool Scanner::Fail(Pos pos, std::string message) {
@@ -302,10 +303,9 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
 void Scanner::UnrollIndent(int column) {
   if (flow_level_ > 0 || indent_ <= column) return;
   while (indent_ > column) {
-    Token t;
+    Token& t = tokens_.emplace_back();
     t.type = TokenType::kBlockEnd;
     t.start = t.end = pos_;
-    tokens_.push_back(std::move(t));
     indent_ = indents_.back();
     indents_.pop_back();
     explicit_keys_.pop_back();
@@ -881,26 +881,25 @@ bool Scanner::FetchBlockScalar(bool literal) {
 bool Scanner::FetchFlowScalar(bool single) {
   if (!SaveSimpleKey()) return false;
   simple_key_allowed_ = false;
-  Token t;
+  // Built in place; nothing reads it if the scan fails.
+  Token& t = tokens_.emplace_back();
   t.type = TokenType::kScalar;
   t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
   if (!ScanFlowScalar(single, &t)) return false;
   last_type_ = t.type;
   json_like_ = true;
-  tokens_.push_back(std::move(t));
   return true;
 }
 
 bool Scanner::FetchPlainScalar() {
   if (!SaveSimpleKey()) return false;
   simple_key_allowed_ = false;
-  Token t;
+  Token& t = tokens_.emplace_back();  // as above
   t.type = TokenType::kScalar;
   t.style = ScalarStyle::kPlain;
   if (!ScanPlainScalar(&t)) return false;
   last_type_ = t.type;
   json_like_ = false;
-  tokens_.push_back(std::move(t));
   return true;
 }
 

@@ -117,6 +117,7 @@ class Scanner {
     uint64_t serial;
   };
 
+  void ReleaseTaken();  // the tokens taken before the last one
   bool FetchMoreTokens();
   bool FetchNextToken();
   bool NeedMoreTokens();
@@ -188,9 +189,9 @@ class Scanner {
   // A document marker "---" or "..." at the start of the line, followed by
   // a blank or the end.
   bool AtDocumentMarker() const;
-  void SkipChar();   // one character, not a line break
+  void SkipChar();     // one character, not a line break
   void SkipToBreak();  // the rest of the line, up to its break or the end
-  void SkipBreak();  // CR LF, CR or LF
+  void SkipBreak();    // CR LF, CR or LF
 
   std::string_view text_;
   int max_depth_;
