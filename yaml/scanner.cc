@@ -333,11 +333,16 @@ bool Scanner::SkipToNextToken() {
         if (!tab_before_) tab_pos_ = pos_;
         tab_before_ = true;
         counting_indent_ = false;
-      } else if (counting_indent_) {
-        ++line_indent_;
+        ++pos_.index;
+        ++pos_.column;
+        continue;
       }
-      ++pos_.index;
-      ++pos_.column;
+      // A run of spaces at once: the indentation, most of the time.
+      size_t n = 1;
+      while (pos_.index + n < text_.size() && text_[pos_.index + n] == ' ') ++n;
+      if (counting_indent_) line_indent_ += static_cast<int>(n);
+      pos_.index += n;
+      pos_.column += static_cast<int>(n);
     }
     if (At() == '#' &&
         (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {

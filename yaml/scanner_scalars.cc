@@ -89,7 +89,13 @@ bool Scanner::ScanPlainScalar(Token* t) {
     while (true) {
       const char c = At();
       if (c == ' ') {
-        if (leading_blanks && counting_indent_) ++line_indent_;
+        // A run of spaces at once: most of them indent the next line.
+        size_t n = 1;
+        while (pos_.index + n < text_.size() && text_[pos_.index + n] == ' ') ++n;
+        if (leading_blanks && counting_indent_) line_indent_ += static_cast<int>(n);
+        pos_.index += n;
+        pos_.column += static_cast<int>(n);
+        continue;
       } else if (c == '\t') {
         if (leading_blanks && !tab_before_) tab_pos_ = pos_;
         if (leading_blanks) tab_before_ = true;
