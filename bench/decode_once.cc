@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "main/link_file.h"
+#include "list/link_file.h"
 #include "yaml/parser.h"
 #include "yaml/scanner.h"
 

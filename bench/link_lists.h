@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main/link.h"
+#include "list/link.h"
 
 namespace bench {
 

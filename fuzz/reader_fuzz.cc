@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "html/html.h"
-#include "main/link_file.h"
-#include "main/link_file_for_test.h"
+#include "list/link_file.h"
+#include "list/link_file_for_test.h"
 #include "site/page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,8 +11,8 @@
 
 #include "base/quote.h"
 #include "icons/finder.h"
-#include "main/link.h"
-#include "main/link_file.h"
+#include "list/link.h"
+#include "list/link_file.h"
 
 namespace icons {
 

@@ -9,9 +9,9 @@
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
+#include "list/link_file.h"
 #include "main/file_writer.h"
 #include "main/files.h"
-#include "main/link_file.h"
 
 namespace icons {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "html/html.h"
+#include "list/link_file.h"
 #include "main/file_writer.h"
 #include "main/files.h"
-#include "main/link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 

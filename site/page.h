@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "html/html.h"
-#include "main/link.h"
+#include "list/link.h"
 
 namespace site {
 

@@ -13,7 +13,8 @@ namespace site {
 // The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames)
 // that draws glyphs of the colours `hexes` (six upper-case hex digits each,
 // as the catalogue has them, in any order, repeats allowed).
-std::string CompleteStylesheet(std::string_view theme, std::span<const std::string_view> hexes);
+std::string CompleteStylesheet(std::string_view theme,
+                               std::span<const std::string_view> hexes);
 
 }  // namespace site
 

@@ -10,6 +10,14 @@ constexpr std::string_view kStandardPrefix = "tag:yaml.org,2002:";
 
 bool Is(const Token* t, TokenType type) { return t->type == type; }
 
+// A text that stands on the line of the value before it, `before`, where
+// only a key or an entry may follow.
+bool AfterValue(const Token* t, const Token& before) {
+  return Is(t, TokenType::kScalar) && t->start.line == before.end.line &&
+         (Is(&before, TokenType::kScalar) || Is(&before, TokenType::kFlowSequenceEnd) ||
+          Is(&before, TokenType::kFlowMappingEnd));
+}
+
 }  // namespace
 
 Parser::Parser(std::string_view text, const Limits& limits)
@@ -39,6 +47,31 @@ bool Parser::Fail(Mark mark, std::string message) {
 
 bool Parser::FailAt(const Token* t, std::string message) {
   return Fail(t->start.mark(), std::move(message));
+}
+
+bool Parser::FailAfterValue(const Token* t) {
+  const Token& before = scanner_.taken();
+  if (Is(&before, TokenType::kScalar) && t->start.index == before.end.index) {
+    // The quote that ended the value early is the last character before t.
+    const Mark quote{before.end.line, before.end.column};
+    if (before.style == ScalarStyle::kSingleQuoted)
+      return Fail(quote, "a ' inside a single-quoted text is written twice: ''");
+    if (before.style == ScalarStyle::kDoubleQuoted)
+      return Fail(quote, "a \" inside a double-quoted text is written \\\"");
+  }
+  if (Is(&before, TokenType::kFlowSequenceEnd) ||
+      Is(&before, TokenType::kFlowMappingEnd)) {
+    return FailAt(
+        t, std::string("a value that begins with '") +
+               (Is(&before, TokenType::kFlowSequenceEnd) ? "[" : "{") + "' is a " +
+               (Is(&before, TokenType::kFlowSequenceEnd) ? "sequence" : "mapping") +
+               ", and no text can follow it on its line: put the whole value in "
+               "quotes");
+  }
+  return FailAt(
+      t,
+      "a text cannot follow the value before it on its line: put the whole value "
+      "in quotes");
 }
 
 std::string Parser::Found(const Token* t) {
@@ -371,10 +404,13 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
   const bool properties = has_anchor || has_tag;
   if (Is(t, TokenType::kAlias))
     return FailAt(t, "an alias cannot have an anchor or a tag of its own");
-  e->mark = t->start.mark();
+  // A node begins with its anchor or tag, which may stand on the line
+  // before its content.
+  const Mark at = properties ? first : t->start.mark();
+  e->mark = at;
   if (indentless && Is(t, TokenType::kBlockEntry)) {
     state_ = kIndentlessSequenceEntry;
-    return Open(e, EventType::kSequenceStart, t->start.mark());
+    return Open(e, EventType::kSequenceStart, at);
   }
   if (Is(t, TokenType::kScalar)) {
     e->type = EventType::kScalar;
@@ -387,28 +423,24 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
   if (Is(t, TokenType::kFlowSequenceStart)) {
     e->flow = true;
     state_ = kFlowSequenceFirstEntry;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kSequenceStart, m);
+    return Open(e, EventType::kSequenceStart, at);
   }
   if (Is(t, TokenType::kFlowMappingStart)) {
     e->flow = true;
     state_ = kFlowMappingFirstKey;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kMappingStart, m);
+    return Open(e, EventType::kMappingStart, at);
   }
   if (block && Is(t, TokenType::kBlockSequenceStart)) {
     state_ = kBlockSequenceFirstEntry;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kSequenceStart, m);
+    return Open(e, EventType::kSequenceStart, at);
   }
   if (block && Is(t, TokenType::kBlockMappingStart)) {
     state_ = kBlockMappingFirstKey;
-    Mark m = t->start.mark();
     Skip();
-    return Open(e, EventType::kMappingStart, m);
+    return Open(e, EventType::kMappingStart, at);
   }
   if (properties) {
     state_ = Pop();
@@ -432,6 +464,7 @@ bool Parser::BlockSequenceEntry(Event* e, bool) {
     Skip();
     return true;
   }
+  if (AfterValue(t, scanner_.taken())) return FailAfterValue(t);
   return FailAt(
       t, "a block sequence holds only '-' items at its indentation; found " + Found(t));
 }
@@ -472,6 +505,7 @@ bool Parser::BlockMappingKey(Event* e, bool) {
     Skip();
     return true;
   }
+  if (AfterValue(t, scanner_.taken())) return FailAfterValue(t);
   if (Is(t, TokenType::kScalar) && t->style == ScalarStyle::kPlain) {
     return FailAt(
         t, "a plain text at its key's indentation needs a ':' or more indentation");

@@ -99,6 +99,8 @@ class Parser {
   void Skip();
   bool Fail(Mark mark, std::string message);
   bool FailAt(const Token* t, std::string message);
+  // Fails at a text `t` on the line of the value taken before it.
+  bool FailAfterValue(const Token* t);
 
   bool StreamStart(Event* e);
   bool DocumentStart(Event* e, bool implicit);

@@ -1,5 +1,6 @@
 #include "yaml/scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -16,6 +17,9 @@ using namespace chars;  // NOLINT: the scanner's own character classes
 constexpr int kMaxImplicitKey = 1024;
 // A key of a flow mapping may run over lines up to its ':', as far as this.
 constexpr size_t kMaxFlowKeyBytes = 4096;
+constexpr const char* kLongKey =
+    "a key and its ':' lie at most 1024 characters apart; write a longer key after "
+    "'? ' and its ': ' at the start of the next line";
 
 bool IsWordChar(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
@@ -204,6 +208,10 @@ void Scanner::RemoveStaleSimpleKeys() {
     }
     SimpleKey& key = simple_keys_[l.level];
     if (!Stale(key)) return;
+    if (key.required && key.pos.line == pos_.line && At() == ':') {
+      Fail(key.pos, kLongKey);
+      return;
+    }
     if (key.required) {
       const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
       Fail(key.pos,
@@ -213,6 +221,7 @@ void Scanner::RemoveStaleSimpleKeys() {
                  "indentation");
       return;
     }
+    if (key.pos.line == pos_.line) long_key_ = key.pos;
     key.possible = false;
     live_.pop_front();
   }
@@ -713,7 +722,9 @@ bool Scanner::FetchKey() {
 bool Scanner::FetchValue() {
   SimpleKey& key = simple_keys_.back();
   if (key.possible && Stale(key)) {
+    if (key.required && key.pos.line == pos_.line) return Fail(key.pos, kLongKey);
     if (key.required) return RemoveSimpleKey();
+    if (key.pos.line == pos_.line) long_key_ = key.pos;
     key.possible = false;
   }
   if (key.possible) {
@@ -737,13 +748,7 @@ bool Scanner::FetchValue() {
     last_value_explicit_ = false;
   } else {
     if (flow_level_ == 0) {
-      if (!simple_key_allowed_) {
-        return Fail(
-            pos_,
-            "a ':' cannot stand here: a mapping cannot begin on the line of another key, "
-            "a key and "
-            "its ':' must be on one line, and a text with \": \" in it needs quotes");
-      }
+      if (!simple_key_allowed_) return MisplacedValue();
       if (indent_ < pos_.column && !MayStartBlock()) {
         return Fail(pos_,
                     "a block mapping cannot begin on the line of its key: start it on "
@@ -761,6 +766,48 @@ bool Scanner::FetchValue() {
   }
   PushIndicator(TokenType::kValue, false);
   return true;
+}
+
+bool Scanner::MisplacedValue() {
+  if (long_key_.line == pos_.line) return Fail(long_key_, kLongKey);
+  const Token& before = tokens_.back();
+  const bool plain =
+      before.type == TokenType::kScalar && before.style == ScalarStyle::kPlain;
+  if (before.start.line == pos_.line) {
+    return Fail(pos_, plain ? "a text with \": \" in it needs quotes: the value on a "
+                              "key's line cannot be a mapping"
+                            : "a mapping cannot begin on the line of another key: start "
+                              "it on the next line");
+  }
+  if (!plain) {
+    return Fail(pos_, "a key and its ':' must be on one line; this key begins on line " +
+                          std::to_string(before.start.line));
+  }
+  // A plain text that runs on to the ':' from an earlier line: most often a
+  // key whose ':' has no space after it, or none at all.
+  const size_t from = before.start.index;
+  const size_t eol = text_.find_first_of("\r\n", from);
+  const std::string_view first = text_.substr(from, eol - from);
+  const size_t colon = first.find(':');
+  if (colon != std::string_view::npos && colon + 1 < first.size() &&
+      !IsBlank(first[colon + 1]) && first[colon + 1] != '/') {
+    Pos at = before.start;
+    at.index = from + colon;
+    for (size_t i = 0; i < colon; i += Utf8Length(static_cast<unsigned char>(first[i])))
+      ++at.column;
+    std::string message = "a key's ':' needs a space after it";
+    const std::string_view key = first.substr(0, colon), rest = first.substr(colon + 1);
+    const bool shown =
+        first.size() <= 60 && std::all_of(first.begin(), first.end(),
+                                          [](char c) { return c >= ' ' && c < 0x7F; });
+    if (shown)
+      message += ", as in \"" + std::string(key) + ": " + std::string(rest) + "\"";
+    return Fail(at, message);
+  }
+  return Fail(before.start, "this text runs on to the ':' on line " +
+                                std::to_string(pos_.line) +
+                                ", but a key and its ':' must be on one line: put a ': ' "
+                                "after the key on this line");
 }
 
 bool Scanner::FetchAnchor(TokenType type) {
@@ -891,6 +938,10 @@ bool Scanner::FetchFlowScalar(bool single) {
   t.type = TokenType::kScalar;
   t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
   if (!ScanFlowScalar(single, &t)) return false;
+  // A quoted text may hold byte-order marks: they are its content.
+  if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
+    next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
+  }
   last_type_ = t.type;
   json_like_ = true;
   return true;

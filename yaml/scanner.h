@@ -150,6 +150,9 @@ class Scanner {
   bool FetchBlockEntry();
   bool FetchKey();
   bool FetchValue();
+  // Fails at a ':' that cannot end a key, with the cause that the tokens
+  // before it show.
+  bool MisplacedValue();
   bool FetchAnchor(TokenType type);
   bool FetchTag();
   // After an anchor, an alias or a tag: white space, or the end of a flow
@@ -236,6 +239,8 @@ class Scanner {
   // The next byte-order mark in the text not yet passed over as the start
   // of a document; npos when none is left.
   size_t next_bom_;
+  // Where a possible key was given up on its own line for its length.
+  Pos long_key_{0, 0, 0};
   // The token just scanned has taken the white space that begins the next
   // line, whose indentation is already counted.
   bool into_next_line_ = false;

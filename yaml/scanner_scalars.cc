@@ -311,6 +311,15 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     }
     if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) ||
                      (flow_level_ > 0 && line_indent_ <= indent_))) {
+      // A line without a quote that could close the text most likely
+      // begins the next entry after a quote left open.
+      const size_t eol = text_.find_first_of("\r\n", pos_.index);
+      if (text_.substr(pos_.index, eol - pos_.index).find(quote) ==
+          std::string_view::npos) {
+        return Fail(t->start, "this quote is not closed: the text runs on to line " +
+                                  std::to_string(pos_.line) +
+                                  ", which is indented no more than its key");
+      }
       return Fail(
           pos_,
           "a quoted text that goes on over lines must indent them more than its key");

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/link_file.h"
+#include "list/link_file.h"
 
 namespace {
 

@@ -70,6 +70,9 @@ const TEXTS = [
   '*a', '&a', '!a', '|', '>', '%a', '@a', '`a', '"a"', "'a'", "it's", 'say "hi"', 'a\\b', '\\',
   'a\tb', '\t', ' a', 'a ', ' a ', '<<', '=', '---', '...', '--- a', 'a  b', 'a\nb', 'a\n\nb', 'a\n',
   'a\n\n', '\na', '\n', 'a \nb', 'a\n b', '  a\nb', 'a\r', 'x'.repeat(90),
+  // Byte-order marks: content in quotes (the first two are never plain), an
+  // error in a plain text.
+  '\ufeffa', 'a\ufeff', 'a\ufeffb',
 ];
 const KEY_WORDS = ['title', 'Links', 'links ', 'Name', 'URL', 'extra', 'x', 'description', 'theme', '1', 'null', 'a b'];
 const COMMENTS = ['# c', '#', '# name: x', '#- a', '# links:', '# ---'];

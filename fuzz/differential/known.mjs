@@ -18,6 +18,11 @@ export const KNOWN = [
   ['links:\n- name: >\n    a\n\n     b\n', [['a\n\n b\n', '', '']]],
   ['%YAML 1.2\nlinks:\n- name: a\n', null],
   ['links:\n- name: a\n%\n', null],
+  // A byte-order mark is content in a quoted text, on any of its lines,
+  // and refused in a plain one.
+  ['links:\n- name: "a\ufeff"\n', [['a\ufeff', '', '']]],
+  ["links:\n- url: 'x\n   \ufeffy'\n", [['', 'x \ufeffy', '']]],
+  ['links:\n- name: a\ufeff\n', null],
   // The rules of the link list.
   ['', null],
   ['# only a comment\n', null],

@@ -54,10 +54,12 @@ export const DEPARTURES = {
     'two %YAML directives for one document are an error (6.8.1), the reference accepts them',
   two_tag:
     'two %TAG directives for one handle in one document are an error (6.8.2), the reference accepts them',
+  tab_top:
+    'a tab may stand in the white space before a top-level scalar or flow collection ([80] s-separate-in-line after the indentation), the reference takes it for indentation',
   tab_props:
     'a tab may separate "-", "?" or ":" from the anchor or tag of a node below ([200] s-l+block-collection, [66] s-separate-in-line), the reference takes it for indentation',
   bom:
-    'a byte-order mark may begin a document\'s prefix only: at the start of a line outside a document, or right before a "---" or "..." that no directive precedes ([202] l-document-prefix, [27] nb-char), the reference lets it pass anywhere',
+    'a byte-order mark may begin a document\'s prefix: at the start of a line outside a document, or right before a "---" or "..." that no directive precedes ([202] l-document-prefix, [27] nb-char); inside a document it may stand only in a quoted scalar (5.2), the reference lets it pass anywhere',
 };
 
 // What the directives of the text at hand asked of the judging (set by
@@ -776,7 +778,31 @@ function tabsBeforeProperties(text, errors) {
   return changed ? out.join('\n') : null;
 }
 
-// Whether a byte-order mark stands where the productions do not allow one.
+// Where the quoted scalars of `text` lie, as [start, end) offsets, by the
+// reference's lexer; a byte-order mark is content there.
+function quotedRanges(text) {
+  const ranges = [];
+  let at = 0;
+  for (const token of new Lexer().lex(text)) {
+    if (token === '\x02' || token === '\x18' || token === '\x1f') continue; // not text
+    if (token[0] === '"' || token[0] === "'") ranges.push([at, at + token.length]);
+    at += token.length;
+  }
+  return at === text.length ? ranges : [];
+}
+
+function inRanges(ranges, i) {
+  return ranges.some(([from, to]) => i >= from && i < to);
+}
+
+// `text` with the byte-order marks inside quoted scalars made another
+// character, so that only those outside remain.
+function withoutQuotedBoms(text, ranges) {
+  return text.replace(/\ufeff/g, (m, i) => (inRanges(ranges, i) ? 'x' : m));
+}
+
+// Whether a byte-order mark stands where the productions do not allow one
+// (quoted scalars' marks taken out before).
 function misplacedBom(text) {
   const lines = text.split('\n');
   let before = [];  // the lines since the start or the last "..."
@@ -946,14 +972,15 @@ export function reference(bytes) {
   // The suite's events read a file without a final line break as if it had one.
   if (settings.finalBreak === 'suite' && text !== '' && !text.endsWith('\n')) text += '\n';
   if (text.includes('\ufeff')) {
-    const misplaced = misplacedBom(text);
+    const quoted = quotedRanges(text);
+    const misplaced = misplacedBom(withoutQuotedBoms(text, quoted));
     if (misplaced === true) {
       if (attempt(text, new Set()).verdict !== 'fail') departures.add('bom');
       return { verdict: 'fail', why: 'a byte-order mark inside a document', departures };
     }
     // Marks that begin a document's prefix say nothing; the reference
     // mistakes some of them for content.
-    const plain = text.replace(/^\ufeff+/gm, '');
+    const plain = text.replace(/^\ufeff+/gm, (m, i) => (inRanges(quoted, i) ? m : ''));
     if (outcomeKey(attempt(text, new Set())) !== outcomeKey(attempt(plain, new Set()))) departures.add('bom');
     text = plain;
   }

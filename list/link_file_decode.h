@@ -2,8 +2,8 @@
 // checks the input once and takes one of two ways, straight from the
 // events (link_file_stream.cc) or through the document tree
 // (link_file_tree.cc).
-#ifndef LINKPAGE_MAIN_LINK_FILE_DECODE_H_
-#define LINKPAGE_MAIN_LINK_FILE_DECODE_H_
+#ifndef LINKPAGE_LIST_LINK_FILE_DECODE_H_
+#define LINKPAGE_LIST_LINK_FILE_DECODE_H_
 
 #include <cstddef>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "main/link_file.h"
+#include "list/link_file.h"
 
 namespace linkpage::link_file {
 
@@ -51,4 +51,4 @@ Status Decode(std::string_view bytes, std::string_view name, LinkFile* out,
 
 }  // namespace linkpage::link_file
 
-#endif  // LINKPAGE_MAIN_LINK_FILE_DECODE_H_
+#endif  // LINKPAGE_LIST_LINK_FILE_DECODE_H_

@@ -1,7 +1,7 @@
 // The names of the looks that `page: {theme: NAME}` selects. The reader
 // checks a theme against them; the stylesheet holds a palette for each.
-#ifndef LINKPAGE_MAIN_THEMES_H_
-#define LINKPAGE_MAIN_THEMES_H_
+#ifndef LINKPAGE_LIST_THEMES_H_
+#define LINKPAGE_LIST_THEMES_H_
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 namespace linkpage {
 
 // The default first.
-inline constexpr std::array<std::string_view, 4> kThemeNames = {"default", "ocean", "forest",
-                                                                "mono"};
+inline constexpr std::array<std::string_view, 4> kThemeNames = {"default", "ocean",
+                                                                "forest", "mono"};
 
 inline bool IsTheme(std::string_view name) {
   return std::find(kThemeNames.begin(), kThemeNames.end(), name) != kThemeNames.end();
@@ -19,4 +19,4 @@ inline bool IsTheme(std::string_view name) {
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_THEMES_H_
+#endif  // LINKPAGE_LIST_THEMES_H_

@@ -2,12 +2,12 @@
 // decoded straight from the events where the list allows it
 // (link_file_stream.cc), else from its document tree (link_file_tree.cc),
 // which alone words the problems of a list.
-#include "main/link_file.h"
+#include "list/link_file.h"
 
 #include <string>
 
-#include "main/link_file_decode.h"
-#include "main/link_file_for_test.h"
+#include "list/link_file_decode.h"
+#include "list/link_file_for_test.h"
 #include "yaml/input.h"
 
 namespace linkpage {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/quote.h"
-#include "main/link_file_decode.h"
+#include "list/link_file_decode.h"
 #include "yaml/document.h"
 #include "yaml/schema.h"
 

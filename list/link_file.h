@@ -1,6 +1,6 @@
 // The decoded form of links.yaml and its reader.
-#ifndef LINKPAGE_MAIN_LINK_FILE_H_
-#define LINKPAGE_MAIN_LINK_FILE_H_
+#ifndef LINKPAGE_LIST_LINK_FILE_H_
+#define LINKPAGE_LIST_LINK_FILE_H_
 
 #include <cstddef>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "main/link.h"
+#include "list/link.h"
 
 namespace linkpage {
 
@@ -64,4 +64,4 @@ Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* o
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_LINK_FILE_H_
+#endif  // LINKPAGE_LIST_LINK_FILE_H_

@@ -1,12 +1,12 @@
 // The reader's test hook: the way of decoding chosen by the caller.
-#ifndef LINKPAGE_MAIN_LINK_FILE_FOR_TEST_H_
-#define LINKPAGE_MAIN_LINK_FILE_FOR_TEST_H_
+#ifndef LINKPAGE_LIST_LINK_FILE_FOR_TEST_H_
+#define LINKPAGE_LIST_LINK_FILE_FOR_TEST_H_
 
 #include <string_view>
 #include <vector>
 
 #include "base/status.h"
-#include "main/link_file.h"
+#include "list/link_file.h"
 
 namespace linkpage {
 
@@ -21,4 +21,4 @@ Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name, Link
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_LINK_FILE_FOR_TEST_H_
+#endif  // LINKPAGE_LIST_LINK_FILE_FOR_TEST_H_

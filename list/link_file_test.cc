@@ -1,4 +1,4 @@
-#include "main/link_file.h"
+#include "list/link_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "main/link_file_for_test.h"
+#include "list/link_file_for_test.h"
 
 namespace linkpage {
 namespace {
@@ -301,10 +301,75 @@ TEST(LinkFileTest, Documents) {
       {"a second mapping on the line of a key",
        "links:\n- name: a: b\n",
        {},
-       {"links.yaml:2:10: a ':' cannot stand here: a mapping cannot begin on the line of "
-        "another key, a key and "
-        "its ':' must be on one line, and a text with \": \" in it needs quotes",
+       {"links.yaml:2:10: "
+        "a text with \": \" in it needs quotes: the value on a key's line cannot be a "
+        "mapping",
         "- name: a: b", "         ^"}},
+      // Each message names the cause that the tokens before it show, and
+      // the line where the mistake is.
+      {"a text after a flow sequence on the line of its key",
+       "links:\n- name: [WIP] project\n",
+       {},
+       {"links.yaml:2:15: a value that begins with '[' is a sequence, and no text can "
+        "follow it on its line: put the whole value in quotes",
+        "- name: [WIP] project", "              ^"}},
+      {"a text after a quoted value on its line",
+       "links:\n- name: \"a\" b\n",
+       {},
+       {"links.yaml:2:13: a text cannot follow the value before it on its line: put the "
+        "whole value in quotes",
+        "- name: \"a\" b", "            ^"}},
+      {"a single quote inside single quotes",
+       "links:\n- name: 'Tom's blog'\n",
+       {},
+       {"links.yaml:2:13: a ' inside a single-quoted text is written twice: ''",
+        "- name: 'Tom's blog'", "            ^"}},
+      {"a double quote inside double quotes",
+       "links:\n- name: \"Say \"hi\" here\"\n",
+       {},
+       {"links.yaml:2:14: a \" inside a double-quoted text is written \\\"",
+        "- name: \"Say \"hi\" here\"", "             ^"}},
+      {"a quote left open before the next key",
+       "links:\n  - name: \"GitHub\n    url: x\n",
+       {},
+       {"links.yaml:2:11: this quote is not closed: the text runs on to line 3, which is "
+        "indented no more than its key",
+        "  - name: \"GitHub", "          ^"}},
+      {"a key without a space after its ':'",
+       "links:\n- name:GitHub\n  url: x\n",
+       {},
+       {"links.yaml:2:7: a key's ':' needs a space after it, as in \"name: GitHub\"",
+        "- name:GitHub", "      ^"}},
+      {"a key without its ':'",
+       "links:\n- name GitHub\n  url: x\n",
+       {},
+       {"links.yaml:2:3: this text runs on to the ':' on line 3, but a key and its ':' "
+        "must be on one line: put a ': ' after the key on this line",
+        "- name GitHub", "  ^"}},
+      {"a mapping on the line of a key, after a quoted text",
+       "links:\n- url: \"a\": c\n",
+       {},
+       {"links.yaml:2:11: a mapping cannot begin on the line of another key: start it on "
+        "the next line",
+        "- url: \"a\": c", "          ^"}},
+      {"a quoted key over two lines",
+       "links:\n- \"a\n   b\": c\n",
+       {},
+       {"links.yaml:3:6: a key and its ':' must be on one line; this key begins on line "
+        "2",
+        "   b\": c", "     ^"}},
+      {"a key longer than 1024 characters, in an item and at its key's indentation",
+       "links:\n- " + std::string(1100, 'k') + ": x\n",
+       {},
+       {"links.yaml:2:3: a key and its ':' lie at most 1024 characters apart; write a "
+        "longer key after '? ' and its ': ' at the start of the next line",
+        "- " + std::string(41, 'k') + "...", "  ^"}},
+      {"a key longer than 1024 characters at its key's indentation",
+       "links:\n- name: a\n  " + std::string(1100, 'k') + ": x\n",
+       {},
+       {"links.yaml:3:3: a key and its ':' lie at most 1024 characters apart; write a "
+        "longer key after '? ' and its ': ' at the start of the next line",
+        "  " + std::string(41, 'k') + "...", "  ^"}},
       {"a flow collection's lines indented too little",
        "links:\n- name: x\n  url: [a,\n  b]\n",
        {},
@@ -340,6 +405,7 @@ TEST(LinkFileTest, Documents) {
 // Lists that a reader can get wrong in YAML's finer rules: each as YAML
 // reads it, or refused.
 TEST(LinkFileTest, FinerRules) {
+  const std::string bom = "\xEF\xBB\xBF";
   Check({
       {"a bare dash in a zero-indented sequence",
        "links:\n-\n- name: b\n",
@@ -408,6 +474,31 @@ TEST(LinkFileTest, FinerRules) {
        {"links.yaml:2:10: a byte-order mark can stand only at the start of a document, "
         "never inside one",
         "- name: a\xEF\xBB\xBF", "         ^"}},
+      // Quoted texts may hold byte-order marks as content, on any of their
+      // lines; plain and block texts and comments may not.
+      {"byte-order marks inside quoted texts",
+       "links:\n- name: \"a" + bom + "\"\n  url: '" + bom + "b'\n  icon: \"c\n    " +
+           bom + "d\"\n",
+       {{"a" + bom, bom + "b", "c " + bom + "d"}},
+       {}},
+      {"a byte-order mark before a quoted text",
+       "links:\n- url: \xEF\xBB\xBF\"b\"\n",
+       {},
+       {"links.yaml:2:8: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "- url: \xEF\xBB\xBF\"b\"", "       ^"}},
+      {"a byte-order mark in a block scalar",
+       "links:\n- name: |\n    a\xEF\xBB\xBF\n",
+       {},
+       {"links.yaml:3:6: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "    a\xEF\xBB\xBF", "     ^"}},
+      {"a byte-order mark in a comment",
+       "links: [] # x\xEF\xBB\xBF\n",
+       {},
+       {"links.yaml:1:14: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "links: [] # x\xEF\xBB\xBF", "             ^"}},
       {"byte-order marks that begin the document",
        "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n",
        {{"a", "", ""}},
@@ -729,6 +820,14 @@ TEST(LinkFileTest, AnchorsAndAliases) {
        "links:\n- &i {name: [x]}\n- *i\n",
        {},
        {"links.yaml:2:13: the value of \"name\" must be text, found a sequence"}},
+      // A node begins at its anchor or tag, on the line of its "-" or key.
+      {"a node named at its anchor or tag, not at its content",
+       "links:\n- &a\n  just text\n- name: !!seq\n    [a]\n- &i !!map\n  - x\n",
+       {},
+       {"links.yaml:2:3: an item of \"links\" must be a mapping, found the text \"just "
+        "text\"",
+        "links.yaml:4:9: the value of \"name\" must be text, found a sequence",
+        "links.yaml:6:6: the tag !!map needs a mapping, found a sequence"}},
       {"an alias without an anchor",
        "links:\n- name: *nowhere\n",
        {},
@@ -982,16 +1081,16 @@ TEST(LinkFileTest, MessagesAreBounded) {
       {"a syntax error on a long line: a window around the column",
        "a: " + std::string(200, 'b') + ": c\n",
        {},
-       {"links.yaml:1:204: a ':' cannot stand here: a mapping cannot begin on the line "
-        "of another key, a key and its ':' must be on one line, and a text with \": \" "
-        "in it needs quotes",
+       {"links.yaml:1:204: "
+        "a text with \": \" in it needs quotes: the value on a key's line cannot be a "
+        "mapping",
         "..." + std::string(40, 'b') + ": c", std::string(43, ' ') + "^"}},
       {"bidi overrides and C1 controls in an excerpt",
        "a: \u202Eb\u0085b: c\n",
        {},
-       {"links.yaml:1:8: a ':' cannot stand here: a mapping cannot begin on the line of "
-        "another key, a key and its ':' must be on one line, and a text with \": \" in "
-        "it needs quotes",
+       {"links.yaml:1:8: "
+        "a text with \": \" in it needs quotes: the value on a key's line cannot be a "
+        "mapping",
         "a: \uFFFDb\uFFFDb: c", "       ^"}},
   });
 }

@@ -1,4 +1,4 @@
-#include "main/link.h"
+#include "list/link.h"
 
 #include "catalogue/catalogue.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main/link_file_decode.h"
+#include "list/link_file_decode.h"
 #include "yaml/events.h"
 #include "yaml/schema.h"
 

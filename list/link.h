@@ -1,6 +1,6 @@
 // One entry of the link list and its glyph lookup.
-#ifndef LINKPAGE_MAIN_LINK_H_
-#define LINKPAGE_MAIN_LINK_H_
+#ifndef LINKPAGE_LIST_LINK_H_
+#define LINKPAGE_LIST_LINK_H_
 
 #include <string>
 
@@ -20,4 +20,4 @@ struct Link {
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_LINK_H_
+#endif  // LINKPAGE_LIST_LINK_H_
