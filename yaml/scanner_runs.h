@@ -166,10 +166,16 @@ inline const char* AsciiStopSse2(const char* p, const char* end) {
 }
 #endif
 
-// The forms the scanner uses.
+// The forms the scanner uses: SSE2 where the processor has it, unless the
+// build asks for the portable forms (LINKPAGE_PORTABLE_RUNS, which the YAML
+// suite's second run uses to try the whole reader on them).
+#if defined(__SSE2__) && !defined(LINKPAGE_PORTABLE_RUNS)
+#define LINKPAGE_RUNS_SSE2 1
+#endif
+
 inline const char* PlainStop(const char* p, const char* end, bool flow,
                              int* continuations) {
-#if defined(__SSE2__)
+#if defined(LINKPAGE_RUNS_SSE2)
   return PlainStopSse2(p, end, flow, continuations);
 #else
   return PlainStopPortable(p, end, flow, continuations);
@@ -178,7 +184,7 @@ inline const char* PlainStop(const char* p, const char* end, bool flow,
 
 inline const char* QuotedStop(const char* p, const char* end, char quote,
                               int* continuations) {
-#if defined(__SSE2__)
+#if defined(LINKPAGE_RUNS_SSE2)
   return QuotedStopSse2(p, end, quote, continuations);
 #else
   return QuotedStopPortable(p, end, quote, continuations);
@@ -186,7 +192,7 @@ inline const char* QuotedStop(const char* p, const char* end, char quote,
 }
 
 inline const char* AsciiStop(const char* p, const char* end) {
-#if defined(__SSE2__)
+#if defined(LINKPAGE_RUNS_SSE2)
   return AsciiStopSse2(p, end);
 #else
   return AsciiStopPortable(p, end);
@@ -194,7 +200,7 @@ inline const char* AsciiStop(const char* p, const char* end) {
 }
 
 inline const char* LineStop(const char* p, const char* end, int* continuations) {
-#if defined(__SSE2__)
+#if defined(LINKPAGE_RUNS_SSE2)
   return LineStopSse2(p, end, continuations);
 #else
   return LineStopPortable(p, end, continuations);
