@@ -462,7 +462,22 @@ bool Scanner::FetchNextToken() {
               " cannot begin a value here; put a text that begins with it in quotes");
     }
   }
-  if (!ok) return false;
+  if (!ok || !AfterToken()) return false;
+  // The usual entry of a block mapping: a plain key with its ':' right after
+  // it. The ':' is taken at once, as the next call would take it: between
+  // the two, the white space, the stale keys, the indentation and the other
+  // indicators have nothing to do.
+  if (flow_level_ == 0 && c != '\'' && c != '"' && At() == ':' && IsBlankOrEnd(At(1))) {
+    const SimpleKey& key = simple_keys_.back();
+    if (key.possible && key.token_number == tokens_taken_ + tokens_.size() - 1 - head_ &&
+        !Stale(key)) {
+      return FetchValue() && AfterToken();
+    }
+  }
+  return true;
+}
+
+bool Scanner::AfterToken() {
   if (next_bom_ < pos_.index) return MisplacedBom();
   const TokenType last = tokens_.back().type;
   if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&

@@ -120,6 +120,8 @@ class Scanner {
   void ReleaseTaken();  // the tokens taken before the last one
   bool FetchMoreTokens();
   bool FetchNextToken();
+  // What every token changes once taken: the document, the line, the BOM.
+  bool AfterToken();
   bool NeedMoreTokens();
   void RemoveStaleSimpleKeys();
   bool Fail(Pos pos, std::string message);
