@@ -5,7 +5,7 @@
 #   - whole runs of linkpage against the process floor, side by side in one
 #     hyperfine run, on 10, 1,000 and 100,000 links;
 #   - where hugo is on PATH, Hugo building the same cards from the same list
-#     (the site in bench/hugo, the catalogue as its data), in a hyperfine run
+#     (the site in bench/hugo, the glyphs it draws as its data), in a hyperfine run
 #     of its own;
 #   - peak memory of both (GNU time's maximum resident set size);
 #   - the ratios that the goals in BENCHMARKS.md are held against.
@@ -81,7 +81,7 @@ for n in 10 1000 100000; do
     cp -r "$top/bench/hugo" "$site"
     mkdir -p "$site/data"
     cp "$dir/links.yaml" "$site/data/links.yaml"
-    "$build/bench/gen_links" --icons >"$site/data/icons.json"
+    "$build/bench/gen_links" --icons "$n" >"$site/data/icons.json"
     if ((n <= 1000)); then hruns=(--warmup 3 --min-runs 20); else hruns=(--warmup 1 --min-runs 3); fi
     echo "== Hugo on $n links"
     hyperfine -N "${hruns[@]}" --export-json "$results/hugo-$n.json" \
