@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
+
+#include "yaml/input.h"
+#include "yaml/parser.h"
 
 namespace icons {
 
@@ -27,6 +33,330 @@ std::string FirstControl(std::string_view text) {
     i += len;
   }
   return "";
+}
+
+constexpr std::string_view kNoName = "item without a \"name\": its card has no label";
+
+// The keys that the list reader reads, at the top level and in an item: a
+// key a slip away from one of them is most likely meant to be it.
+constexpr std::string_view kTopKeys[] = {"links", "page"};
+constexpr std::string_view kItemKeys[] = {"name", "url", "icon"};
+
+// Whether `key` is a slip away from `known` but not it: the same in another
+// letter case, or one character added, dropped or changed, or two
+// neighbours swapped, in any letter case.
+bool NearMiss(std::string_view key, std::string_view known) {
+  if (key == known) return false;
+  std::string a;
+  for (char c : key) a += Lower(c);
+  const std::string_view b = known;
+  if (a == b) return true;
+  if (a.size() == b.size()) {
+    std::size_t i = 0;
+    while (a[i] == b[i]) ++i;
+    if (a.compare(i + 1, std::string::npos, b.substr(i + 1)) == 0) return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+           a.compare(i + 2, std::string::npos, b.substr(i + 2)) == 0;
+  }
+  const std::string_view longer = a.size() > b.size() ? std::string_view(a) : b;
+  const std::string_view shorter = a.size() > b.size() ? b : std::string_view(a);
+  if (longer.size() != shorter.size() + 1) return false;
+  std::size_t i = 0;
+  while (i < shorter.size() && longer[i] == shorter[i]) ++i;
+  return longer.substr(i + 1) == shorter.substr(i);
+}
+
+// The known key that `key` is a slip away from, or nothing.
+std::optional<std::string_view> Meant(std::string_view key,
+                                      std::span<const std::string_view> known) {
+  for (std::string_view k : known) {
+    if (key == k) return std::nullopt;
+  }
+  for (std::string_view k : known) {
+    if (NearMiss(key, k)) return k;
+  }
+  return std::nullopt;
+}
+
+// Whether a url without a scheme begins with what looks like a host name,
+// as "instagram.com/me" does, so that the browser takes it for a path on
+// the page's own site.
+bool LooksLikeHost(std::string_view url) {
+  if (url.empty() || url[0] == '/' || url[0] == '.' || url[0] == '#' || url[0] == '?')
+    return false;
+  const std::string_view host = url.substr(0, url.find_first_of("/?#"));
+  if (host.find(':') != std::string_view::npos) return false;  // a scheme or a port
+  const std::size_t dot = host.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  for (char c : host) {
+    if (!(c == '.' || c == '-' || (c >= '0' && c <= '9') ||
+          (Lower(c) >= 'a' && Lower(c) <= 'z')))
+      return false;
+  }
+  if (host.find("..") != std::string_view::npos) return false;
+  std::string last;
+  for (char c : host.substr(dot + 1)) last += Lower(c);
+  if (last.size() < 2 ||
+      !std::all_of(last.begin(), last.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return false;
+  // A file beside the page, not a host.
+  static constexpr std::string_view kFiles[] = {
+      "html", "htm",  "php", "asp", "aspx", "jsp", "pdf", "png", "jpg", "jpeg", "gif",
+      "svg",  "webp", "txt", "xml", "json", "css", "js",  "md",  "zip", "mp3",  "mp4"};
+  return std::find(std::begin(kFiles), std::end(kFiles), last) == std::end(kFiles);
+}
+
+// The lines of a checked text, found from their line and column marks.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' ||
+          (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+        starts_.push_back(i + 1);
+    }
+  }
+  int count() const { return static_cast<int>(starts_.size()); }
+  // Line `line`, counted from 1, without its line break.
+  std::string_view Line(int line) const {
+    if (line < 1 || line > count()) return {};
+    const std::size_t from = starts_[static_cast<std::size_t>(line - 1)];
+    const std::size_t end = text_.find_first_of("\r\n", from);
+    return text_.substr(from, end == std::string_view::npos ? end : end - from);
+  }
+  // The rest of the line from `mark`'s column (counted in characters from 1).
+  std::string_view From(linkpage::yaml::Mark mark) const {
+    std::string_view line = Line(mark.line);
+    std::size_t i = 0;
+    for (int c = 1; c < mark.column && i < line.size(); ++c) {
+      const unsigned char b = static_cast<unsigned char>(line[i]);
+      i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    }
+    return line.substr(std::min(i, line.size()));
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;
+};
+
+// A value of an item's "name", "url" or "icon" as the file writes it.
+struct Field {
+  std::string key;
+  linkpage::yaml::Mark key_mark;
+  linkpage::yaml::Mark mark;  // the value's, at its anchor or tag if it has one
+  linkpage::yaml::ScalarStyle style;
+  std::string value, anchor, tag;
+  linkpage::yaml::Mark tag_mark;
+  bool aliased = false;  // an alias names its anchor
+};
+
+// What the list says beyond its links, as far as the slips below need it.
+struct Outline {
+  bool top_mapping = false;
+  int top_line = 1;
+  std::vector<std::pair<std::string, int>> top_keys, item_keys;  // with their lines
+  std::vector<Field> fields;
+  std::set<std::string, std::less<>> aliased;  // the anchors that an alias names
+  int second_document = 0;                     // the line where one begins
+};
+
+// Walks the events of the list's first document, and the start of a second.
+Outline OutlineOf(std::string_view text) {
+  using linkpage::yaml::EventType;
+  enum Role { kTop, kLinks, kItem, kOther };
+  struct Frame {
+    bool mapping;
+    Role role;
+    bool key_next = true;  // in a mapping: a key comes next
+    std::string key;       // the key of the value to come
+    linkpage::yaml::Mark key_mark;
+  };
+  Outline out;
+  std::vector<Frame> stack;
+  linkpage::yaml::Parser parser(text, linkpage::yaml::Parser::Limits{});
+  linkpage::yaml::Event e;
+  int documents = 0;
+  // A node has been read: in a mapping, the key and its value take turns.
+  auto done = [&] {
+    if (!stack.empty() && stack.back().mapping)
+      stack.back().key_next = !stack.back().key_next;
+  };
+  while (parser.Next(&e)) {
+    if (e.type == EventType::kStreamEnd) break;
+    if (e.type == EventType::kDocumentStart) {
+      if (++documents == 2) {
+        out.second_document = e.mark.line;
+        break;
+      }
+      continue;
+    }
+    if (e.type == EventType::kDocumentEnd || e.type == EventType::kStreamStart) continue;
+    if (e.type == EventType::kSequenceEnd || e.type == EventType::kMappingEnd) {
+      stack.pop_back();
+      done();
+      continue;
+    }
+    if (e.type == EventType::kAlias) out.aliased.emplace(e.anchor);
+    Frame* parent = stack.empty() ? nullptr : &stack.back();
+    const bool is_key = parent && parent->mapping && parent->key_next;
+    if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) {
+      const bool mapping = e.type == EventType::kMappingStart;
+      Role role = kOther;
+      if (!parent && mapping) {
+        role = kTop;
+        out.top_mapping = true;
+        out.top_line = e.mark.line;
+      } else if (parent && !is_key && parent->role == kTop && parent->key == "links" &&
+                 !mapping) {
+        role = kLinks;
+      } else if (parent && parent->role == kLinks && mapping) {
+        role = kItem;
+      }
+      if (is_key) parent->key.clear();
+      stack.push_back(Frame{mapping, role});
+      continue;
+    }
+    // A scalar or an alias.
+    if (!parent) {
+      out.top_line = e.mark.line;
+    } else if (is_key) {
+      parent->key = e.type == EventType::kScalar ? std::string(e.value) : std::string();
+      parent->key_mark = e.mark;
+      if (e.type == EventType::kScalar && parent->role == kTop)
+        out.top_keys.emplace_back(parent->key, e.mark.line);
+      if (e.type == EventType::kScalar && parent->role == kItem)
+        out.item_keys.emplace_back(parent->key, e.mark.line);
+    } else if (parent->role == kItem && e.type == EventType::kScalar &&
+               std::find(std::begin(kItemKeys), std::end(kItemKeys), parent->key) !=
+                   std::end(kItemKeys)) {
+      out.fields.push_back(Field{parent->key, parent->key_mark, e.mark, e.style,
+                                 std::string(e.value), std::string(e.anchor),
+                                 std::string(e.tag), e.tag_mark});
+    }
+    done();
+  }
+  return out;
+}
+
+// A text that the reader took as a comment, an anchor or a tag, which the
+// writer of `f` most likely meant as part of the value: the text, and what
+// the reader took it for; nothing when there is none.
+std::optional<std::pair<std::string, std::string_view>> Lost(const Field& f,
+                                                             const Lines& lines) {
+  using linkpage::yaml::ScalarStyle;
+  if (f.style != ScalarStyle::kPlain) return std::nullopt;
+  if (f.key == "name" && !f.anchor.empty() && !f.aliased) {
+    return std::pair("&" + f.anchor, std::string_view("\"&\" starts an anchor"));
+  }
+  if (f.key == "name" && f.tag.size() > 1 && f.tag[0] == '!') {
+    std::string_view written = lines.From(f.tag_mark);
+    written = written.substr(0, written.find_first_of(" \t"));
+    return std::pair(std::string(written), std::string_view("\"!\" starts a tag"));
+  }
+  // A comment right after the value, or in its place: '#' and a word, one
+  // blank after the text, which a comment written as one seldom is.
+  std::string_view rest;
+  if (f.value.empty()) {
+    if (f.mark.line != f.key_mark.line) return std::nullopt;
+    rest = lines.From(f.mark);
+    if (!rest.empty() && rest[0] == ':') rest.remove_prefix(1);
+    const std::size_t hash = rest.find_first_not_of(" \t");
+    if (hash == 0 || hash == std::string_view::npos || rest[hash] != '#')
+      return std::nullopt;
+    rest.remove_prefix(hash);
+  } else {
+    rest = lines.From(f.mark);
+    const std::size_t at = rest.find(f.value);
+    if (at == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(at + f.value.size());
+    if (rest.size() < 3 || (rest[0] != ' ' && rest[0] != '\t') || rest[1] != '#')
+      return std::nullopt;
+    rest.remove_prefix(1);
+  }
+  if (rest.size() < 2 || rest[1] == ' ' || rest[1] == '\t') return std::nullopt;
+  return std::pair(std::string(rest), std::string_view("\" #\" starts a comment"));
+}
+
+// Whether a line of a list is indented with no-break spaces (U+00A0), which
+// YAML takes for text: a run of spaces and no-break spaces, with one of
+// those in it, then the line's content.
+bool IndentedWithNoBreakSpaces(std::string_view line) {
+  std::size_t i = 0;
+  bool nbsp = false;
+  while (i < line.size()) {
+    if (line[i] == ' ') {
+      ++i;
+    } else if (line.substr(i, 2) == "\xC2\xA0") {
+      nbsp = true;
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return nbsp && i < line.size() && line[i] != '\t' && line[i] != '#';
+}
+
+// The slips of a list that linkpage reads without a failure, but not as
+// its writer most likely meant, each with its line.
+std::vector<std::pair<int, std::string>> TextSlips(std::string_view text,
+                                                   bool has_links) {
+  std::vector<std::pair<int, std::string>> slips;
+  const Outline outline = OutlineOf(text);
+  const Lines lines(text);
+  bool links = has_links;  // a merge key may bring them
+  for (const auto& [key, line] : outline.top_keys) links = links || key == "links";
+  bool told = false;
+  for (const auto& [key, line] : outline.top_keys) {
+    const std::optional<std::string_view> meant = Meant(key, kTopKeys);
+    if (!meant) continue;
+    if (*meant == "links" && !links) {
+      slips.emplace_back(line, "no links; did you mean \"links\"?");
+      told = true;
+    } else {
+      slips.emplace_back(line, "key " + Quote(key) + " is not read; did you mean " +
+                                   Quote(*meant) + "?");
+    }
+  }
+  if (!links && !told) {
+    slips.emplace_back(
+        outline.top_line,
+        "no links: the list has no \"links\" key, so the page has no cards");
+  }
+  for (const auto& [key, line] : outline.item_keys) {
+    if (std::optional<std::string_view> meant = Meant(key, kItemKeys)) {
+      slips.emplace_back(line, "key " + Quote(key) + " is not read; did you mean " +
+                                   Quote(*meant) + "?");
+    }
+  }
+  for (const Field& f : outline.fields) {
+    Field field = f;
+    field.aliased = outline.aliased.contains(f.anchor);
+    if (auto lost = Lost(field, lines)) {
+      slips.emplace_back(f.mark.line, f.key + " " + Quote(f.value) + " lost " +
+                                          Quote(lost->first) + ": " +
+                                          std::string(lost->second) +
+                                          "; put the whole text in quotes");
+    }
+  }
+  const int last = outline.second_document ? outline.second_document : lines.count();
+  for (int line = 1; line < last; ++line) {
+    if (IndentedWithNoBreakSpaces(lines.Line(line))) {
+      slips.emplace_back(
+          line,
+          "this line is indented with no-break spaces, which YAML reads as "
+          "text: indent with spaces");
+    }
+  }
+  if (outline.second_document) {
+    slips.emplace_back(outline.second_document,
+                       "a second document begins here; only the first is read, so "
+                       "nothing from this line on is on the page");
+  }
+  std::stable_sort(slips.begin(), slips.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return slips;
 }
 
 }  // namespace
@@ -67,6 +397,20 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
       found.emplace_back(
           where.URL, "url " + Quote(link.URL) + " runs code when the card is clicked");
     }
+    if (link.Name.empty()) {
+      ++report.warnings;
+      found.emplace_back(where.Name ? where.Name : where.Item, std::string(kNoName));
+    }
+    if (link.URL.empty()) {
+      ++report.warnings;
+      found.emplace_back(where.URL ? where.URL : where.Item,
+                         "item without a \"url\": its card links to the page itself");
+    } else if (LooksLikeHost(link.URL)) {
+      ++report.warnings;
+      found.emplace_back(where.URL, "url " + Quote(link.URL) +
+                                        " is a relative link; did you mean " +
+                                        Quote("https://" + link.URL) + "?");
+    }
     const std::string& key = link.IconName;
     if (!finder.Has(key)) {
       ++report.unknown;
@@ -92,6 +436,47 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
       report.text += '\n';
     }
   }
+  return report;
+}
+
+CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
+                      std::span<const linkpage::Link> links,
+                      std::span<const linkpage::LinkLines> lines) {
+  CheckReport report = CheckLinks(finder, name, links, lines);
+  std::string storage;
+  std::string_view text;
+  if (!linkpage::yaml::CheckInput(bytes, name, &storage, &text).ok()) return report;
+  const std::vector<std::pair<int, std::string>> slips = TextSlips(text, !links.empty());
+  report.warnings += static_cast<int>(slips.size());
+  // The slips join the links' lines in the order of the lines; a link's own
+  // lines stay together.
+  std::string merged;
+  std::size_t next = 0;
+  std::string_view rest = report.text;
+  const std::string prefix = std::string(name) + ":";
+  // A name that a slip emptied is not reported again as missing.
+  std::set<int> emptied;
+  for (const auto& [at, slip] : slips) {
+    if (slip.starts_with("name \"\" lost")) emptied.insert(at);
+  }
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n') + 1;
+    const std::string_view line = rest.substr(0, end);
+    const int at = std::atoi(std::string(line.substr(prefix.size())).c_str());
+    rest.remove_prefix(end);
+    if (emptied.contains(at) && line.ends_with(": " + std::string(kNoName) + "\n")) {
+      --report.warnings;
+      continue;
+    }
+    for (; next < slips.size() && slips[next].first < at; ++next)
+      merged +=
+          prefix + std::to_string(slips[next].first) + ": " + slips[next].second + "\n";
+    merged += line;
+  }
+  for (; next < slips.size(); ++next)
+    merged +=
+        prefix + std::to_string(slips[next].first) + ": " + slips[next].second + "\n";
+  report.text = std::move(merged);
   return report;
 }
 

@@ -1,7 +1,8 @@
 // The report on a decoded link list: one line for each link whose icon key
-// the catalogue lacks, with the close keys that it might have meant, and one
+// the catalogue lacks, with the close keys that it might have meant, one
 // for each value that the page would carry unchanged to a visitor who
-// should not get it.
+// should not get it, and one for each slip that the list reads without a
+// failure but most likely not as meant.
 #ifndef LINKPAGE_ICONS_CHECK_H_
 #define LINKPAGE_ICONS_CHECK_H_
 
@@ -35,6 +36,12 @@ struct CheckReport {
 //     (a javascript:, vbscript: or data: address, in any letter case and
 //     with the blanks and controls that browsers skip; on the line of the
 //     url)
+//   NAME:LINE: item without a "name": its card has no label
+//   NAME:LINE: item without a "url": its card links to the page itself
+//     (on the line of the empty value, or of the item without one)
+//   NAME:LINE: url "instagram.com/me" is a relative link; did you mean
+//     "https://instagram.com/me"?
+//     (a url without a scheme whose first part looks like a host name)
 //   NAME:LINE: unknown icon "KEY", did you mean "a", "b" or "c"?
 //     (for an IconName, the empty one included, that the catalogue lacks,
 //     with the part from the comma on only when Suggest() finds a close
@@ -42,6 +49,32 @@ struct CheckReport {
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
                        std::span<const linkpage::Link> links,
                        std::span<const linkpage::LinkLines> lines);
+
+// CheckLinks, and with its lines, in the order of the lines, the slips in
+// `bytes`, the text of the list that `links` and `lines` were decoded from:
+// what linkpage reads without a failure, but not as the writer most likely
+// meant. Each counts as a warning:
+//   NAME:LINE: no links; did you mean "links"?
+//     (a top-level key a slip away from "links", and none of that name: the
+//     same in another letter case, or one character added, dropped, changed
+//     or swapped with its neighbour)
+//   NAME:LINE: no links: the list has no "links" key, so the page has no cards
+//   NAME:LINE: key "nmae" is not read; did you mean "name"?
+//     (a key a slip away from "page" at the top level, or from "name",
+//     "url" or "icon" in an item)
+//   NAME:LINE: name "Shop" lost "&Co", read as an anchor; put the whole text
+//     in quotes
+//     (a plain name with an anchor that no alias names, or a local tag "!x";
+//     and a plain name, url or icon that a comment "#word" ends right after
+//     one blank, or empties)
+//   NAME:LINE: this line is indented with no-break spaces, which YAML reads
+//     as text: indent with spaces
+//   NAME:LINE: a second document begins here; only the first is read, so
+//     nothing from this line on is on the page
+// A name that a comment empties is not reported as missing as well.
+CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
+                      std::span<const linkpage::Link> links,
+                      std::span<const linkpage::LinkLines> lines);
 
 // Whether a browser that follows `url` runs code: its scheme, once the
 // blanks and controls that browsers drop are gone, is javascript, vbscript

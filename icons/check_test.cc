@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -96,6 +98,90 @@ TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
             "l:10: unknown icon \"nokey\"\n"
             "l:11: url \" \\tVbScRiPt:msgbox\" runs code when the card is clicked\n"
             "l:12: url \"data:text/html,<script>\" runs code when the card is clicked\n");
+}
+
+// Slips that linkpage reads without a failure, each warned of on its line;
+// a clean list gets no line at all.
+TEST(CheckListTest, WarnsOfSlipsOnTheirLines) {
+  Finder finder(catalogue::Rows());
+  const std::string item = "    url: https://example.com\n    icon: github\n";
+  struct Case {
+    std::string title, yaml, report;
+  } cases[] = {
+      {"a clean list",
+       "# yaml-language-server: $schema=links.schema.json\n---\nlinks:\n  - name: GitHub "
+       " "
+       "# the label\n    url: https://github.com/me#top   # where it links\n    icon: "
+       "github\n  - name: &gh Mail\n    url: \"mailto:me@example.com\"\n    icon: "
+       "gmail\n  - name: \"#1 fan\"\n    url: /blog\n    icon: hashnode\n  - name: "
+       "!!str 007\n    url: blog.html\n    icon: github\n  - name: *gh\n" +
+           item + "...\n",
+       ""},
+      {"no links key", "page: {title: Me}\n",
+       "l:1: no links: the list has no \"links\" key, so the page has no cards\n"},
+      {"a null list", "---\n",
+       "l:1: no links: the list has no \"links\" key, so the page has no cards\n"},
+      {"links in capitals", "Links:\n  - name: a\n" + item,
+       "l:1: no links; did you mean \"links\"?\n"},
+      {"links without its s", "x: 1\nlink:\n  - name: a\n" + item,
+       "l:2: no links; did you mean \"links\"?\n"},
+      {"a near miss of links beside links",
+       "links:\n  - name: a\n" + item + "Links: []\n",
+       "l:5: key \"Links\" is not read; did you mean \"links\"?\n"},
+      {"near misses of page and of an item's keys",
+       "Page: {}\nlinks:\n  - name: a\n    nmae: b\n    URL: c\n    icons: d\n" + item,
+       "l:1: key \"Page\" is not read; did you mean \"page\"?\n"
+       "l:4: key \"nmae\" is not read; did you mean \"name\"?\n"
+       "l:5: key \"URL\" is not read; did you mean \"url\"?\n"
+       "l:6: key \"icons\" is not read; did you mean \"icon\"?\n"},
+      {"an item without a url or a name",
+       "links:\n  - name: a\n    icon: github\n  - url: https://example.com\n    icon: "
+       "github\n",
+       "l:2: item without a \"url\": its card links to the page itself\n"
+       "l:4: item without a \"name\": its card has no label\n"},
+      {"a url that names a host without a scheme",
+       "links:\n  - name: a\n    url: instagram.com/me\n    icon: github\n",
+       "l:3: url \"instagram.com/me\" is a relative link; did you mean "
+       "\"https://instagram.com/me\"?\n"},
+      {"a comment that cuts a url short",
+       "links:\n  - name: a\n    url: https://example.com/page #latest\n    icon: "
+       "github\n",
+       "l:3: url \"https://example.com/page\" lost \"#latest\": \" #\" starts a comment; "
+       "put "
+       "the whole text in quotes\n"},
+      {"a name that a comment empties, an anchor or a tag shortens",
+       "links:\n  - name: #1 fan club\n" + item + "  - name: &Co Shop\n" + item +
+           "  - name: !important news\n" + item,
+       "l:2: name \"\" lost \"#1 fan club\": \" #\" starts a comment; put the whole text "
+       "in "
+       "quotes\n"
+       "l:5: name \"Shop\" lost \"&Co\": \"&\" starts an anchor; put the whole text in "
+       "quotes\n"
+       "l:8: name \"news\" lost \"!important\": \"!\" starts a tag; put the whole text "
+       "in "
+       "quotes\n"},
+      {"a second document as a section break",
+       "links:\n  - name: a\n" + item + "---\n  - name: b\n" + item,
+       "l:5: a second document begins here; only the first is read, so nothing from "
+       "this line on is on the page\n"},
+      {"a line indented with no-break spaces",
+       "links:\n  - name: a\n    url: https://example.com\n\u00A0\u00A0\u00A0 icon: "
+       "github\n",
+       "l:2: unknown icon \"\"\n"
+       "l:4: this line is indented with no-break spaces, which YAML reads as text: "
+       "indent "
+       "with spaces\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    linkpage::LinkFile list;
+    std::vector<LinkLines> lines;
+    ASSERT_TRUE(linkpage::DecodeLinkFile(c.yaml, "l", &list, &lines).ok());
+    CheckReport report = CheckList(finder, "l", c.yaml, list.Links, lines);
+    EXPECT_EQ(report.text, c.report);
+    EXPECT_EQ(report.warnings + report.unknown,
+              std::count(c.report.begin(), c.report.end(), '\n'));
+  }
 }
 
 TEST(RunsCodeTest, SchemesAsABrowserReadsThem) {

@@ -33,7 +33,8 @@ constexpr std::string_view kHelp =
     "                   by tabs; letter case and accents do not matter\n"
     "  check [FILE]     report each link of FILE (default links.yaml) whose\n"
     "                   icon key the catalogue lacks, with close keys, and\n"
-    "                   each url that runs code and name that holds controls\n"
+    "                   each url that runs code and name that holds controls,\n"
+    "                   and slips such as a misspelt key or a lost text\n"
     "  gallery [OUT]    write one HTML page with every glyph, its key and its\n"
     "                   title to OUT (default icons.html)\n"
     "  schema           print the JSON Schema of links.yaml, for editors\n"
@@ -94,7 +95,7 @@ Outcome Check(const std::string& path) {
   status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckLinks(TheFinder(), path, list.Links, where);
+  CheckReport report = CheckList(TheFinder(), path, bytes, list.Links, where);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;

@@ -30,8 +30,14 @@ constexpr std::string_view kHead = R"({
           },
           "icon": {
             "description": "The catalogue key of the card's glyph: lower case, as `linkpage-icons search WORDS` prints it. A key the catalogue lacks draws an empty glyph.",
-            "errorMessage": "Unknown icon key: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
-            "enum": [)";
+            "anyOf": [
+              {
+                "description": "A key the catalogue lacks: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
+                "errorMessage": "Unknown icon key: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
+                "type": "array",
+                "items": false,
+                "minItems": 1
+              },)";
 
 constexpr std::string_view kTail = R"(
           }
@@ -73,29 +79,31 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
-  // The keys and their descriptions, index for index: the descriptions are
-  // what an editor shows beside each completion.
-  std::string keys;
-  std::string titles;
-  const std::string_view indent = "\n              ";
-  bool first = true;
+  // One alternative a key, after the one that never matches and words the
+  // failure, which is what an editor shows for a key the catalogue lacks:
+  // for the key at hand it shows its title and its description on hover,
+  // and the description beside each completion. The keys come in groups of
+  // their own, so that a validator that compiles the schema into code does
+  // not nest one test in the next thousands deep; each group is a "oneOf"
+  // (its keys differ), which an editor does not merge into one hover.
+  constexpr std::size_t kGroup = 64;
+  std::string out(kHead);
+  std::size_t n = 0;
   for (const catalogue::Icon* row : rows) {
-    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
-      if (!first) {
-        keys += ',';
-        titles += ',';
-      }
-      first = false;
-      keys += indent;
-      keys += typed ? std::string(row->Slug) : JsonString(row->Slug);
-      titles += indent;
-      titles += JsonString(row->Title);
+    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed, ++n) {
+      out += n % kGroup ? ","
+             : n        ? "\n              ]},\n              {\"oneOf\": ["
+                        : "\n              {\"oneOf\": [";
+      out += "\n                {\"const\": ";
+      out += typed ? std::string(row->Slug) : JsonString(row->Slug);
+      out += ", \"title\": ";
+      out += JsonString(row->Title);
+      out += ", \"description\": ";
+      out += JsonString(std::string(row->Title) + " #" + std::string(row->Hex));
+      out += '}';
     }
   }
-  std::string out(kHead);
-  out += keys;
-  out += "\n            ],\n            \"enumDescriptions\": [";
-  out += titles;
+  if (n > 0) out += "\n              ]}";
   out += "\n            ]";
   out += kTail;
   return out;

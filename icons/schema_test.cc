@@ -24,24 +24,27 @@ TEST(JsonStringTest, EscapesQuotesBackslashesAndControlsOnly) {
   for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;
 }
 
-TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleIndexForIndex) {
+TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleAndColour) {
   const catalogue::Icon rows[] = {
       {"42", "42", "000000", ""},
-      {"Say \"Hi\"", "007", "000000", ""},
+      {"Say \"Hi\"", "007", "0A0B0C", ""},
       {"GitHub", "github", "181717", ""},
   };
   const catalogue::Icon* pointers[] = {&rows[0], &rows[1], &rows[2]};
   std::string schema = LinkListSchema(pointers);
   // An all-digit key is offered as text and as the number YAML reads; one
   // with a leading zero is no number.
-  const std::string pad = "\n              ";
-  EXPECT_NE(schema.find("\"enum\": [" + pad + "\"42\"," + pad + "42," + pad + "\"007\"," +
-                        pad + "\"github\"\n            ],"),
-            std::string::npos)
-      << schema;
-  EXPECT_NE(schema.find("\"enumDescriptions\": [" + pad + "\"42\"," + pad + "\"42\"," +
-                        pad + R"("Say \"Hi\"",)" + pad + "\"GitHub\"\n            ]"),
-            std::string::npos)
+  const std::string pad = "\n                ";
+  EXPECT_NE(
+      schema.find(
+          "\"minItems\": 1\n              },\n              {\"oneOf\": [" + pad +
+          R"({"const": "42", "title": "42", "description": "42 #000000"},)" + pad +
+          R"({"const": 42, "title": "42", "description": "42 #000000"},)" + pad +
+          R"({"const": "007", "title": "Say \"Hi\"", "description": "Say \"Hi\" #0A0B0C"},)" +
+          pad +
+          R"({"const": "github", "title": "GitHub", "description": "GitHub #181717"})" +
+          "\n              ]}\n            ]"),
+      std::string::npos)
       << schema;
   EXPECT_TRUE(schema.starts_with(
       "{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n"));
@@ -51,7 +54,7 @@ TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleIndexForIndex) {
 TEST(LinkListSchemaTest, IsACommandThatTakesNoArgument) {
   Outcome o = icons::Run(std::vector<std::string>{"schema"});
   EXPECT_EQ(o.status, kOk);
-  EXPECT_NE(o.out.find("\n              \"github\",\n"), std::string::npos);
+  EXPECT_NE(o.out.find("\n                {\"const\": \"github\", "), std::string::npos);
   EXPECT_EQ(o.err, "");
 
   o = icons::Run(std::vector<std::string>{"schema", "out.json"});

@@ -60,6 +60,11 @@ function brief(d) {
 }
 
 const source = 'yaml-schema: linkpage link list';
+const icon = schema.properties.links.items.properties.icon;
+// The first alternative matches nothing and words the failure; the others
+// are groups of the catalogue's keys.
+const unknown = icon.anyOf[0];
+const known = icon.anyOf.slice(1).flatMap((group) => group.oneOf);
 
 test('the example list with the modeline has no diagnostics', async () => {
   const { diagnostics } = await open(modeline + readFileSync(examplePath, 'utf8'));
@@ -81,7 +86,7 @@ test('a misspelt icon key is flagged where it stands, with the hint to search', 
   // the schema's warnings into errors itself.
   assert.deepEqual(diagnostics.map(brief), [{
     from: [4, 10], to: [4, 15], severity: 1,
-    message: schema.properties.links.items.properties.icon.errorMessage,
+    message: unknown.errorMessage,
   }]);
   assert.equal(diagnostics[0].source, source);
 });
@@ -104,14 +109,14 @@ test('after "icon: git" the keys that begin with git are offered with their titl
   const items = Array.isArray(result) ? result : result.items;
   // An editor keeps the items that begin with what is typed.
   const offered = items.filter((item) => item.label.startsWith('git'));
-  const keys = schema.properties.links.items.properties.icon.enum;
-  const titles = schema.properties.links.items.properties.icon.enumDescriptions;
-  const expected = keys.flatMap((key, i) =>
-    typeof key === 'string' && key.startsWith('git') ? [{ label: key, documentation: titles[i] }] : []);
+  const keys = known.map((k) => k.const);
+  const expected = known.flatMap((k) =>
+    typeof k.const === 'string' && k.const.startsWith('git') ? [{ label: k.const, documentation: k.description }] : []);
   assert.ok(expected.length > 5, 'the catalogue has keys that begin with git');
   assert.deepEqual(offered.map((item) => ({ label: item.label, documentation: item.documentation })), expected);
+  // Beside each key: its brand's title and colour.
   const github = offered.find((item) => item.label === 'github');
-  assert.equal(github.documentation, 'GitHub');
+  assert.equal(github.documentation, 'GitHub #181717');
   assert.deepEqual(github.textEdit, {
     range: { start: { line: 3, character: 10 }, end: { line: 3, character: 13 } },
     newText: 'github',
@@ -122,6 +127,20 @@ test('after "icon: git" the keys that begin with git are offered with their titl
     typeof key === 'string' && /^[0-9]+$/.test(key) ? JSON.stringify(key) : String(key)));
   assert.deepEqual(items.map((item) => item.label).filter((label) => !labels.has(label)), []);
   assert.equal(items.length, keys.length);
+});
+
+test('hover on an icon shows that key\'s title and colour, on its value and on its key', async () => {
+  const text = modeline + 'links:\n  - name: GitHub\n    icon: github\n  - icon: githb\n';
+  const { uri } = await open(text);
+  const hover = async (line, character) => {
+    const result = await server.request('textDocument/hover', { textDocument: { uri }, position: { line, character } });
+    // The server ends with the schema's source, a link to the file.
+    return result.contents.value.replace(/\n\nSource: .*$/s, '');
+  };
+  assert.equal(await hover(3, 12), '#### GitHub\n\nGitHub \\#181717');
+  assert.equal(await hover(3, 6), '#### GitHub\n\nGitHub \\#181717');
+  // A key the catalogue lacks gets the hint to search, not a list of keys.
+  assert.equal(await hover(4, 12), `#### ${schema.title}\n\n${unknown.description.replaceAll('`', '\\`')}`);
 });
 
 test('the editor setting yaml.schemas applies the schema to a links.yaml without the modeline', async () => {
@@ -144,7 +163,7 @@ test('the editor setting yaml.schemas applies the schema to a links.yaml without
     });
     assert.deepEqual((await published).diagnostics.map(brief), [{
       from: [1, 10], to: [1, 15], severity: 1,
-      message: schema.properties.links.items.properties.icon.errorMessage,
+      message: unknown.errorMessage,
     }]);
   } finally {
     await other.stop();

@@ -15,9 +15,11 @@ import YAML from 'yaml';
 
 const [schemaPath, iconsProgram, examplePath] = process.argv.slice(2).map((p) => resolve(p));
 const schema = JSON.parse(readFileSync(schemaPath, 'utf8'));
+// In ajv's default strict mode, which refuses a keyword it does not know:
+// the schema's one keyword beside the standard ones is the language
+// server's message for an unknown icon key.
 const ajv = new Ajv({ allErrors: true });
-// What editors read beside the standard keywords.
-ajv.addVocabulary(['enumDescriptions', 'errorMessage']);
+ajv.addKeyword({ keyword: 'errorMessage', schemaType: 'string' });
 const validate = ajv.compile(schema);
 
 // The 1-based lines that the schema flags for an icon key, as an editor
@@ -36,8 +38,9 @@ function schemaVerdict(text) {
   return [...new Set(lines)];
 }
 
-// The lines that `linkpage-icons check` reports; 'rejected' when the list
-// fails to decode.
+// The lines that `linkpage-icons check` reports for an icon key (its
+// warnings about other slips aside); 'rejected' when the list fails to
+// decode.
 function checkVerdict(text) {
   const folder = mkdtempSync(join(tmpdir(), 'linkpage-schema-'));
   try {
@@ -45,7 +48,10 @@ function checkVerdict(text) {
     const run = spawnSync(iconsProgram, ['check'], { cwd: folder, encoding: 'utf8' });
     if (run.status === 2) return 'rejected';
     assert.ok(run.status === 0 || run.status === 1, run.stderr);
-    return run.stdout.split('\n').filter(Boolean).map((line) => Number(line.split(':')[1]));
+    return run.stdout
+      .split('\n')
+      .filter((line) => line.includes(': unknown icon '))
+      .map((line) => Number(line.split(':')[1]));
   } finally {
     rmSync(folder, { recursive: true });
   }

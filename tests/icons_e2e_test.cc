@@ -53,20 +53,20 @@ TEST(IconsCheckTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
             "    url: https://github.com/me\n"
             "    icon: GitHub\n"  // 4: a capital letter
             "  - name: GitLab\n"
-            "    icon: \"gitlab \"\n"           // 6: a space after it
-            "  - {name: Node, icon: nodejs}\n"  // 7: the dot left out
+            "    icon: \"gitlab \"\n"  // 6: a space after it
+            "    url: /gitlab\n"
+            "  - {name: Node, url: /node, icon: nodejs}\n"  // 8: the dot left out
             "  - name: Mystery\n"
             "    url: https://example.com\n"
-            "    icon: flurbl\n"  // 10: nothing close
-            "  - name: fine\n"
-            "    icon: github\n");
+            "    icon: flurbl\n"  // 11: nothing close
+            "  - {name: fine, url: /fine, icon: github}\n");
   Outcome o = RunIcons(dir, {"check"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out,
             "links.yaml:4: unknown icon \"GitHub\", did you mean \"github\"?\n"
             "links.yaml:6: unknown icon \"gitlab \", did you mean \"gitlab\"?\n"
-            "links.yaml:7: unknown icon \"nodejs\", did you mean \"nodedotjs\"?\n"
-            "links.yaml:10: unknown icon \"flurbl\"\n");
+            "links.yaml:8: unknown icon \"nodejs\", did you mean \"nodedotjs\"?\n"
+            "links.yaml:11: unknown icon \"flurbl\"\n");
   EXPECT_EQ(o.err, "");
 }
 
@@ -75,7 +75,7 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
   fs::create_directory(dir / "site");
   WriteFile(dir / "site/my links.yaml",
             "links:\n"
-            "  - icon: github\n"
+            "  - {name: GitHub, url: /gh, icon: github}\n"
             "  -\n"             // a null item: no link
             "  - name: Mail\n"  // 4
             "    url: mailto:me@example.com\n");
@@ -87,9 +87,9 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
 
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
-  WriteFile(
-      dir / "links.yaml",
-      "links:\n  - {name: a, icon: github}\n  - {name: b, icon: spring_creators}\n");
+  WriteFile(dir / "links.yaml",
+            "links:\n  - {name: a, url: /a, icon: github}\n  - {name: b, url: /b, icon: "
+            "spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "");
@@ -176,7 +176,7 @@ TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
             "base: &base {icon: nokey, url: 'JavaScript:alert(1)'}\n"  // 1
-            "item: &item {name: x, icon: nokey2}\n"                    // 2
+            "item: &item {name: x, url: /x, icon: nokey2}\n"           // 2
             "links:\n"                                                 // 3
             "  - *item\n"                                              // 4
             "  - name: \"\\u202Etxt.exe\"\n"                           // 5
