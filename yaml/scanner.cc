@@ -467,7 +467,7 @@ bool Scanner::FetchNextToken() {
   // it. The ':' is taken at once, as the next call would take it: between
   // the two, the white space, the stale keys, the indentation and the other
   // indicators have nothing to do.
-  if (flow_level_ == 0 && c != '\'' && c != '"' && At() == ':' && IsBlankOrEnd(At(1))) {
+  if (At() == ':' && flow_level_ == 0 && c != '\'' && c != '"' && IsBlankOrEnd(At(1))) {
     const SimpleKey& key = simple_keys_.back();
     if (key.possible && key.token_number == tokens_taken_ + tokens_.size() - 1 - head_ &&
         !Stale(key)) {
@@ -480,9 +480,9 @@ bool Scanner::FetchNextToken() {
 bool Scanner::AfterToken() {
   if (next_bom_ < pos_.index) return MisplacedBom();
   const TokenType last = tokens_.back().type;
-  if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
-      last != TokenType::kTagDirective && last != TokenType::kReservedDirective) {
-    in_document_ = true;
+  if (last != TokenType::kDocumentEnd &&
+      (last < TokenType::kVersionDirective || last > TokenType::kReservedDirective)) {
+    in_document_ = true;  // not a directive (the three stand together) nor "..."
   }
   if (!into_next_line_) {
     line_start_ = false;
