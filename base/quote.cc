@@ -11,10 +11,11 @@ void AppendHex(unsigned value, int digits, std::string* out) {
   }
 }
 
-void AppendEscaped(std::string_view text, bool quoted, std::string* out) {
+void AppendEscaped(std::string_view text, bool quoted, std::string* out,
+                   std::size_t shown = kShownChars) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size();) {
-    if (++chars > kShownChars) {
+    if (++chars > shown) {
       out->append("...");
       return;
     }
@@ -52,8 +53,13 @@ void AppendEscaped(std::string_view text, bool quoted, std::string* out) {
 }  // namespace
 
 bool IsControlOrBidi(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || IsBidiControl(cp) || cp == 0x2028 ||
+         cp == 0x2029;
+}
+
+bool IsBidiControl(char32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) ||
+         cp == 0x200E || cp == 0x200F || cp == 0x061C;
 }
 
 std::size_t DecodeUtf8(std::string_view text, char32_t* cp) {
@@ -96,6 +102,12 @@ std::string Quote(std::string_view text) {
 std::string ShortName(std::string_view text) {
   std::string out;
   AppendEscaped(text, false, &out);
+  return out;
+}
+
+std::string ShownPath(std::string_view path) {
+  std::string out;
+  AppendEscaped(path, false, &out, std::string_view::npos);
   return out;
 }
 

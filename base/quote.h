@@ -26,10 +26,19 @@ std::string Quote(std::string_view text);
 // shows after a sign of its own ("*name" for an alias).
 std::string ShortName(std::string_view text);
 
+// A path from the command line as messages show it: the same escapes as
+// ShortName(), none of it cut.
+std::string ShownPath(std::string_view path);
+
 // Whether `cp` is one of the characters that Quote() escapes for the
-// terminal's sake: a C0 or C1 control, DEL, a bidi embedding, override or
-// isolate (U+202A-U+202E, U+2066-U+2069), or U+2028, U+2029.
+// terminal's sake: a C0 or C1 control, DEL, a bidi control (IsBidiControl),
+// or U+2028, U+2029.
 bool IsControlOrBidi(char32_t cp);
+
+// Whether `cp` changes the direction of the text around it: an embedding,
+// override or isolate (U+202A-U+202E, U+2066-U+2069), or one of the marks
+// U+200E, U+200F and U+061C.
+bool IsBidiControl(char32_t cp);
 
 // Decodes the UTF-8 character at the start of `text`: returns its length
 // in bytes and sets `*cp`, or returns 0 when the bytes are not UTF-8.

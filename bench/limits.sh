@@ -2,8 +2,10 @@
 # Time and peak memory of linkpage and linkpage-icons at their bounds and on
 # hostile files and descriptors: alias bombs, deep nesting, long blank runs,
 # a list full of problems, lists at and above the size limit, FIFOs, links
-# and devices in place of the files, closed descriptors, a file-size limit,
-# a standard error without a reader, and too little memory.
+# and devices in place of the files, hard links at the outputs, closed
+# descriptors, a file-size limit, a standard error without a reader, too
+# little memory or stack, %TAG directives by the hundred thousand, the
+# shapes that cost the tree path most, a held lock, and kills during a write.
 #
 #   bench/limits.sh [BUILD]        (default build/; needs gen_links, so a
 #                                   build with -DLINKPAGE_BENCH=ON)
@@ -60,6 +62,19 @@ write("alias-1mb-name", "links: *" + "a" * 1_000_000 + "\n")
 # A tag written with %-escapes of ESC, CR and LF, which a message must not
 # pass on raw.
 write("tag-escapes", "links:\n  - name: !!in%1B%5B2J%0D%0At x\n")
+# %TAG directives by the hundred thousand, each handle new (3 MB and 6 MB):
+# every directive and every tag is one probe.
+for k in (100_000, 200_000):
+    write(f"tags-{k // 1000}k",
+          "".join(f"%TAG !t{i}! tag:e.com,2000:\n" for i in range(k)) + "---\nlinks: []\n")
+# The shapes that cost the reader most for their size, down the tree path
+# (an anchor in front sends a file there; so do more than 32 top-level
+# keys): empty mappings of one pair, such mappings in sequences, empty
+# items, and 7,500 keys each holding 999 nested brackets.
+write("colons-tree", "a: &x y\nlinks: [" + ":," * 7_490_000 + "]\n")
+write("seq-maps-tree", "a: &x y\nlinks: [" + "[:]," * 3_740_000 + "]\n")
+write("nulls-tree", "a: &x y\nlinks:\n" + "-\n" * 7_490_000)
+write("deep-keys", "".join(f"k{i}: " + "[" * 999 + "]" * 999 + "\n" for i in range(7500)))
 PY
 )
 "$gen_links" 100 > "$work/inputs/list-100"
@@ -115,7 +130,7 @@ start() {
 
 for f in laughs-as-list laughs-ignored merge-bomb quadratic deep-100k brackets-10mb \
          blanks-400kb blanks-10mb problems-15mb error-15mb-line alias-1mb-name tag-escapes \
-         list-100k list-160k list-160k-tree list-50mb; do
+         tags-100k tags-200k colons-tree seq-maps-tree nulls-tree deep-keys list-100k list-160k list-160k-tree list-50mb; do
   start "$f" "$f"
   measure "$f" "$linkpage"
 done
@@ -152,6 +167,30 @@ ln links.yaml dist/index.html
 measure hardlink-input "$linkpage"
 echo "   (links.yaml now holds $(stat -c %s links.yaml) bytes)"
 
+# A hard link from each output to a file elsewhere: the outputs are replaced,
+# never written through.
+start hardlink-other list-100
+mkdir dist
+echo "someone else's file" > elsewhere
+ln elsewhere dist/index.html
+ln elsewhere dist/styles.css
+measure hardlink-other "$linkpage"
+echo "   (the other file now holds $(stat -c %s elsewhere) bytes)"
+
+# The lock on dist held by someone else for longer than a run waits.
+start lock-held list-100
+mkdir dist
+flock dist sleep 20 &
+holder=$!
+sleep 0.2
+measure lock-held "$linkpage"
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+
+# A stack of 72 KiB.
+start small-stack list-100
+measure small-stack prlimit --stack=73728 "$linkpage"
+
 # Running out of memory with standard input and standard error closed: the
 # failure's text must not land in a file that took their numbers.
 start closed-0-and-2 list-160k
@@ -174,6 +213,28 @@ os.execv(sys.argv[1], sys.argv[1:])' "$linkpage"
 start out-of-memory list-160k
 measure out-of-memory prlimit --as=$((96 << 20)) "$linkpage"
 echo "   (dist/index.html: $( [ -e dist/index.html ] && stat -c %s dist/index.html || echo absent))"
+
+# SIGKILL at 20 moments spread over a run that writes a 156 MB page: every
+# page left must be the old one or the new one, whole.
+start kill-during-write list-160k
+"$linkpage" && cp dist/index.html ../page-new
+echo "old page" > ../page-old
+begin=$(date +%s%N)
+"$linkpage"
+whole=$(( ($(date +%s%N) - begin) / 1000 ))
+broken=0
+for i in $(seq 0 19); do
+  cp ../page-old dist/index.html
+  "$linkpage" &
+  pid=$!
+  sleep "$(awk -v us="$whole" -v i="$i" 'BEGIN { printf "%.6f", us * i / 20 / 1e6 }')"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  cmp -s dist/index.html ../page-old || cmp -s dist/index.html ../page-new ||
+    broken=$((broken + 1))
+done
+rm -f ../page-new ../page-old
+echo "kill-during-write: $broken of 20 kills left a page that is neither the old one nor the new one"
 
 # Two runs at once over one dist, one with a slightly longer list: every page left
 # must be one of the two, whole.
@@ -207,6 +268,13 @@ echo "someone else's file" > elsewhere
 ln -s elsewhere out.html
 measure gallery-symlink "$icons" gallery out.html
 echo "   (the file behind the link now holds $(stat -c %s elsewhere) bytes)"
+
+start gallery-over-list list-100
+measure gallery-over-list "$icons" gallery links.yaml
+echo "   (links.yaml now holds $(stat -c %s links.yaml) bytes)"
+
+start check-tags-200k tags-200k
+measure check-tags-200k "$icons" check
 
 start check-100k-unknown unknown-100k
 measure check-100k-unknown "$icons" check

@@ -46,7 +46,7 @@ while IFS='|' read -r line want; do
 done <<'CASES'
 linkpage-icons |check gallery schema search
 linkpage-icons s|schema search
-linkpage-icons --|-- --help --version
+linkpage-icons --|-- --force --help --version
 linkpage-icons --help |check gallery schema search
 linkpage-icons search gith|github githubactions githubcopilot githubpages githubsponsors
 linkpage-icons search nodedot|nodedotjs

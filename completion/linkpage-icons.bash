@@ -23,7 +23,7 @@ _linkpage_icons() {
   done
 
   if [[ -z $options_done && $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W '--help --version --' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W '--force --help --version --' -- "$cur")
     return
   fi
   case $command in

@@ -27,7 +27,7 @@ std::string FirstControl(std::string_view text) {
     if (linkpage::IsControlOrBidi(cp)) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-      bool bidi = (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+      bool bidi = linkpage::IsBidiControl(cp);
       return std::string(bidi ? "the bidi control " : "the control character ") + hex;
     }
     i += len;
@@ -215,7 +215,7 @@ Outline OutlineOf(std::string_view text) {
         role = kItem;
       }
       if (is_key) parent->key.clear();
-      stack.push_back(Frame{mapping, role});
+      stack.push_back(Frame{mapping, role, true, {}, {}});
       continue;
     }
     // A scalar or an alias.

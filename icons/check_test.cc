@@ -85,19 +85,24 @@ TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
       {"Cat\u202Egpj.exe", "https://example.com", "github"},
       {std::string("bell\x07"), " \tVbScRiPt:msgbox", "nokey"},
       {"fine \u00E9", "data:text/html,<script>", "github"},
+      {"abc\u200Fdef", "https://example.com", "github"},
+      {"\u061Cx", "https://example.com", "github"},
   };
-  const std::vector<LinkLines> lines = {
-      {1, 3, 2, 4}, {5, 7, 5, 6}, {8, 10, 9, 11}, {12, 12, 12, 12}};
+  const std::vector<LinkLines> lines = {{1, 3, 2, 4},     {5, 7, 5, 6},
+                                        {8, 10, 9, 11},   {12, 12, 12, 12},
+                                        {13, 13, 13, 13}, {14, 14, 14, 14}};
   CheckReport report = CheckLinks(finder, "l", links, lines);
   EXPECT_EQ(report.unknown, 1);
-  EXPECT_EQ(report.warnings, 5);
+  EXPECT_EQ(report.warnings, 7);
   EXPECT_EQ(report.text,
             "l:4: url \"javascript:alert(1)\" runs code when the card is clicked\n"
             "l:5: name \"Cat\\u202Egpj.exe\" holds the bidi control U+202E\n"
             "l:9: name \"bell\\x07\" holds the control character U+0007\n"
             "l:10: unknown icon \"nokey\"\n"
             "l:11: url \" \\tVbScRiPt:msgbox\" runs code when the card is clicked\n"
-            "l:12: url \"data:text/html,<script>\" runs code when the card is clicked\n");
+            "l:12: url \"data:text/html,<script>\" runs code when the card is clicked\n"
+            "l:13: name \"abc\\u200Fdef\" holds the bidi control U+200F\n"
+            "l:14: name \"\\u061Cx\" holds the bidi control U+061C\n");
 }
 
 // Slips that linkpage reads without a failure, each warned of on its line;
@@ -216,6 +221,7 @@ TEST(QuoteTest, KeepsAnyKeyOnOneLineAndInert) {
       {std::string("\x01\x7F\x00", 3), "\"\\x01\\x7F\\x00\""},
       {"Citro\u00EBn", "\"Citro\u00EBn\""},
       {"\u0085\u009B2J\u202E\u2067\u2028", "\"\\u0085\\u009B2J\\u202E\\u2067\\u2028\""},
+      {"\u200E\u200F\u061C", "\"\\u200E\\u200F\\u061C\""},
       {"\xFF\xC3", "\"\\xFF\\xC3\""},
       {std::string(41, 'k'), "\"" + std::string(40, 'k') + "...\""},
   };

@@ -3,14 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quote.h"
 #include "catalogue/catalogue.h"
-#include "html/html.h"
 #include "icons/check.h"
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
 #include "list/link_file.h"
-#include "main/file_writer.h"
 #include "main/files.h"
 
 namespace icons {
@@ -83,34 +82,28 @@ Outcome Search(std::span<const std::string> words) {
 }
 
 Outcome Check(const std::string& path) {
+  const std::string shown = linkpage::ShownPath(path);  // no control reaches the terminal
   linkpage::OpenFiles files;  // closes the list on every way out
   int fd;
-  Status status = files.OpenRead(path, &fd);
+  Status status = files.OpenRead(path, &fd, shown);
   if (!status.ok()) return Failure(status);
   std::string bytes;
-  status = linkpage::ReadAll(fd, path, linkpage::kMaxLinkFileBytes, &bytes);
+  status = linkpage::ReadAll(fd, shown, linkpage::kMaxLinkFileBytes, &bytes);
   if (!status.ok()) return Failure(status);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;
-  status = linkpage::DecodeLinkFile(bytes, path, &list, &where);
+  status = linkpage::DecodeLinkFile(bytes, shown, &list, &where);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckList(TheFinder(), path, bytes, list.Links, where);
+  CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
   return o;
 }
 
-Outcome Gallery(const std::string& path) {
-  linkpage::OpenFiles files;
-  int fd;
-  Status status = files.OpenOutput(path, &fd);
-  if (!status.ok()) return Failure(status);
-  linkpage::FileWriter writer(fd, path);
-  status = gallery(catalogue::Rows()).Render(html::Context(), writer);
-  if (!status.ok()) return Failure(status);
-  status = files.CloseAll();  // a delayed write error is a failure here
+Outcome Gallery(const std::string& path, bool force) {
+  Status status = WriteGallery(catalogue::Rows(), path, force);
   if (!status.ok()) return Failure(status);
   return Outcome();
 }
@@ -122,6 +115,7 @@ Outcome Run(std::span<const std::string> args) {
   // operands.
   bool help = false;
   bool version = false;
+  bool force = false;
   std::vector<std::string> operands;
   bool options_done = false;
   for (const std::string& arg : args) {
@@ -131,6 +125,8 @@ Outcome Run(std::span<const std::string> args) {
       help = true;
     } else if (!options_done && arg == "--version") {
       version = true;
+    } else if (!options_done && arg == "--force") {
+      force = true;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option " + Quote(arg));
     } else {
@@ -145,6 +141,7 @@ Outcome Run(std::span<const std::string> args) {
 
   const std::string& command = operands[0];
   std::span<const std::string> rest = std::span(operands).subspan(1);
+  if (force && command != "gallery") return UsageError("--force is for gallery only");
   if (command == "search") {
     if (rest.empty()) return UsageError("search needs at least one word");
     return Search(rest);
@@ -155,7 +152,7 @@ Outcome Run(std::span<const std::string> args) {
   }
   if (command == "gallery") {
     if (rest.size() > 1) return UsageError("gallery takes at most one OUT");
-    return Gallery(rest.empty() ? std::string(kDefaultGallery) : rest[0]);
+    return Gallery(rest.empty() ? std::string(kDefaultGallery) : rest[0], force);
   }
   if (command == "schema") {
     if (!rest.empty()) return UsageError("schema takes no argument");

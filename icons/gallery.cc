@@ -1,9 +1,16 @@
 #include "icons/gallery.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
+#include "base/quote.h"
 #include "catalogue/sources.h"
 #include "icons/finder.h"
+#include "main/files.h"
 
 namespace icons {
 
@@ -89,7 +96,55 @@ void WriteTile(const Icon& icon, Buffer& out) {
   out.Append("</figcaption></figure>");
 }
 
+// What every page that gallery writes holds near its start, and how far in.
+constexpr std::string_view kMark = "<title>linkpage icons</title>";
+constexpr std::size_t kMarkWithin = 65536;
+
+// Whether the file `path` may be replaced without --force: it is absent, or
+// a page that gallery wrote. Whatever else is there (a link, a FIFO, a
+// folder) OutputFolder refuses with its own message.
+Status MayReplace(const std::string& path, const std::string& name,
+                  const std::string& shown) {
+  const std::string kForce = " (--force replaces it)";
+  if (name == "links.yaml")
+    return Status::Fail("open " + shown + ": a link list" + kForce);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Status::Ok();
+  struct stat st;
+  std::string start(kMarkWithin, '\0');
+  ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+                  ? ::read(fd, start.data(), start.size())
+                  : -2;
+  ::close(fd);
+  if (n == -2) return Status::Ok();
+  start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (start.find(kMark) != std::string::npos) return Status::Ok();
+  return Status::Fail("open " + shown + ": not a page that gallery wrote" + kForce);
+}
+
 }  // namespace
+
+Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
+                    bool force) {
+  std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string shown = linkpage::ShownPath(path);
+  if (name.empty() || name == "." || name == "..")
+    return Status::FromErrno("open", shown, EISDIR);
+  if (!force) {
+    Status status = MayReplace(path, name, shown);
+    if (!status.ok()) return status;
+  }
+  Buffer page;
+  Status status = gallery(rows).Render(Context(), page);
+  if (!status.ok()) return status;
+  linkpage::OutputFolder out;
+  status = out.Open(folder, linkpage::ShownPath(folder));
+  if (!status.ok()) return status;
+  const linkpage::Output outputs[] = {{name, shown, page.view()}};
+  return out.Replace(outputs);
+}
 
 Component gallery(std::span<const Icon* const> rows) {
   return Component([rows](const Context&, Buffer& out) {

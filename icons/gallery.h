@@ -5,7 +5,9 @@
 #define LINKPAGE_ICONS_GALLERY_H_
 
 #include <span>
+#include <string>
 
+#include "base/status.h"
 #include "catalogue/icon.h"
 #include "html/html.h"
 
@@ -15,6 +17,12 @@ namespace icons {
 // reference and must outlive every rendering of the component. Titles,
 // keys, colours and paths are HTML-escaped.
 html::Component gallery(std::span<const catalogue::Icon* const> rows);
+
+// Writes the page of `rows` to the file `path`, replacing it whole (see
+// linkpage::OutputFolder). Unless `force` is set, refuses to replace a file
+// named links.yaml or any file that is not a page that gallery wrote.
+linkpage::Status WriteGallery(std::span<const catalogue::Icon* const> rows,
+                              const std::string& path, bool force);
 
 }  // namespace icons
 

@@ -654,6 +654,18 @@ TEST(LinkFileTest, RepeatedKeys) {
        "? [a, b]\n: 1\n? [ab]\n: 2\n\"[a, b]\": 3\nlinks: []\n",
        {},
        {}},
+      // A mapping is a set of pairs: the order they are written in is no
+      // part of it.
+      {"a mapping as a key twice, its pairs in another order",
+       "? {a: 1, b: {c: 2, d: [3]}}\n: 1\n? {b: {d: [3], c: 2}, a: 1}\n: 2\nlinks: []\n",
+       {},
+       {"links.yaml:3:3: this key is repeated in this mapping (first at line 1, column "
+        "3)"}},
+      {"mappings as keys that differ in a pair",
+       "? {a: 1, b: 2}\n: 1\n? {b: 1, a: 2}\n: 2\n? {a: 1}\n: 3\n? {a: [1, 2]}\n: 4\n"
+       "? {a: [2, 1]}\n: 5\nlinks: []\n",
+       {},
+       {}},
       {"the same key in two items is fine",
        "links:\n- name: a\n- name: b\n",
        {{"a", "", ""}, {"b", "", ""}},

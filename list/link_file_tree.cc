@@ -155,7 +155,7 @@ class Decoder {
       const Source m = todo.back();
       todo.pop_back();
       if (!done.insert(m.node).second) continue;
-      CheckRepeats(*m.node);
+      CheckRepeats(*m.node, m.shared);
       if (stopped_) return;
       std::vector<std::pair<const Node*, int>> merges;
       for (const auto& [k, v] : m.node->pairs) {
@@ -201,9 +201,10 @@ class Decoder {
     }
   }
 
-  // Records every key that occurs a second time in `map`, once per mapping.
-  void CheckRepeats(const Node& map) {
-    if (!checked_.insert(&map).second) return;
+  // Records every key that occurs a second time in `map`, once per mapping:
+  // only a `shared` one can come here again, so only those are remembered.
+  void CheckRepeats(const Node& map, bool shared) {
+    if (shared && !checked_.insert(&map).second) return;
     std::unordered_map<std::string, Mark> first;
     std::string identity;
     for (const auto& [k, v] : map.pairs) {

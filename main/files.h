@@ -3,9 +3,8 @@
 #ifndef LINKPAGE_MAIN_FILES_H_
 #define LINKPAGE_MAIN_FILES_H_
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,39 +24,18 @@ class OpenFiles {
   ~OpenFiles();
 
   // Opens `path` for reading only, without waiting for a writer should it
-  // be a FIFO. ReadAll() then refuses anything but a regular file.
-  Status OpenRead(const std::string& path, int* fd);
-  // Opens `path` for reading and writing, created with 0666 less the umask
-  // when absent, but neither truncated nor followed should it be a symbolic
-  // link. Refuses anything but a regular file, and the very file of one
-  // already on this list (a hard link to the input, or to another output):
-  // writing it would destroy what the run reads or has written. The
-  // content is replaced only by FileWriter's first write. Its close is
-  // checked by CloseAll.
-  Status OpenOutput(const std::string& path, int* fd);
-
-  // Closes every file, last opened first. Returns the first failed close of
-  // an output file: a delayed write error must not pass for success.
-  Status CloseAll();
+  // be a FIFO. ReadAll() then refuses anything but a regular file. A
+  // failure names the file as `shown`, when given.
+  Status OpenRead(const std::string& path, int* fd, std::string_view shown = {});
 
  private:
-  struct File {
-    int fd;
-    std::string path;
-    bool output;
-    dev_t dev;  // which file it is
-    ino_t ino;
-  };
-  std::vector<File> files_;
+  std::vector<int> fds_;
 };
 
 // Reads the rest of `fd`, the file `path`, into `out`. Anything but a
 // regular file fails, and so does one of more than `limit` bytes, before a
 // byte is read; no more than `limit` bytes are ever read.
 Status ReadAll(int fd, const std::string& path, std::size_t limit, std::string* out);
-// Takes an exclusive advisory lock (flock) on `fd`, the file `path`, waiting
-// for whoever holds one. Closing the file releases it.
-Status LockFile(int fd, const std::string& path);
 // Creates the folder `path` and its missing parents with `mode` less the
 // umask. An existing folder, or a symbolic link to one, is fine.
 Status MakeDirs(const std::string& path, unsigned mode);
@@ -67,8 +45,50 @@ Status MakeDirs(const std::string& path, unsigned mode);
 // receives how many bytes went out.
 Status WriteFully(int fd, const std::string& path, std::string_view bytes,
                   std::size_t* written = nullptr);
-// Truncates `fd`, the file `path`, to zero length.
-Status Truncate(int fd, const std::string& path);
+// One file that OutputFolder::Replace() puts in place: its name in the
+// folder, the path that messages show for it, and its whole new content.
+struct Output {
+  std::string name;
+  std::string path;
+  std::string_view bytes;
+};
+
+// A folder whose files are replaced whole. Each new file is written beside
+// the old one, as a file without a name (O_TMPFILE) where the file system
+// has them, else under a fresh hidden name, and renamed over the old one
+// only once every new file is complete: a reader sees the old files or the
+// new ones, a failure or a kill leaves the old ones, and a hard link at an
+// output's place keeps the other file it names unchanged.
+class OutputFolder {
+ public:
+  OutputFolder() = default;
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+  ~OutputFolder();
+
+  // Opens the folder `path`, following it should it be a symbolic link.
+  // Messages name it as `shown`.
+  Status Open(const std::string& path, std::string_view shown);
+  // Takes an exclusive advisory lock (flock) on the folder itself, which no
+  // rename replaces, for as long as this stays open. Waits at most
+  // `wait_ms` for whoever holds it, then fails naming the folder. Goes on
+  // without a lock where the file system has none (ENOLCK).
+  Status Lock(int wait_ms);
+  // Replaces every output. Refuses, before anything is written, an output
+  // whose place holds anything but a regular file (a symbolic link is
+  // never followed) or a file that may not be written. A new file keeps the
+  // permission bits of the one it replaces; one without a predecessor gets
+  // 0666 less the umask. Whatever fails, no temporary file that this
+  // process sees is left behind.
+  Status Replace(std::span<const Output> outputs);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// The length of the lock wait that a run of linkpage allows.
+inline constexpr int kLockWaitMs = 5000;
 
 }  // namespace linkpage
 

@@ -1,10 +1,10 @@
 #include "main/run.h"
 
 #include <string>
+#include <string_view>
 
 #include "html/html.h"
 #include "list/link_file.h"
-#include "main/file_writer.h"
 #include "main/files.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
@@ -14,17 +14,13 @@ namespace linkpage {
 Status BuildSite() {
   const std::string kInput = "links.yaml";
   const std::string kDist = "dist";
-  const std::string kPage = "dist/index.html";
-  const std::string kStyles = "dist/styles.css";
-
-  OpenFiles files;  // closes whatever is open on every way out
-
-  int input;
-  Status status = files.OpenRead(kInput, &input);
-  if (!status.ok()) return status;
 
   LinkFile list;
   {
+    OpenFiles files;  // closes the list on every way out
+    int input;
+    Status status = files.OpenRead(kInput, &input);
+    if (!status.ok()) return status;
     std::string bytes;  // freed once decoded, before the page is assembled
     status = ReadAll(input, kInput, kMaxLinkFileBytes, &bytes);
     if (!status.ok()) return status;
@@ -32,27 +28,26 @@ Status BuildSite() {
     if (!status.ok()) return status;
   }
 
+  // The page, rendered into memory whole.
+  html::Buffer page;
+  Status status = site::index(list.Links).Render(html::Context(), page);
+  if (!status.ok()) return status;
+
+  // The stylesheet text.
+  std::string_view styles = tailwindCSS;
+
+  // Both files replaced whole, or neither. The lock on dist makes a second
+  // run over the same dist wait for this one, a few seconds at most.
   status = MakeDirs(kDist, 0777);
   if (!status.ok()) return status;
-
-  int page;
-  status = files.OpenOutput(kPage, &page);
+  OutputFolder dist;
+  status = dist.Open(kDist, kDist);
   if (!status.ok()) return status;
-  // Held to the end: a second run over the same dist waits here, so each
-  // leaves one whole page.
-  status = LockFile(page, kPage);
+  status = dist.Lock(kLockWaitMs);
   if (!status.ok()) return status;
-  FileWriter page_writer(page, kPage);
-  status = site::index(list.Links).Render(html::Context(), page_writer);
-  if (!status.ok()) return status;
-
-  int styles;
-  status = files.OpenOutput(kStyles, &styles);
-  if (!status.ok()) return status;
-  status = FileWriter(styles, kStyles).Write(tailwindCSS).status;
-  if (!status.ok()) return status;
-
-  return files.CloseAll();
+  const Output outputs[] = {{"index.html", kDist + "/index.html", page.view()},
+                            {"styles.css", kDist + "/styles.css", styles}};
+  return dist.Replace(outputs);
 }
 
 }  // namespace linkpage

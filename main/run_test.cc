@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "main/files.h"
 #include "tests/program.h"
@@ -87,7 +90,7 @@ TEST(BuildSiteTest, ClosesEveryFileOnEveryWayOut) {
         fs::create_directory("dist");
         fs::create_hard_link("links.yaml", "dist/styles.css");
       },
-      false);
+      true);
 }
 
 }  // namespace
@@ -96,26 +99,50 @@ TEST(BuildSiteTest, ClosesEveryFileOnEveryWayOut) {
 namespace linkpage {
 namespace {
 
-TEST(OpenFilesTest, ReportsAFailedCloseOfAnOutputOnly) {
+// The names in `dir`, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(OutputFolderTest, ReplacesEveryFileOrNoneAndLeavesNoTemporaryFile) {
   testing_e2e::TempDir dir;
-  std::string input = (dir / "in").string(), output = (dir / "out").string();
-  Write(input, "x");
+  Write(dir / "a", "old a");
+  Write(dir / "b", "old b");
+  const std::string folder = dir.path().string();
+  const Output outputs[] = {{"a", "A", "new a"}, {"b", "B", "new b"}};
   {
-    // A descriptor closed behind the list's back makes its close fail.
-    OpenFiles files;
-    int in, out;
-    ASSERT_TRUE(files.OpenRead(input, &in).ok());
-    ASSERT_TRUE(files.OpenOutput(output, &out).ok());
-    ::close(out);
-    EXPECT_EQ(files.CloseAll().message(), "close " + output + ": Bad file descriptor");
+    // The second place refused: the first file stays as it was.
+    fs::remove(dir / "b");
+    fs::create_symlink("a", dir / "b");
+    OutputFolder out;
+    ASSERT_TRUE(out.Open(folder, "F").ok());
+    EXPECT_EQ(out.Replace(outputs).message(),
+              "open B: a symbolic link, which is not followed");
+    EXPECT_EQ(testing_e2e::ReadFile(dir / "a"), "old a");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a", "b"}));
+    fs::remove(dir / "b");
   }
   {
-    OpenFiles files;
-    int in;
-    ASSERT_TRUE(files.OpenRead(input, &in).ok());
-    ::close(in);
-    EXPECT_TRUE(files.CloseAll().ok());
+    OutputFolder out;
+    ASSERT_TRUE(out.Open(folder, "F").ok());
+    EXPECT_TRUE(out.Replace(outputs).ok());
+    EXPECT_EQ(testing_e2e::ReadFile(dir / "a"), "new a");
+    EXPECT_EQ(testing_e2e::ReadFile(dir / "b"), "new b");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a", "b"}));
   }
+}
+
+TEST(OutputFolderTest, ASecondLockGivesUpAfterItsWait) {
+  testing_e2e::TempDir dir;
+  OutputFolder first, second;
+  ASSERT_TRUE(first.Open(dir.path().string(), "F").ok());
+  ASSERT_TRUE(first.Lock(0).ok());
+  ASSERT_TRUE(second.Open(dir.path().string(), "F").ok());
+  EXPECT_EQ(second.Lock(100).message(),
+            "lock F: another run of linkpage holds F (waited 0.1 seconds)");
 }
 
 // The size that a file claims is not trusted: a file of /proc says 0 bytes

@@ -1,7 +1,10 @@
 // The built linkpage, run in temporary folders.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -50,7 +53,20 @@ std::string OneNamePage(const std::string& name) {
   return page;
 }
 
+void WithList(const TempDir& dir) { WriteFile(dir / "links.yaml", kThree); }
+
 Outcome RunLinkpage(const TempDir& dir) { return RunProgram(dir.path(), {LINKPAGE_BIN}); }
+
+using Names = std::vector<std::string>;
+
+// The names in the folder `dir`, sorted: a temporary file left behind
+// shows here.
+Names NamesIn(const fs::path& dir) {
+  Names names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(RunTest, BuildsThePageAndTheStylesheetSilently) {
   TempDir dir;
@@ -72,7 +88,7 @@ TEST(RunTest, TwoRunsGiveIdenticalFiles) {
   EXPECT_EQ(Snapshot(dir / "dist"), first);
 }
 
-TEST(RunTest, KeepsOtherFilesAndTruncatesTheOutputs) {
+TEST(RunTest, KeepsOtherFilesAndReplacesTheOutputs) {
   TempDir dir;
   WriteFile(dir / "links.yaml", "links: []\n");
   fs::create_directories(dir / "dist/assets");
@@ -83,6 +99,7 @@ TEST(RunTest, KeepsOtherFilesAndTruncatesTheOutputs) {
   EXPECT_EQ(ReadFile(dir / "dist/assets/me.png"), "png");
   EXPECT_EQ(ReadFile(dir / "dist/index.html"), GoldenPage("empty"));
   EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
+  EXPECT_EQ(NamesIn(dir / "dist"), (Names{"assets", "index.html", "styles.css"}));
 }
 
 // css/build-css.sh rebuilds an expanded stylesheet from the directives that
@@ -143,14 +160,29 @@ TEST(RunTest, CreatesFilesWithTheUmaskApplied) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(RunTest, KeepsTheOutputsPermissionBits) {
+  TempDir dir;
+  WithList(dir);
+  fs::create_directory(dir / "dist");
+  WriteFile(dir / "dist/index.html", "old page");
+  WriteFile(dir / "dist/styles.css", "old styles");
+  ::chmod((dir / "dist/index.html").c_str(), 0604);
+  ::chmod((dir / "dist/styles.css").c_str(), 0600);
+  ASSERT_EQ(RunLinkpage(dir).status, 0);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "dist/index.html").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  ASSERT_EQ(::stat((dir / "dist/styles.css").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+}
+
 // Failures: the status, the exact message, and what stays on disk.
 struct FailureCase {
   const char* name;
   void (*prepare)(const TempDir&);
   const char* message;
 };
-
-void WithList(const TempDir& dir) { WriteFile(dir / "links.yaml", kThree); }
 
 const FailureCase kFailures[] = {
     {"no links.yaml", [](const TempDir&) {},
@@ -170,12 +202,6 @@ const FailureCase kFailures[] = {
        fs::create_directories(dir / "dist/index.html");
      },
      "open dist/index.html: Is a directory\n"},
-    {"dist/styles.css is a folder",
-     [](const TempDir& dir) {
-       WithList(dir);
-       fs::create_directories(dir / "dist/styles.css");
-     },
-     "open dist/styles.css: Is a directory\n"},
 };
 
 TEST(RunFailureTest, EndsWithStatus2AndTheMessage) {
@@ -209,33 +235,39 @@ Outcome RunOnSmallDist(const TempDir& dir, int kib, const std::string& fill) {
   return RunProgram(dir.path(), {"unshare", "--mount", "sh", "-c", script, LINKPAGE_BIN});
 }
 
-TEST(RunFailureTest, PageWriteFailureLeavesAPartPageAndTheOldStylesheet) {
-  TempDir dir;
-  // A page of about 200 KB for a file system of 64 KiB.
-  WriteFile(dir / "links.yaml", "links:\n  - name: " + std::string(100000, 'n') + "\n");
-  Outcome o = RunOnSmallDist(dir, 64, "printf 'old styles' > styles.css");
-  EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "write dist/index.html: No space left on device\n");
-  std::string page = ReadFile(dir / "left/index.html");
-  EXPECT_GT(page.size(), 0u);
-  EXPECT_LT(page.size(), 65536u);
-  EXPECT_EQ(page, OneNamePage(std::string(100000, 'n')).substr(0, page.size()));
-  EXPECT_EQ(ReadFile(dir / "left/styles.css"), "old styles");
-}
-
-TEST(RunFailureTest, StylesheetWriteFailureLeavesACompletePage) {
-  TempDir dir;
-  WithList(dir);
-  // Room for the page and not a byte more: tmpfs gives out whole pages of
-  // 4 KiB.
-  int page_kib = static_cast<int>((ThreePage().size() + 4095) / 4096 * 4);
-  Outcome o = RunOnSmallDist(
-      dir, 64,
-      "head -c " + std::to_string((64 - page_kib) * 1024) + " /dev/zero > filler");
-  EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "write dist/styles.css: No space left on device\n");
-  EXPECT_EQ(ReadFile(dir / "left/index.html"), ThreePage());
-  EXPECT_EQ(ReadFile(dir / "left/styles.css"), "");
+// A full disk while either new file is written: both old files stay, and
+// no new one is left beside them.
+TEST(RunFailureTest, AFullDiskLeavesBothOldFiles) {
+  {
+    SCOPED_TRACE("the page does not fit");
+    TempDir dir;
+    // A page of about 200 KB for a file system of 64 KiB.
+    WriteFile(dir / "links.yaml", "links:\n  - name: " + std::string(100000, 'n') + "\n");
+    Outcome o = RunOnSmallDist(
+        dir, 64, "printf 'old page' > index.html; printf 'old styles' > styles.css");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "write dist/index.html: No space left on device\n");
+    EXPECT_EQ(ReadFile(dir / "left/index.html"), "old page");
+    EXPECT_EQ(ReadFile(dir / "left/styles.css"), "old styles");
+    EXPECT_EQ(NamesIn(dir / "left"), (Names{"index.html", "styles.css"}));
+  }
+  {
+    SCOPED_TRACE("the page fits and the stylesheet does not");
+    TempDir dir;
+    WithList(dir);
+    // Room for the new page and not a byte more: tmpfs gives out whole pages
+    // of 4 KiB, one to each old file.
+    int page_kib = static_cast<int>((ThreePage().size() + 4095) / 4096 * 4);
+    Outcome o = RunOnSmallDist(
+        dir, 64,
+        "printf 'old page' > index.html; printf 'old styles' > styles.css; head -c " +
+            std::to_string((64 - 8 - page_kib) * 1024) + " /dev/zero > filler");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "write dist/styles.css: No space left on device\n");
+    EXPECT_EQ(ReadFile(dir / "left/index.html"), "old page");
+    EXPECT_EQ(ReadFile(dir / "left/styles.css"), "old styles");
+    EXPECT_EQ(NamesIn(dir / "left"), (Names{"filler", "index.html", "styles.css"}));
+  }
 }
 
 // Files and descriptors of every kind where the run expects plain files:
@@ -260,6 +292,24 @@ void WithDist(const TempDir& dir) {
 
 void ElsewhereUntouched(const TempDir& dir) {
   EXPECT_EQ(ReadFile(dir / "elsewhere"), "someone else's file");
+}
+
+// A dist that holds the page of an earlier run.
+void WithOldPage(const TempDir& dir) {
+  WithDist(dir);
+  WriteFile(dir / "dist/index.html", "old page");
+}
+
+// The old page as it was, and no new file left beside it.
+void OldPageUntouched(const TempDir& dir) {
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+  for (const std::string& name : NamesIn(dir / "dist"))
+    EXPECT_TRUE(name == "index.html" || name == "styles.css") << name;
+}
+
+void BothWritten(const TempDir& dir) {
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+  EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
 }
 
 const HostileCase kHostile[] = {
@@ -294,13 +344,16 @@ const HostileCase kHostile[] = {
      [](const TempDir& dir) { EXPECT_FALSE(fs::exists(dir / "dist/styles.css")); }},
     {"dist/styles.css is a FIFO",
      [](const TempDir& dir) {
-       WithDist(dir);
+       WithOldPage(dir);
        ::mkfifo((dir / "dist/styles.css").c_str(), 0644);
      },
-     nullptr, "open dist/styles.css: not a regular file but a FIFO\n",
+     nullptr, "open dist/styles.css: not a regular file but a FIFO\n", OldPageUntouched},
+    {"dist/styles.css is a folder",
      [](const TempDir& dir) {
-       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
-     }},
+       WithOldPage(dir);
+       fs::create_directory(dir / "dist/styles.css");
+     },
+     nullptr, "open dist/styles.css: Is a directory\n", OldPageUntouched},
     {"dist/index.html is a link to /dev/full",
      [](const TempDir& dir) {
        WithDist(dir);
@@ -325,42 +378,64 @@ const HostileCase kHostile[] = {
      [](const TempDir& dir) { EXPECT_FALSE(fs::exists(dir / "nowhere")); }},
     {"dist/styles.css is a link to a file elsewhere",
      [](const TempDir& dir) {
-       WithDist(dir);
+       WithOldPage(dir);
        WriteFile(dir / "elsewhere", "someone else's file");
        fs::create_symlink("../elsewhere", dir / "dist/styles.css");
      },
      nullptr, "open dist/styles.css: a symbolic link, which is not followed\n",
      [](const TempDir& dir) {
        ElsewhereUntouched(dir);
-       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+       OldPageUntouched(dir);
      }},
+    // A hard link at an output's place is replaced, never written through.
     {"dist/index.html is a hard link of links.yaml",
      [](const TempDir& dir) {
        WithDist(dir);
        fs::create_hard_link(dir / "links.yaml", dir / "dist/index.html");
      },
-     nullptr, "open dist/index.html: the same file as links.yaml\n",
-     [](const TempDir& dir) { EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree); }},
+     nullptr, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree);
+       BothWritten(dir);
+     }},
     {"dist/styles.css is a hard link of links.yaml",
      [](const TempDir& dir) {
        WithDist(dir);
        fs::create_hard_link(dir / "links.yaml", dir / "dist/styles.css");
      },
-     nullptr, "open dist/styles.css: the same file as links.yaml\n",
+     nullptr, "",
      [](const TempDir& dir) {
        EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree);
-       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
+       BothWritten(dir);
+     }},
+    {"dist/index.html is a hard link of a file elsewhere",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       WriteFile(dir / "elsewhere", "someone else's file");
+       fs::create_hard_link(dir / "elsewhere", dir / "dist/index.html");
+     },
+     nullptr, "",
+     [](const TempDir& dir) {
+       ElsewhereUntouched(dir);
+       BothWritten(dir);
+     }},
+    {"dist/styles.css is a hard link of a file elsewhere",
+     [](const TempDir& dir) {
+       WithDist(dir);
+       WriteFile(dir / "elsewhere", "someone else's file");
+       fs::create_hard_link(dir / "elsewhere", dir / "dist/styles.css");
+     },
+     nullptr, "",
+     [](const TempDir& dir) {
+       ElsewhereUntouched(dir);
+       BothWritten(dir);
      }},
     {"dist/styles.css is a hard link of dist/index.html",
      [](const TempDir& dir) {
-       WithDist(dir);
-       WriteFile(dir / "dist/index.html", "old page");
+       WithOldPage(dir);
        fs::create_hard_link(dir / "dist/index.html", dir / "dist/styles.css");
      },
-     nullptr, "open dist/styles.css: the same file as dist/index.html\n",
-     [](const TempDir& dir) {
-       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
-     }},
+     nullptr, "", BothWritten},
     {"dist is a link to nowhere",
      [](const TempDir& dir) {
        WithList(dir);
@@ -377,10 +452,8 @@ const HostileCase kHostile[] = {
      [](const TempDir& dir) { EXPECT_TRUE(fs::is_symlink(dir / "dist")); }},
     {"a file-size limit of 1 KiB (ulimit -f)", WithList,
      "exec prlimit --fsize=1024 \"$0\"", "write dist/index.html: File too large\n",
-     [](const TempDir& dir) {
-       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage().substr(0, 1024));
-       EXPECT_FALSE(fs::exists(dir / "dist/styles.css"));
-     }},
+     [](const TempDir& dir) { EXPECT_TRUE(fs::is_empty(dir / "dist")); }},
+    {"a stack of 72 KiB", WithList, "exec prlimit --stack=73728 \"$0\"", "", BothWritten},
     {"standard input, output and error closed", WithList, "exec \"$0\" <&- >&- 2>&-", "",
      [](const TempDir& dir) {
        EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
@@ -388,13 +461,10 @@ const HostileCase kHostile[] = {
      }},
     {"standard input and output closed, and a failure",
      [](const TempDir& dir) {
-       WithDist(dir);
+       WithOldPage(dir);
        fs::create_directory(dir / "dist/styles.css");
      },
-     "exec \"$0\" <&- >&-", "open dist/styles.css: Is a directory\n",
-     [](const TempDir& dir) {
-       EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
-     }},
+     "exec \"$0\" <&- >&-", "open dist/styles.css: Is a directory\n", OldPageUntouched},
 };
 
 TEST(RunHostileTest, RefusesWhatIsNotAPlainFileAndSaysWhy) {
@@ -479,6 +549,84 @@ TEST(RunHostileTest, TwoRunsAtOnceLeaveOneWholePage) {
   }
 }
 
+// The folder lock, held by the test: a run waits for it while it is held.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& dist) {
+    fd_ = ::open(dist.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldLock() { Release(); }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(RunLockTest, ARunWaitsWhileTheLockIsHeldAndGoesOnOnceItIsReleased) {
+  TempDir dir;
+  WithOldPage(dir);
+  HeldLock lock(dir / "dist");
+  Started run = StartProgram(dir.path(), {LINKPAGE_BIN});
+  // Without the lock the run ends within milliseconds.
+  ::usleep(1'000'000);
+  EXPECT_EQ(::waitpid(run.pid, nullptr, WNOHANG), 0) << "the run did not wait";
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+  lock.Release();
+  Outcome o = WaitProgram(run);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  BothWritten(dir);
+}
+
+TEST(RunLockTest, ARunGivesUpOnALockHeldLongerThanItsWait) {
+  TempDir dir;
+  WithOldPage(dir);
+  HeldLock lock(dir / "dist");
+  auto start = std::chrono::steady_clock::now();
+  Outcome o = RunLinkpage(dir);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "lock dist: another run of linkpage holds dist (waited 5 seconds)\n");
+  EXPECT_GE(took, std::chrono::seconds(5));
+  EXPECT_LT(took, std::chrono::seconds(30));
+  OldPageUntouched(dir);
+}
+
+// SIGKILL at moments spread over a run that writes a page of 25 MB: what is
+// left is the old page or the new one, whole.
+TEST(RunHostileTest, AKillAtAnyMomentLeavesTheOldPageOrTheNewOneWhole) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml",
+            "links:\n  - name: \"" + std::string(5'000'000, '&') + "\"\n");
+  std::string escaped;
+  for (int i = 0; i < 5'000'000; ++i) escaped += "&amp;";
+  const std::string page = OneNamePage(escaped);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunLinkpage(dir).status, 0);
+  ASSERT_EQ(ReadFile(dir / "dist/index.html"), page);
+  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  int old_left = 0, new_left = 0;
+  for (int attempt = 0; attempt < 24; ++attempt) {
+    WriteFile(dir / "dist/index.html", "old page");
+    Started run = StartProgram(dir.path(), {LINKPAGE_BIN});
+    ::usleep(static_cast<useconds_t>(whole.count() * attempt / 20));
+    ::kill(run.pid, SIGKILL);
+    WaitProgram(run);
+    std::string left = ReadFile(dir / "dist/index.html");
+    EXPECT_TRUE(left == "old page" || left == page)
+        << "attempt " << attempt << ": " << left.size() << " bytes";
+    (left == page ? new_left : old_left)++;
+  }
+  // Both outcomes occur, so the kills did land during the run.
+  EXPECT_GT(old_left, 0);
+  EXPECT_GT(new_left, 0);
+}
+
 // Root writes through permission bits, so these run the program as nobody.
 const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534",
                                             "--clear-groups"};
@@ -522,6 +670,21 @@ TEST(RunFailureTest, UnwritableFolders) {
                fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(dir.path(), r_x);
     fs::permissions(dir / "dist", r_x);
+    fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
+                                                 fs::perms::owner_write |
+                                                 fs::perms::others_read);
+    Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "open dist/index.html: Permission denied\n");
+    EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+  }
+  {
+    SCOPED_TRACE("dist may be written, the old page may not");
+    TempDir dir;
+    WithOldPage(dir);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    fs::permissions(dir / "dist", fs::perms::all);
     fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
                                                  fs::perms::owner_write |
                                                  fs::perms::others_read);

@@ -152,15 +152,53 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   }
 }
 
-TEST(IconsGalleryTest, WritesToTheGivenFileAndReplacesIt) {
+TEST(IconsGalleryTest, ReplacesAnEarlierGalleryWholeAndNeverWritesThroughALink) {
   TempDir dir;
-  WriteFile(dir / "out.html", std::string(10'000'000, 'x'));  // longer than the page
   Outcome o = RunIcons(dir, {"gallery", "out.html"});
   ASSERT_EQ(o.status, 0) << o.err;
   std::string page = ReadFile(dir / "out.html");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
   EXPECT_TRUE(page.ends_with("</body></html>\n"));
   EXPECT_FALSE(fs::exists(dir / "icons.html"));
+  // An earlier gallery, longer than the page and hard linked from elsewhere.
+  WriteFile(dir / "out.html", page + std::string(10'000'000, 'x'));
+  fs::create_hard_link(dir / "out.html", dir / "elsewhere");
+  o = RunIcons(dir, {"gallery", "out.html"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFile(dir / "out.html"), page);
+  EXPECT_EQ(ReadFile(dir / "elsewhere").size(), page.size() + 10'000'000);
+}
+
+// Without --force, gallery replaces nothing but an earlier gallery.
+TEST(IconsGalleryTest, RefusesToReplaceAnyOtherFileUnlessForced) {
+  struct Case {
+    const char* file;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"links.yaml", "open links.yaml: a link list (--force replaces it)\n"},
+      {"notes.html",
+       "open notes.html: not a page that gallery wrote (--force replaces it)\n"},
+      {"sub/links.yaml", "open sub/links.yaml: a link list (--force replaces it)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    WriteFile(dir / c.file, "links: []\n");
+    Outcome o = RunIcons(dir, {"gallery", c.file});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(ReadFile(dir / c.file), "links: []\n");
+    o = RunIcons(dir, {"--force", "gallery", c.file});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(ReadFile(dir / c.file).starts_with("<!DOCTYPE html>"));
+  }
+  TempDir dir;
+  Outcome o = RunIcons(dir, {"search", "--force", "git"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_TRUE(o.err.starts_with("linkpage-icons: --force is for gallery only\n"))
+      << o.err;
 }
 
 TEST(IconsGalleryTest, FailsWithTheFileSystemsReason) {
@@ -238,6 +276,14 @@ TEST(IconsHostileTest, RefusesWhatIsNotAPlainFileAndReportsAFailedOutput) {
        },
        {"$0", "gallery"},
        "open icons.html: a symbolic link, which is not followed\n"},
+      {"check a path that holds controls",
+       [](const TempDir&) {},
+       {"$0", "check", "'a\x1B[2J\u202Eb'"},
+       "open a\\x1B[2J\\u202Eb: No such file or directory\n"},
+      {"gallery into a folder whose path holds controls",
+       [](const TempDir&) {},
+       {"$0", "gallery", "'no\x1B[2J/out'"},
+       "open no\\x1B[2J/: No such file or directory\n"},
       {"search into a full device",
        [](const TempDir&) {},
        {"$0", "search", "git", ">/dev/full"},

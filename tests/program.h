@@ -56,27 +56,35 @@ class TempDir {
   fs::path path_;
 };
 
-// Runs `argv` in `dir` with standard input from /dev/null. `prefix` is put
-// before argv (for instance a command that drops privileges). A program
-// that hangs is ended by SIGALRM after two minutes, and its status is -1.
-// With `no_reader` at 1 or 2, that descriptor is instead a pipe whose reader
-// is gone, and the other output alone is captured.
-inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
-                          std::vector<std::string> prefix = {}, int no_reader = -1) {
+// A program started by StartProgram() and not yet waited for.
+struct Started {
+  pid_t pid = -1;
+  fs::path out_file;
+  fs::path err_file;
+};
+
+// Starts `argv` in `dir` with standard input from /dev/null. `prefix` is
+// put before argv (for instance a command that drops privileges). A program
+// that hangs is ended by SIGALRM after two minutes. With `no_reader` at 1
+// or 2, that descriptor is instead a pipe whose reader is gone, and the
+// other output alone is captured.
+inline Started StartProgram(const fs::path& dir, std::vector<std::string> argv,
+                            std::vector<std::string> prefix = {}, int no_reader = -1) {
   argv.insert(argv.begin(), prefix.begin(), prefix.end());
-  fs::path out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
-  fs::path err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
+  Started started;
+  started.out_file = dir.parent_path() / (dir.filename().string() + ".stdout");
+  started.err_file = dir.parent_path() / (dir.filename().string() + ".stderr");
   int pipe_fds[2] = {-1, -1};
   if (no_reader >= 0) {
-    if (::pipe(pipe_fds) != 0) return Outcome();
+    if (::pipe(pipe_fds) != 0) return started;
     ::close(pipe_fds[0]);
   }
-  pid_t pid = ::fork();
-  if (pid == 0) {
+  started.pid = ::fork();
+  if (started.pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = ::open(started.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = ::open(started.err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
@@ -90,15 +98,28 @@ inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
     ::_exit(127);
   }
   if (no_reader >= 0) ::close(pipe_fds[1]);
+  return started;
+}
+
+// Waits for a started program: its status is -1 when it did not exit.
+inline Outcome WaitProgram(const Started& started) {
   int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
+  ::waitpid(started.pid, &wstatus, 0);
   Outcome outcome;
   if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
-  outcome.out = ReadFile(out_file);
-  outcome.err = ReadFile(err_file);
-  fs::remove(out_file);
-  fs::remove(err_file);
+  outcome.out = ReadFile(started.out_file);
+  outcome.err = ReadFile(started.err_file);
+  fs::remove(started.out_file);
+  fs::remove(started.err_file);
   return outcome;
+}
+
+// StartProgram(), then WaitProgram().
+inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
+                          std::vector<std::string> prefix = {}, int no_reader = -1) {
+  Started started = StartProgram(dir, std::move(argv), std::move(prefix), no_reader);
+  if (started.pid < 0) return Outcome();
+  return WaitProgram(started);
 }
 
 // Every file below `dir` with its content (folders as "<dir>"), sorted by

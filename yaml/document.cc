@@ -26,8 +26,8 @@ class Composer {
       case EventType::kAlias: {
         Node* n = NewNode(NodeKind::kAlias, e);
         n->text = e.anchor;
-        n->anchor.clear();
-        auto it = anchors_.find(n->text);
+        n->anchor = {};
+        auto it = anchors_.find(e.anchor);
         const std::string shown = ShortName(n->text);
         if (it == anchors_.end()) {
           return Fail(n->mark,
@@ -81,15 +81,20 @@ class Composer {
     n.kind = kind;
     n.mark = e.mark;
     if (!e.tag.empty()) {
-      n.tag = e.tag;
+      n.tag = Keep(e.tag);
       n.tag_mark = e.tag_mark;
     }
     if (!e.anchor.empty() && kind != NodeKind::kAlias) {
-      n.anchor = e.anchor;
+      n.anchor = Keep(e.anchor);
       // A later anchor of the same name takes over from here on.
       anchors_[n.anchor] = &n;
     }
     return &n;
+  }
+
+  // `text` as a view that lasts as long as the document.
+  std::string_view Keep(std::string_view text) {
+    return *doc_->names_.emplace(text).first;
   }
 
   void Attach(const Node* n) {
@@ -112,8 +117,8 @@ class Composer {
   Document* doc_;
   std::string_view name_;
   std::vector<Frame> stack_;
-  std::unordered_map<std::string, Node*> anchors_;
-  std::unordered_set<const Node*> open_;  // collections not yet ended
+  std::unordered_map<std::string_view, Node*> anchors_;  // views of names_
+  std::unordered_set<const Node*> open_;                 // collections not yet ended
 };
 
 Status Read(std::string_view text, std::string_view name, Document* doc,

@@ -12,6 +12,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -24,17 +25,20 @@ namespace linkpage::yaml {
 
 enum class NodeKind { kScalar, kSequence, kMapping, kAlias };
 
+// A file of the tree path holds one node for every two bytes at most, so
+// the fields are ordered to leave no padding, and the rare tag and anchor
+// are views of texts that the document keeps once.
 struct Node {
   NodeKind kind = NodeKind::kScalar;
+  ScalarStyle style = ScalarStyle::kPlain;
   // Where the node's content begins; for an alias, its "*".
   Mark mark;
+  Mark tag_mark;  // where the tag is written, when there is one
   // The tag as resolved against the document's tag directives, e.g.
   // "tag:yaml.org,2002:int" for "!!int", "!local", or "!" for the
   // non-specific tag. Empty when no tag was written.
-  std::string tag;
-  Mark tag_mark;       // where the tag is written, when there is one
-  std::string anchor;  // empty when none was written
-  ScalarStyle style = ScalarStyle::kPlain;
+  std::string_view tag;
+  std::string_view anchor;  // empty when none was written
   // A scalar's value after unquoting, unescaping and folding; an alias's
   // anchor name.
   std::string text;
@@ -63,6 +67,8 @@ class Document {
   // Nodes live here and refer to each other by pointer; a deque keeps them
   // in place as it grows and frees them without recursion.
   std::deque<Node> nodes_;
+  // The tags and anchor names that the nodes' views point into, each once.
+  std::unordered_set<std::string> names_;
   const Node* root_ = nullptr;
 };
 

@@ -209,12 +209,9 @@ bool Parser::Directives() {
       }
     } else if (Is(t, TokenType::kTagDirective)) {
       std::string handle(t->value());
-      for (const auto& [h, prefix] : tag_handles_) {
-        if (h == handle)
-          return FailAt(
-              t, "the tag handle " + handle + " is declared twice for one document");
-      }
-      tag_handles_.emplace_back(handle, std::string(t->suffix));
+      if (!tag_handles_.emplace(handle, std::string(t->suffix)).second)
+        return FailAt(t,
+                      "the tag handle " + handle + " is declared twice for one document");
     } else if (!Is(t, TokenType::kReservedDirective)) {
       return true;
     }
@@ -382,9 +379,8 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
         tag_.assign(1, '!');
       } else {
         const std::string* prefix = nullptr;
-        for (const auto& [h, p] : tag_handles_) {
-          if (h == handle) prefix = &p;
-        }
+        if (auto it = tag_handles_.find(handle); it != tag_handles_.end())
+          prefix = &it->second;
         static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
         if (!prefix && handle == "!") prefix = &kPrimary;
         if (!prefix && handle == "!!") prefix = &kSecondary;

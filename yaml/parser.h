@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -144,8 +145,15 @@ class Parser {
   int depth_ = 0;
   Mark last_end_;  // where the last token taken ends
 
-  // The directives of the document at hand.
-  std::vector<std::pair<std::string, std::string>> tag_handles_;
+  // The %TAG directives of the document at hand: handle to prefix, so that
+  // each directive and each tag costs one probe, however many there are.
+  struct HandleHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+      return std::hash<std::string_view>()(s);
+    }
+  };
+  std::unordered_map<std::string, std::string, HandleHash, std::equal_to<>> tag_handles_;
   bool document_started_ = false;      // a document has begun in the stream
   bool previous_explicit_end_ = true;  // the last document ended with "..."
   std::string tag_;                    // the resolved tag of the last event

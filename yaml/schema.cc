@@ -1,5 +1,6 @@
 #include "yaml/schema.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -251,40 +252,77 @@ std::string DescribeText(std::string_view text) { return "the text " + Quote(tex
 
 bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
   out->clear();
-  // An explicit stack: through aliases a key can nest deeper than the text
-  // that writes it.
-  struct Step {
-    const Node* node;  // null: write `close`
-    char close;
-  };
-  std::vector<Step> todo{{&node, 0}};
-  while (!todo.empty()) {
-    Step step = todo.back();
-    todo.pop_back();
-    if (!step.node) {
-      out->push_back(step.close);
-      continue;
-    }
-    const Node* n = Resolve(step.node);
-    size_t cost = 1 + (n->kind == NodeKind::kScalar ? n->text.size() : 0);
+  auto charge = [budget](size_t cost) {
     if (cost > *budget) {
       *budget = 0;
       return false;
     }
     *budget -= cost;
+    return true;
+  };
+  // An explicit stack: through aliases a key can nest deeper than the text
+  // that writes it.
+  enum class Do { kNode, kClose, kPair, kEndMapping };
+  struct Step {
+    Do what;
+    const Node* node = nullptr;
+    char close = 0;
+  };
+  // Where each pair of the mappings still open begins in `out`.
+  std::vector<std::vector<size_t>> pairs_at;
+  std::vector<std::string_view> pieces;
+  std::string sorted;
+  std::vector<Step> todo{{Do::kNode, &node}};
+  while (!todo.empty()) {
+    Step step = todo.back();
+    todo.pop_back();
+    switch (step.what) {
+      case Do::kClose:
+        out->push_back(step.close);
+        continue;
+      case Do::kPair:
+        pairs_at.back().push_back(out->size());
+        continue;
+      case Do::kEndMapping: {
+        // A mapping's pairs in order of their identities: the order in which
+        // they are written does not matter. Each pair is self-delimiting, so
+        // the sorted run still tells them apart.
+        std::vector<size_t> at = std::move(pairs_at.back());
+        pairs_at.pop_back();
+        if (at.size() > 1) {
+          if (!charge(out->size() - at[0])) return false;
+          at.push_back(out->size());
+          pieces.clear();
+          for (size_t i = 0; i + 1 < at.size(); ++i)
+            pieces.push_back(std::string_view(*out).substr(at[i], at[i + 1] - at[i]));
+          std::sort(pieces.begin(), pieces.end());
+          sorted.clear();
+          for (std::string_view piece : pieces) sorted += piece;
+          out->replace(at[0], sorted.size(), sorted);
+        }
+        out->push_back('}');
+        continue;
+      }
+      case Do::kNode:
+        break;
+    }
+    const Node* n = Resolve(step.node);
+    if (!charge(1 + (n->kind == NodeKind::kScalar ? n->text.size() : 0))) return false;
     switch (n->kind) {
       case NodeKind::kSequence:
         out->push_back('[');
-        todo.push_back({nullptr, ']'});
+        todo.push_back({Do::kClose, nullptr, ']'});
         for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
-          todo.push_back({*it, 0});
+          todo.push_back({Do::kNode, *it});
         break;
       case NodeKind::kMapping:
         out->push_back('{');
-        todo.push_back({nullptr, '}'});
+        pairs_at.emplace_back();
+        todo.push_back({Do::kEndMapping});
         for (auto it = n->pairs.rbegin(); it != n->pairs.rend(); ++it) {
-          todo.push_back({it->second, 0});
-          todo.push_back({it->first, 0});
+          todo.push_back({Do::kNode, it->second});
+          todo.push_back({Do::kNode, it->first});
+          todo.push_back({Do::kPair});
         }
         break;
       default:

@@ -53,9 +53,11 @@ std::string DescribeText(std::string_view text);
 
 // A text that identifies a key: two keys are the same when their texts are
 // equal after unquoting, whatever their style or tag; sequences and mappings
-// are the same when their contents are, in order. Aliases stand for their
-// targets. Each node taken and each byte of text counts against `*budget`;
-// returns false, with `*budget` at 0, when the key needs more than it holds.
+// are the same when their contents are: a sequence's in order, a mapping's
+// pairs in any order. Aliases stand for their targets. Each node taken,
+// each byte of text and each byte that the ordering of pairs moves counts
+// against `*budget`; returns false, with `*budget` at 0, when the key needs
+// more than it holds.
 bool KeyIdentity(const Node& node, size_t* budget, std::string* out);
 
 }  // namespace linkpage::yaml

@@ -904,6 +904,12 @@ function judgeDocs(docs, text, departures, stripping) {
     const comments = [...new Lexer().lex(text)].some((t, i, all) => t.startsWith('#') && (i === 0 || all[i - 1] === '\n'));
     if (comments) return { verdict: 'unjudged', why: 'a comment at the first column between a key and its value' };
   }
+  // "---" or "..." after a tab is no document marker (those stand at the
+  // start of a line, [206] c-forbidden); the reference takes it for one and
+  // reports whatever follows from that.
+  if (real.length && /(^|\n)[ \t]*\t[ \t]*(---|\.\.\.)([ \t\n]|$)/.test(text)) {
+    return { verdict: 'unjudged', why: 'a "---" or "..." after a tab at the start of a line' };
+  }
   if (real.length) return { verdict: 'fail', why: `syntax: ${real[0].code}` };
   layoutNotes.clear();
   const layout = doc.contents && doc.contents.srcToken ? checkLayout(text, doc.contents.srcToken) : null;
