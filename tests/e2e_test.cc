@@ -391,49 +391,6 @@ const HostileCase kHostile[] = {
        ElsewhereUntouched(dir);
        OldPageUntouched(dir);
      }},
-    // A hard link at an output's place is replaced, never written through.
-    {"dist/index.html is a hard link of links.yaml",
-     [](const TempDir& dir) {
-       WithDist(dir);
-       fs::create_hard_link(dir / "links.yaml", dir / "dist/index.html");
-     },
-     nullptr, "",
-     [](const TempDir& dir) {
-       EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree);
-       BothWritten(dir);
-     }},
-    {"dist/styles.css is a hard link of links.yaml",
-     [](const TempDir& dir) {
-       WithDist(dir);
-       fs::create_hard_link(dir / "links.yaml", dir / "dist/styles.css");
-     },
-     nullptr, "",
-     [](const TempDir& dir) {
-       EXPECT_EQ(ReadFile(dir / "links.yaml"), kThree);
-       BothWritten(dir);
-     }},
-    {"dist/index.html is a hard link of a file elsewhere",
-     [](const TempDir& dir) {
-       WithDist(dir);
-       WriteFile(dir / "elsewhere", "someone else's file");
-       fs::create_hard_link(dir / "elsewhere", dir / "dist/index.html");
-     },
-     nullptr, "",
-     [](const TempDir& dir) {
-       ElsewhereUntouched(dir);
-       BothWritten(dir);
-     }},
-    {"dist/styles.css is a hard link of a file elsewhere",
-     [](const TempDir& dir) {
-       WithDist(dir);
-       WriteFile(dir / "elsewhere", "someone else's file");
-       fs::create_hard_link(dir / "elsewhere", dir / "dist/styles.css");
-     },
-     nullptr, "",
-     [](const TempDir& dir) {
-       ElsewhereUntouched(dir);
-       BothWritten(dir);
-     }},
     {"dist/styles.css is a hard link of dist/index.html",
      [](const TempDir& dir) {
        WithOldPage(dir);
@@ -482,6 +439,30 @@ TEST(RunHostileTest, RefusesWhatIsNotAPlainFileAndSaysWhy) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, c.err);
     c.left(dir);
+  }
+}
+
+// A hard link at an output's place is replaced, never written through: the
+// file it shares its bytes with keeps them.
+TEST(RunHostileTest, AHardLinkAtAnOutputsPlaceIsReplaced) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } kSources[] = {{"links.yaml", kThree}, {"elsewhere", "someone else's file"}};
+  for (const char* output : {"dist/index.html", "dist/styles.css"}) {
+    for (const auto& source : kSources) {
+      SCOPED_TRACE(std::string(output) + " is a hard link of " + source.name);
+      TempDir dir;
+      WithDist(dir);
+      WriteFile(dir / source.name, source.bytes);
+      fs::create_hard_link(dir / source.name, dir / output);
+      Outcome o = RunLinkpage(dir);
+      EXPECT_EQ(o.status, 0);
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(o.err, "");
+      EXPECT_EQ(ReadFile(dir / source.name), source.bytes);
+      BothWritten(dir);
+    }
   }
 }
 
