@@ -20,39 +20,33 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { parseArgs } from "node:util";
-import { avatarFor, buildExample, buildList, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
+import {
+  avatarFor,
+  buildExample,
+  buildList,
+  chromiumArgs,
+  findChromium,
+  importPackages,
+  isAvatar,
+  parseOptions,
+  serve,
+} from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+const [{ default: lighthouse }, { default: puppeteer }, { default: YAML }] = await importPackages(
+  "audit.test.mjs",
+  ["lighthouse", "puppeteer-core", "yaml"],
+);
 
-// The packages of this folder, installed with `npm ci` here.
-let lighthouse;
-let puppeteer;
-let YAML;
-try {
-  ({ default: lighthouse } = await import("lighthouse"));
-  ({ default: puppeteer } = await import("puppeteer-core"));
-  ({ default: YAML } = await import("yaml"));
-} catch (e) {
-  console.error(`audit.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
-  process.exit(1);
-}
-
-const { values: opts } = parseArgs({
-  options: {
+const opts = parseOptions(
+  "audit.test.mjs",
+  {
     linkpage: { type: "string" },
     example: { type: "string" },
     chromium: { type: "string" },
     reports: { type: "string" },
   },
-});
-for (const name of ["linkpage", "example"]) {
-  if (!opts[name]) {
-    console.error(`audit.test.mjs: --${name} is required`);
-    process.exit(2);
-  }
-}
+  ["linkpage", "example"],
+);
 
 // The audits that fail on today's page because of its markup, which
 // linkpage writes fixed to the byte and which the stylesheet cannot change.

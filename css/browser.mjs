@@ -9,6 +9,7 @@ import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { parseArgs } from "node:util";
 import zlib from "node:zlib";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -38,6 +39,45 @@ export const avatar = avatarFor("?s=125");
 
 export function isAvatar(url) {
   return /\/avatar\/[0-9a-f]+\?s=\d+$/.test(url);
+}
+
+// The packages `names` of this folder, installed with `npm ci` here, as their
+// modules in order. A missing one ends the test `script` with status 1 and
+// that hint.
+export async function importPackages(script, names) {
+  try {
+    const modules = [];
+    for (const name of names) modules.push(await import(name));
+    return modules;
+  } catch (e) {
+    console.error(`${script}: ${e.message}\nrun 'npm ci' in ${here}`);
+    process.exit(1);
+  }
+}
+
+// The command line's values of `options` (as parseArgs takes them). One of
+// `required` missing (a list of names, or a function of the values that gives
+// one) ends the test `script` with status 2.
+export function parseOptions(script, options, required) {
+  const { values } = parseArgs({ options });
+  for (const name of typeof required === "function" ? required(values) : required) {
+    if (!values[name]) {
+      console.error(`${script}: --${name} is required`);
+      process.exit(2);
+    }
+  }
+  return values;
+}
+
+// Lets the browser context `context` (playwright's) fetch from `origin`, and
+// the avatar, which gets its stand-in; every other request is refused.
+export function routeToLoopback(context, origin) {
+  return context.route("**/*", (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin + "/")) return route.continue();
+    if (isAvatar(url)) return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
+    return route.abort();
+  });
 }
 
 // The chromium named by `named` or LINKPAGE_CHROMIUM, else the one on PATH.

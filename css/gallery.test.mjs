@@ -21,33 +21,21 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import { parseArgs } from "node:util";
-import { chromiumArgs, findChromium } from "./browser.mjs";
+import { pathToFileURL } from "node:url";
+import { chromiumArgs, findChromium, importPackages, parseOptions } from "./browser.mjs";
 import palette from "./palette.js";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+const [{ chromium }] = await importPackages("gallery.test.mjs", ["playwright-core"]);
 
-// The package of this folder, installed with `npm ci` here.
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch (e) {
-  console.error(`gallery.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
-  process.exit(1);
-}
-
-const { values: opts } = parseArgs({
-  options: {
+const opts = parseOptions(
+  "gallery.test.mjs",
+  {
     icons: { type: "string" },
     shots: { type: "string" },
     chromium: { type: "string" },
   },
-});
-if (!opts.icons) {
-  console.error("gallery.test.mjs: --icons is required");
-  process.exit(2);
-}
+  ["icons"],
+);
 
 // The 2950 brands, then the 7 symbols.
 const kRows = 2950 + 7;

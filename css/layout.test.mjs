@@ -21,38 +21,31 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { parseArgs } from "node:util";
 import palette from "./palette.js";
-import { avatar, buildList, chromiumArgs, findChromium, isAvatar, readCatalogue, serve } from "./browser.mjs";
+import {
+  buildList,
+  chromiumArgs,
+  findChromium,
+  importPackages,
+  parseOptions,
+  readCatalogue,
+  routeToLoopback,
+  serve,
+} from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+const [{ chromium }, { default: YAML }] = await importPackages("layout.test.mjs", ["playwright-core", "yaml"]);
 
-let chromium;
-let YAML;
-try {
-  ({ chromium } = await import("playwright-core"));
-  ({ default: YAML } = await import("yaml"));
-} catch (e) {
-  console.error(`layout.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
-  process.exit(1);
-}
-
-const { values: opts } = parseArgs({
-  options: {
+const opts = parseOptions(
+  "layout.test.mjs",
+  {
     linkpage: { type: "string" },
     catalogue: { type: "string" },
     labels: { type: "string" },
     shots: { type: "string" },
     chromium: { type: "string" },
   },
-});
-for (const name of ["linkpage", "catalogue", "labels"]) {
-  if (!opts[name]) {
-    console.error(`layout.test.mjs: --${name} is required`);
-    process.exit(2);
-  }
-}
+  ["linkpage", "catalogue", "labels"],
+);
 
 const { themes, contrast, rgba, kGlyphContrast } = palette;
 const widths = [320, 360, 412, 800];
@@ -204,12 +197,7 @@ for (const theme of Object.keys(themes)) {
 
           before(async () => {
             context = await browser.newContext({ colorScheme: scheme, viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
-            await context.route("**/*", (route) => {
-              const url = route.request().url();
-              if (url.startsWith(origin + "/")) return route.continue();
-              if (isAvatar(url)) return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
-              return route.abort();
-            });
+            await routeToLoopback(context, origin);
             tab = await context.newPage();
             tab.setDefaultTimeout(0);
             await tab.goto(origin + "/index.html", { waitUntil: "load" });

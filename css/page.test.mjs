@@ -21,26 +21,22 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { parseArgs } from "node:util";
 import palette from "./palette.js";
-import { avatar, buildExample, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
+import {
+  buildExample,
+  chromiumArgs,
+  findChromium,
+  importPackages,
+  parseOptions,
+  routeToLoopback,
+  serve,
+} from "./browser.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
+const [{ chromium }, { default: YAML }] = await importPackages("page.test.mjs", ["playwright-core", "yaml"]);
 
-// The packages of this folder, installed with `npm ci` here.
-let chromium;
-let YAML;
-try {
-  ({ chromium } = await import("playwright-core"));
-  ({ default: YAML } = await import("yaml"));
-} catch (e) {
-  console.error(`page.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
-  process.exit(1);
-}
-
-const { values: opts } = parseArgs({
-  options: {
+const opts = parseOptions(
+  "page.test.mjs",
+  {
     linkpage: { type: "string" },
     example: { type: "string" },
     built: { type: "string" },
@@ -49,13 +45,8 @@ const { values: opts } = parseArgs({
     shots: { type: "string" },
     chromium: { type: "string" },
   },
-});
-for (const name of opts.built ? ["catalogue"] : ["linkpage", "example", "catalogue"]) {
-  if (!opts[name]) {
-    console.error(`page.test.mjs: --${name} is required`);
-    process.exit(2);
-  }
-}
+  (values) => (values.built ? ["catalogue"] : ["linkpage", "example", "catalogue"]),
+);
 
 // The page's colours per scheme, and how they are compared.
 const flavours = palette.schemes;
@@ -225,14 +216,7 @@ for (const [scheme, colours] of Object.entries(flavours)) {
         viewport: { width: 800, height: 600 },
         deviceScaleFactor: 1,
       });
-      await context.route("**/*", (route) => {
-        const url = route.request().url();
-        if (url.startsWith(origin + "/")) return route.continue();
-        if (isAvatar(url)) {
-          return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
-        }
-        return route.abort();
-      });
+      await routeToLoopback(context, origin);
       tab = await context.newPage();
       tab.setDefaultTimeout(0);
       await tab.goto(origin + "/index.html", { waitUntil: "load" });
