@@ -26,15 +26,25 @@ class SetError(ValueError):
     pass
 
 
+# The licences the sets come under, by the name a credit gives, with the
+# address of each one's text.
+LICENCES = {
+    "CC BY 4.0": "https://creativecommons.org/licenses/by/4.0/",
+    "MIT": "https://opensource.org/license/mit",
+    "SIL OFL 1.1": "https://openfontlicense.org/open-font-license-official-text/",
+    "Apache 2.0": "https://www.apache.org/licenses/LICENSE-2.0",
+}
+
+
 class IconSet:
-    def __init__(self, id, package, version, title, creator, licence, licence_url, home):
+    def __init__(self, id, package, version, title, creator, licence, home):
         self.id = id
         self.package = package
         self.version = version
         self.title = title
         self.creator = creator
         self.licence = licence
-        self.licence_url = licence_url
+        self.licence_url = LICENCES[licence]
         self.home = home  # the set's home page, which a page's credits link to
         self.map_file = os.path.join(HERE, f"{id}-map.tsv")
 
@@ -228,60 +238,45 @@ class IconifyStrokes(Strokes, Iconify):
 SETS = [
     FontAwesome(id="fa", package="@fortawesome/fontawesome-free", version="7.3.1",
                 title="Font Awesome Free", creator="Fonticons, Inc. and the Font Awesome Team",
-                licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/",
-                home="https://fontawesome.com"),
+                licence="CC BY 4.0", home="https://fontawesome.com"),
     Iconify(id="streamline", package="@iconify-json/streamline-logos", version="1.2.0",
             title="Streamline Logos (free, solid)", creator="Streamline (webalys)",
-            licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/",
-            home="https://github.com/webalys-hq/streamline-vectors"),
+            licence="CC BY 4.0", home="https://github.com/webalys-hq/streamline-vectors"),
     Files(id="devicon", package="devicon", version="2.17.0", pattern="icons/{base}/{name}.svg",
           title="Devicon (plain, line and one-colour original)", creator="konpa and the Devicon contributors",
-          licence="MIT", licence_url="https://opensource.org/license/mit",
-          home="https://devicon.dev"),
+          licence="MIT", home="https://devicon.dev"),
     Files(id="academicons", package="academicons", version="1.9.5", pattern="svg/{name}.svg",
           title="Academicons", creator="James Walsh and the Academicons contributors",
-          licence="SIL OFL 1.1",
-          licence_url="https://openfontlicense.org/open-font-license-official-text/",
-          home="https://jpswalsh.github.io/academicons/"),
+          licence="SIL OFL 1.1", home="https://jpswalsh.github.io/academicons/"),
     SvgFont(id="forkawesome", package="fork-awesome", version="1.2.0",
             font_file="fonts/forkawesome-webfont.svg",
             title="Fork Awesome", creator="Dave Gandy and the Fork Awesome contributors",
-            licence="SIL OFL 1.1",
-            licence_url="https://openfontlicense.org/open-font-license-official-text/",
-            home="https://forkawesome.github.io"),
+            licence="SIL OFL 1.1", home="https://forkawesome.github.io"),
     Files(id="bootstrap", package="bootstrap-icons", version="1.13.2",
           pattern="icons/{name}.svg",
           title="Bootstrap Icons", creator="The Bootstrap Authors",
-          licence="MIT", licence_url="https://opensource.org/license/mit",
-          home="https://icons.getbootstrap.com"),
+          licence="MIT", home="https://icons.getbootstrap.com"),
     Files(id="phosphor", package="@phosphor-icons/core", version="2.1.1",
           pattern="assets/fill/{name}.svg",
           title="Phosphor Icons (fill)", creator="Phosphor Icons",
-          licence="MIT", licence_url="https://opensource.org/license/mit",
-          home="https://phosphoricons.com"),
+          licence="MIT", home="https://phosphoricons.com"),
     StrokeSet(id="tabler", package="@tabler/icons", version="3.51.0",
               pattern="icons/outline/{name}.svg",
               title="Tabler Icons (outline, strokes outlined)", creator="Paweł Kuna",
-              licence="MIT", licence_url="https://opensource.org/license/mit",
-              home="https://tabler.io/icons"),
+              licence="MIT", home="https://tabler.io/icons"),
     Files(id="ionicons", package="ionicons", version="8.1.0", pattern="dist/svg/{name}.svg",
           title="Ionicons", creator="Ionic",
-          licence="MIT", licence_url="https://opensource.org/license/mit",
-          home="https://ionic.io/ionicons"),
+          licence="MIT", home="https://ionic.io/ionicons"),
     Iconify(id="boxicons", package="@iconify-json/bxl", version="1.2.4",
             title="Boxicons Brands", creator="Boxicons",
-            licence="MIT", licence_url="https://opensource.org/license/mit",
-            home="https://boxicons.com"),
+            licence="MIT", home="https://boxicons.com"),
     IconifyStrokes(id="hugeicons", package="@iconify-json/hugeicons", version="1.2.35",
                    title="Hugeicons (stroke, strokes outlined)", creator="Hugeicons",
-                   licence="MIT", licence_url="https://opensource.org/license/mit",
-                   home="https://hugeicons.com"),
+                   licence="MIT", home="https://hugeicons.com"),
     Iconify(id="mdi", package="@iconify-json/mdi", version="1.2.3",
             title="Material Design Icons", creator="Pictogrammers",
-            licence="Apache 2.0", licence_url="https://www.apache.org/licenses/LICENSE-2.0",
-            home="https://pictogrammers.com/library/mdi/"),
+            licence="Apache 2.0", home="https://pictogrammers.com/library/mdi/"),
     Iconify(id="jam", package="@iconify-json/jam", version="1.2.3",
             title="Jam Icons", creator="Michael Amprimo",
-            licence="MIT", licence_url="https://opensource.org/license/mit",
-            home="https://jam-icons.com"),
+            licence="MIT", home="https://jam-icons.com"),
 ]
