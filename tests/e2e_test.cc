@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -633,50 +634,44 @@ class ProgramForNobody {
 
 TEST(RunFailureTest, UnwritableFolders) {
   ProgramForNobody linkpage;
-  {
-    SCOPED_TRACE("working directory may not be written");
+  const fs::perms r_x = fs::perms::owner_all | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec;
+  const fs::perms others_r_x =
+      fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+  const struct {
+    const char* name;
+    fs::perms folder;
+    std::optional<fs::perms> dist;  // none: no dist; else dist with an old page
+    const char* err;
+  } kCases[] = {
+      {"working directory may not be written", r_x, std::nullopt,
+       "mkdir dist: Permission denied\n"},
+      {"dist may not be written", r_x, r_x, "open dist/index.html: Permission denied\n"},
+      {"dist may be written, the old page may not", others_r_x, fs::perms::all,
+       "open dist/index.html: Permission denied\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
-    WithList(dir);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
+    if (c.dist) {
+      WithOldPage(dir);
+      fs::permissions(dir / "dist", *c.dist);
+      fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
+                                                   fs::perms::owner_write |
+                                                   fs::perms::others_read);
+    } else {
+      WithList(dir);
+    }
+    fs::permissions(dir.path(), c.folder);
     Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "mkdir dist: Permission denied\n");
-    EXPECT_FALSE(fs::exists(dir / "dist"));
-  }
-  {
-    SCOPED_TRACE("dist may not be written");
-    TempDir dir;
-    WithList(dir);
-    fs::create_directory(dir / "dist");
-    WriteFile(dir / "dist/index.html", "old page");
-    auto r_x = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-               fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(dir.path(), r_x);
-    fs::permissions(dir / "dist", r_x);
-    fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
-                                                 fs::perms::owner_write |
-                                                 fs::perms::others_read);
-    Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "open dist/index.html: Permission denied\n");
-    EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
-  }
-  {
-    SCOPED_TRACE("dist may be written, the old page may not");
-    TempDir dir;
-    WithOldPage(dir);
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read |
-                                    fs::perms::others_exec);
-    fs::permissions(dir / "dist", fs::perms::all);
-    fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
-                                                 fs::perms::owner_write |
-                                                 fs::perms::others_read);
-    Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "open dist/index.html: Permission denied\n");
-    EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+    EXPECT_EQ(o.err, c.err);
+    if (c.dist) {
+      EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "dist"));
+    }
   }
 }
 
