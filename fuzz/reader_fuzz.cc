@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html/html.h"
+#include "list/fields.h"
 #include "list/link_file.h"
 #include "list/link_file_for_test.h"
 #include "site/page.h"
@@ -30,17 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
     for (std::size_t i = 0; i < list.Links.size(); ++i) {
-      const linkpage::Link &a = list.Links[i], &b = tree_list.Links[i];
-      if (a.Name != b.Name || a.URL != b.URL || a.IconName != b.IconName ||
-          lines[i].Item != tree_lines[i].Item || lines[i].Icon != tree_lines[i].Icon ||
-          lines[i].Name != tree_lines[i].Name || lines[i].URL != tree_lines[i].URL) {
-        std::abort();
+      if (lines[i].Item != tree_lines[i].Item) std::abort();
+      for (const linkpage::LinkField& f : linkpage::kLinkFields) {
+        if (list.Links[i].*f.text != tree_list.Links[i].*f.text ||
+            lines[i].*f.line != tree_lines[i].*f.line) {
+          std::abort();
+        }
+      }
+    }
+    if (list.Page.has_value() != tree_list.Page.has_value()) std::abort();
+    if (list.Page) {
+      for (const linkpage::PageField& f : linkpage::kPageFields) {
+        if (*list.Page.*f.text != *tree_list.Page.*f.text) std::abort();
       }
     }
   }
   if (!status.ok()) {
     // A failure yields nothing of the list and always says why.
-    if (!list.Links.empty() || status.message().empty()) std::abort();
+    if (!list.Links.empty() || list.Page || status.message().empty()) std::abort();
     return 0;
   }
   html::Buffer page;

@@ -8,12 +8,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "list/fields.h"
 #include "yaml/input.h"
 #include "yaml/parser.h"
 
 namespace icons {
 
 namespace {
+
+// A field's key as the list writes it, to name the value a line is about.
+std::string KeyOf(std::string linkpage::Link::*text) {
+  return std::string(linkpage::LinkFieldOf(text).key);
+}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -37,10 +43,11 @@ std::string FirstControl(std::string_view text) {
 
 constexpr std::string_view kNoName = "item without a \"name\": its card has no label";
 
-// The keys that the list reader reads, at the top level and in an item: a
-// key a slip away from one of them is most likely meant to be it.
-constexpr std::string_view kTopKeys[] = {"links", "page"};
-constexpr std::string_view kItemKeys[] = {"name", "url", "icon"};
+// The keys that the list reader reads, at the top level and in an item
+// (its tables): a key a slip away from one of them is most likely meant to
+// be it.
+constexpr std::span<const std::string_view> kTopKeys = linkpage::kTopKeys;
+constexpr std::span<const std::string_view> kItemKeys = linkpage::kLinkKeys;
 
 // Whether `key` is a slip away from `known` but not it: the same in another
 // letter case, or one character added, dropped or changed, or two
@@ -390,12 +397,13 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
     found.clear();
     if (std::string control = FirstControl(link.Name); !control.empty()) {
       ++report.warnings;
-      found.emplace_back(where.Name, "name " + Quote(link.Name) + " holds " + control);
+      found.emplace_back(where.Name, KeyOf(&linkpage::Link::Name) + " " +
+                                         Quote(link.Name) + " holds " + control);
     }
     if (RunsCode(link.URL)) {
       ++report.warnings;
-      found.emplace_back(
-          where.URL, "url " + Quote(link.URL) + " runs code when the card is clicked");
+      found.emplace_back(where.URL, KeyOf(&linkpage::Link::URL) + " " + Quote(link.URL) +
+                                        " runs code when the card is clicked");
     }
     if (link.Name.empty()) {
       ++report.warnings;

@@ -10,7 +10,7 @@
 #include "icons/gallery.h"
 #include "icons/schema.h"
 #include "list/link_file.h"
-#include "main/files.h"
+#include "main/read_link_file.h"
 
 namespace icons {
 
@@ -83,16 +83,10 @@ Outcome Search(std::span<const std::string> words) {
 
 Outcome Check(const std::string& path) {
   const std::string shown = linkpage::ShownPath(path);  // no control reaches the terminal
-  linkpage::OpenFiles files;  // closes the list on every way out
-  int fd;
-  Status status = files.OpenRead(path, &fd, shown);
-  if (!status.ok()) return Failure(status);
-  std::string bytes;
-  status = linkpage::ReadAll(fd, shown, linkpage::kMaxLinkFileBytes, &bytes);
-  if (!status.ok()) return Failure(status);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> where;
-  status = linkpage::DecodeLinkFile(bytes, shown, &list, &where);
+  std::string bytes;  // read again for the slips
+  Status status = linkpage::ReadLinkFile(path, shown, &list, &where, &bytes);
   if (!status.ok()) return Failure(status);
 
   CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/edit_distance.h"
 #include "catalogue/icon.h"
 
 namespace icons {
@@ -27,9 +28,7 @@ std::string KeyFor(std::string_view title);
 // Only the letters a-z and digits of Fold(text): "Node.js" gives "nodejs".
 std::string Compact(std::string_view text);
 
-// The fewest single-letter insertions, deletions, substitutions and swaps
-// of two neighbours that turn `a` into `b`.
-int EditDistance(std::string_view a, std::string_view b);
+using linkpage::EditDistance;
 
 class Finder {
  public:

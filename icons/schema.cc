@@ -2,15 +2,19 @@
 
 #include <cstdio>
 
+#include "list/fields.h"
+
 namespace icons {
 
 namespace {
 
-// The part before the icon keys and the part after them.
+// What an editor takes for text: YAML's plain scalars of every kind.
+constexpr std::string_view kText = R"(["string", "number", "boolean", "null"])";
+
 constexpr std::string_view kHead = R"({
   "$schema": "http://json-schema.org/draft-07/schema#",
   "title": "linkpage link list",
-  "description": "links.yaml: the links of the page, one card each. Values are taken as text exactly as written; keys other than these are ignored.",
+  "description": "links.yaml: the links of the page, one card each, and the page's own settings. Values are taken as text exactly as written; keys other than these are ignored, but in page.",
   "type": "object",
   "properties": {
     "links": {
@@ -19,29 +23,19 @@ constexpr std::string_view kHead = R"({
       "items": {
         "description": "One card. A null item is skipped.",
         "type": ["object", "null"],
-        "properties": {
-          "name": {
-            "description": "The card's label and title. A scalar of any kind is taken as the characters written; null is empty.",
-            "type": ["string", "number", "boolean", "null"]
-          },
-          "url": {
-            "description": "Where the card links to.",
-            "type": ["string", "number", "boolean", "null"]
-          },
-          "icon": {
-            "description": "The catalogue key of the card's glyph: lower case, as `linkpage-icons search WORDS` prints it. A key the catalogue lacks draws an empty glyph.",
-            "anyOf": [
-              {
-                "description": "A key the catalogue lacks: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
-                "errorMessage": "Unknown icon key: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
-                "type": "array",
-                "items": false,
-                "minItems": 1
-              },)";
+        "properties": {)";
+
+constexpr std::string_view kPageHead = R"(
+        }
+      }
+    },
+    "page": {
+      "description": "The page's own owner, words and look. A key left out takes the template's value; null or empty: every value the template's. Left out: the template's page.",
+      "type": ["object", "null"],
+      "additionalProperties": false,
+      "properties": {)";
 
 constexpr std::string_view kTail = R"(
-          }
-        }
       }
     }
   }
@@ -78,16 +72,28 @@ std::string JsonString(std::string_view text) {
   return out;
 }
 
-std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
-  // One alternative a key, after the one that never matches and words the
-  // failure, which is what an editor shows for a key the catalogue lacks:
-  // for the key at hand it shows its title and its description on hover,
-  // and the description beside each completion. The keys come in groups of
-  // their own, so that a validator that compiles the schema into code does
-  // not nest one test in the next thousands deep; each group is a "oneOf"
-  // (its keys differ), which an editor does not merge into one hover.
+namespace {
+
+// What the schema says of "icon" after its description: the catalogue's
+// keys as the values it takes. One alternative a key, after the one that
+// never matches and words the failure, which is what an editor shows for a
+// key the catalogue lacks: for the key at hand it shows its title and its
+// description on hover, and the description beside each completion. The
+// keys come in groups of their own, so that a validator that compiles the
+// schema into code does not nest one test in the next thousands deep; each
+// group is a "oneOf" (its keys differ), which an editor does not merge into
+// one hover.
+std::string IconValues(std::span<const catalogue::Icon* const> rows) {
   constexpr std::size_t kGroup = 64;
-  std::string out(kHead);
+  std::string out = R"(,
+            "anyOf": [
+              {
+                "description": "A key the catalogue lacks: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
+                "errorMessage": "Unknown icon key: it draws an empty glyph. `linkpage-icons search WORDS` finds the key.",
+                "type": "array",
+                "items": false,
+                "minItems": 1
+              },)";
   std::size_t n = 0;
   for (const catalogue::Icon* row : rows) {
     for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed, ++n) {
@@ -105,6 +111,45 @@ std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
   }
   if (n > 0) out += "\n              ]}";
   out += "\n            ]";
+  return out;
+}
+
+}  // namespace
+
+std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
+  std::string out(kHead);
+  for (const linkpage::LinkField& field : linkpage::kLinkFields) {
+    if (&field != &linkpage::kLinkFields[0]) out += ',';
+    out += "\n          " + JsonString(field.key) + ": {\n            \"description\": ";
+    out += JsonString(field.description);
+    if (field.text == &linkpage::Link::IconName) {
+      out += IconValues(rows);
+    } else {
+      out += ",\n            \"type\": ";
+      out += kText;
+    }
+    out += "\n          }";
+  }
+  out += kPageHead;
+  for (const linkpage::PageField& field : linkpage::kPageFields) {
+    if (&field != &linkpage::kPageFields[0]) out += ',';
+    out += "\n        " + JsonString(field.key) + ": {\n          \"description\": ";
+    out += JsonString(field.description);
+    if (field.choices.empty()) {
+      out += ",\n          \"type\": ";
+      out += kText;
+    } else {
+      // Without null, which linkpage takes as left out, so that an editor
+      // offers the names alone.
+      out += ",\n          \"enum\": [";
+      for (std::string_view choice : field.choices) {
+        if (choice != field.choices.front()) out += ", ";
+        out += JsonString(choice);
+      }
+      out += "]";
+    }
+    out += "\n        }";
+  }
   out += kTail;
   return out;
 }

@@ -1,5 +1,6 @@
 // The JSON Schema of links.yaml for editors: what the list reader accepts,
-// with the catalogue's keys offered for "icon".
+// from its tables of fields (list/fields.h), with the catalogue's keys
+// offered for "icon" and the names that "stylesheet" and "theme" take.
 #ifndef LINKPAGE_ICONS_SCHEMA_H_
 #define LINKPAGE_ICONS_SCHEMA_H_
 

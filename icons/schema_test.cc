@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "icons/command.h"
+#include "list/fields.h"
 
 namespace icons {
 namespace {
@@ -49,6 +50,32 @@ TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleAndColour) {
   EXPECT_TRUE(schema.starts_with(
       "{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n"));
   EXPECT_TRUE(schema.ends_with("}\n"));
+}
+
+// The page block's keys come from the reader's table, each with its
+// description, and the names of stylesheet and theme as enums, so that an
+// editor offers what the reader takes.
+TEST(LinkListSchemaTest, DescribesThePageBlockFromTheReadersTable) {
+  std::string schema = LinkListSchema({});
+  std::size_t page = schema.find("\n    \"page\": {\n");
+  ASSERT_NE(page, std::string::npos) << schema;
+  EXPECT_NE(schema.find("\"additionalProperties\": false", page), std::string::npos);
+  std::size_t at = page;
+  for (const linkpage::PageField& field : linkpage::kPageFields) {
+    at = schema.find(
+        "\n        " + JsonString(field.key) +
+            ": {\n          \"description\": " + JsonString(field.description) + ",\n",
+        at);
+    EXPECT_NE(at, std::string::npos) << field.key;
+    if (at == std::string::npos) return;
+  }
+  EXPECT_NE(schema.find("\"enum\": [\"complete\", \"source\"]", page), std::string::npos);
+  EXPECT_NE(schema.find("\"enum\": [\"default\", \"ocean\", \"forest\", \"mono\"]", page),
+            std::string::npos);
+  for (const linkpage::LinkField& field : linkpage::kLinkFields) {
+    EXPECT_LT(schema.find("\n          " + JsonString(field.key) + ": {\n"), page)
+        << field.key;
+  }
 }
 
 TEST(LinkListSchemaTest, IsACommandThatTakesNoArgument) {

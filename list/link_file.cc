@@ -15,6 +15,7 @@ namespace linkpage {
 Status link_file::Decode(std::string_view bytes, std::string_view name, LinkFile* out,
                          std::vector<LinkLines>* lines, bool tree_only, bool* streamed) {
   out->Links.clear();
+  out->Page.reset();
   if (lines) lines->clear();
   if (streamed) *streamed = false;
   std::string transcoded;

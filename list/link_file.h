@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxProblems = 100;
 
 // The optional top-level `page` block: the page's own owner, look and
 // words. A key that the block leaves out is empty here and takes the
-// template's value on the page.
+// template's value on the page. Each member has its row in kPageFields
+// (list/fields.h), which says what the reader lets through.
 struct PageSettings {
   std::string Handle;       // "handle": the owner's handle, without the "@"
   std::string Title;        // "title": the page title (default: the handle)

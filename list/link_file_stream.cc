@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "list/fields.h"
 #include "list/link_file_decode.h"
 #include "yaml/events.h"
 #include "yaml/schema.h"
@@ -18,7 +19,8 @@ using yaml::EventType;
 // rules, but gives up at anything that would make the Decoder report a
 // problem or follow a reference: a node of the wrong kind, a repeated key, a
 // key that is not a scalar, the merge key, a tag, an anchor or an alias, too
-// much text for the input's size. The Decoder then starts again from the
+// much text for the input's size, a key or value that the `page` block does
+// not take. The Decoder then starts again from the
 // beginning, and its messages are the only ones. This path holds no tree:
 // only the links and the keys of the mapping at hand.
 class StreamDecoder final : public yaml::EventTaker {
@@ -54,16 +56,41 @@ class StreamDecoder final : public yaml::EventTaker {
           return true;
         }
         if (!Key(e, &top_keys_)) return false;
-        in_links_ = e.value == "links";
+        top_ = e.value == "links" ? kLinks : e.value == "page" ? kPage : kOther;
         at_ = kTopValue;
         return true;
       case kTopValue:
         at_ = kTopKey;
-        if (!in_links_) return Pass(e);
+        if (top_ == kOther) return Pass(e);
         ++units_;
+        if (top_ == kPage) {
+          out_->Page.emplace();  // a null block takes every value from the template
+          if (null) return true;
+          if (e.type != EventType::kMappingStart) return false;
+          inner_keys_.used = 0;
+          at_ = kPageKey;
+          return true;
+        }
         if (null) return true;
         if (e.type != EventType::kSequenceStart) return false;
         at_ = kList;
+        return true;
+      case kPageKey:
+        if (e.type == EventType::kMappingEnd) {
+          at_ = kTopKey;
+          return !BothAvatars(*out_->Page);
+        }
+        if (!Key(e, &inner_keys_)) return false;
+        page_field_ = FindPageField(e.value);
+        at_ = kPageValue;
+        return page_field_ != nullptr;
+      case kPageValue:
+        at_ = kPageKey;
+        ++units_;
+        if (null) return true;
+        if (!scalar || !Fits(*page_field_, e.value)) return false;
+        units_ += e.value.size();
+        ((*out_->Page).*page_field_->text).assign(e.value);
         return true;
       case kList:
         if (e.type == EventType::kSequenceEnd) {
@@ -75,7 +102,7 @@ class StreamDecoder final : public yaml::EventTaker {
         if (e.type != EventType::kMappingStart) return false;
         out_->Links.emplace_back();
         if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
-        item_keys_.used = 0;
+        inner_keys_.used = 0;
         at_ = kItemKey;
         return true;
       case kItemKey:
@@ -83,17 +110,8 @@ class StreamDecoder final : public yaml::EventTaker {
           at_ = kList;
           return true;
         }
-        if (!Key(e, &item_keys_)) return false;
-        field_ = e.value == "name"   ? &out_->Links.back().Name
-                 : e.value == "url"  ? &out_->Links.back().URL
-                 : e.value == "icon" ? &out_->Links.back().IconName
-                                     : nullptr;
-        // The line of the value goes with it (the entry stays in place
-        // until the next item).
-        field_line_ = !lines_ || !field_  ? nullptr
-                      : e.value == "name" ? &lines_->back().Name
-                      : e.value == "url"  ? &lines_->back().URL
-                                          : &lines_->back().Icon;
+        if (!Key(e, &inner_keys_)) return false;
+        field_ = FindLinkField(e.value);
         at_ = kItemValue;
         return true;
       case kItemValue:
@@ -103,8 +121,9 @@ class StreamDecoder final : public yaml::EventTaker {
         if (null) return true;
         if (!scalar) return false;
         units_ += e.value.size();
-        field_->assign(e.value);
-        if (field_line_ && lines_) *field_line_ = e.mark.line;
+        (out_->Links.back().*field_->text).assign(e.value);
+        // The entry of the lines stays in place until the next item.
+        if (lines_) lines_->back().*field_->line = e.mark.line;
         return true;
       case kDone:
         return true;
@@ -117,7 +136,19 @@ class StreamDecoder final : public yaml::EventTaker {
   size_t units() const { return units_; }
 
  private:
-  enum At { kRoot, kTopKey, kTopValue, kList, kItemKey, kItemValue, kDone };
+  enum At {
+    kRoot,
+    kTopKey,
+    kTopValue,
+    kPageKey,
+    kPageValue,
+    kList,
+    kItemKey,
+    kItemValue,
+    kDone
+  };
+  // Which top-level key's value is at hand.
+  enum Top { kLinks, kPage, kOther };
 
   // The most keys in one mapping that this path checks for repeats, one
   // against the other; a mapping with more goes to the Decoder.
@@ -159,11 +190,11 @@ class StreamDecoder final : public yaml::EventTaker {
   std::vector<LinkLines>* lines_;
   At at_ = kRoot;
   int skip_ = 0;
-  bool in_links_ = false;
-  int* field_line_ = nullptr;
-  std::string* field_ = nullptr;
+  Top top_ = kOther;
+  const LinkField* field_ = nullptr;       // of the item's key at hand, if one
+  const PageField* page_field_ = nullptr;  // of the page block's key at hand
   Keys top_keys_;
-  Keys item_keys_;  // the item's at hand
+  Keys inner_keys_;  // of the item or the page block at hand
   size_t units_ = 0;
 };
 
@@ -175,11 +206,13 @@ std::optional<Status> DecodeStream(std::string_view text, std::string_view name,
   yaml::Reading read = yaml::ReadEvents(text, name, &stream);
   if (read.stopped || stream.units() > ExpansionLimit(text.size())) {
     out->Links.clear();
+    out->Page.reset();
     if (lines) lines->clear();
     return std::nullopt;
   }
   if (!read.status.ok()) {
     out->Links.clear();
+    out->Page.reset();
     if (lines) lines->clear();
   }
   return std::move(read.status);

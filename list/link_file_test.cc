@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "list/fields.h"
 #include "list/link_file_for_test.h"
 
 namespace linkpage {
@@ -28,6 +30,15 @@ std::vector<Fields> FieldsOf(const LinkFile& file) {
   std::vector<Fields> out;
   for (const Link& l : file.Links) out.emplace_back(l.Name, l.URL, l.IconName);
   return out;
+}
+
+// The `page` block as decoded: its eight values in the order of kPageFields,
+// or nothing when the file has no block.
+std::optional<std::vector<std::string>> PageOf(const LinkFile& file) {
+  if (!file.Page) return std::nullopt;
+  std::vector<std::string> values;
+  for (const PageField& f : kPageFields) values.push_back(*file.Page.*f.text);
+  return values;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -1164,6 +1175,12 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
       {"a repeated key", "links: [{name: a, name: b}]\n", false},
       {"an item of the wrong kind", "links: [a]\n", false},
       {"a syntax error", "links: [\n", false},
+      {"a page block", "page:\n  handle: me\n  theme: mono\nlinks: [{name: a}]\n", true},
+      {"a null page block", "page: ~\n", true},
+      {"a page block with an unknown key", "page: {handel: me}\n", false},
+      {"a page block with a value it does not take", "page: {theme: pink}\n", false},
+      {"a page block with both avatars", "page: {avatar: /a, gravatar: a@b.c}\n", false},
+      {"a page block with a value that is not text", "page: {title: [a]}\n", false},
   };
   for (const Streamed& c : cases) {
     SCOPED_TRACE(c.title);
@@ -1175,7 +1192,229 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
     Status t = DecodeLinkFileForTest(c.yaml, "links.yaml", &tree, nullptr, true, nullptr);
     EXPECT_EQ(s.message(), t.message());
     EXPECT_EQ(FieldsOf(file), FieldsOf(tree));
+    EXPECT_EQ(PageOf(file), PageOf(tree));
   }
+}
+
+struct PageCase {
+  std::string title;
+  std::string yaml;
+  // handle, title, avatar, gravatar, description, lang, stylesheet, theme
+  std::optional<std::vector<std::string>> page;
+  std::vector<std::string> failure;
+};
+
+// As Check(): each case through the reader as a run uses it and through the
+// tree alone, with the same outcome both ways.
+void CheckPages(const std::vector<PageCase>& cases) {
+  for (const PageCase& c : cases) {
+    for (bool tree_only : {false, true}) {
+      SCOPED_TRACE(c.title + (tree_only ? " (through the tree alone)" : ""));
+      LinkFile file;
+      Status s =
+          DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, tree_only, nullptr);
+      if (c.failure.empty()) {
+        EXPECT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(PageOf(file), c.page);
+      } else {
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(LinesOf(s.message()), c.failure);
+        EXPECT_FALSE(file.Page.has_value());
+        EXPECT_TRUE(file.Links.empty());
+      }
+    }
+  }
+}
+
+using Page = std::vector<std::string>;
+
+TEST(LinkFileTest, PageBlocks) {
+  const Page none(8);
+  CheckPages({
+      {"no block", "links: [{name: a}]\n", std::nullopt, {}},
+      {"a null block is a block of the template's values",
+       "page:\nlinks: []\n",
+       none,
+       {}},
+      {"an empty block", "page: {}\n", none, {}},
+      {"every key",
+       "page:\n"
+       "  handle: ada\n"
+       "  title: Ada's links\n"
+       "  avatar: https://example.com/ada.png\n"
+       "  description: \"Engines & notes\"\n"
+       "  lang: pt-BR\n"
+       "  stylesheet: source\n"
+       "  theme: ocean\n"
+       "links:\n  - name: a\n",
+       Page{"ada", "Ada's links", "https://example.com/ada.png", "", "Engines & notes",
+            "pt-BR", "source", "ocean"},
+       {}},
+      {"values are texts as written; null ones are not given",
+       "page: {handle: 007, title: ~, gravatar: '  Ada@Example.COM ', avatar: '', lang: "
+       "null}\n",
+       Page{"007", "", "", "  Ada@Example.COM ", "", "", "", ""},
+       {}},
+      {"addresses relative to the page",
+       "page: {avatar: img/me.png}\n",
+       Page{"", "", "img/me.png", "", "", "", "", ""},
+       {}},
+      {"an address that keeps the page's own scheme",
+       "page: {avatar: //cdn.example.com/me.png}\n",
+       Page{"", "", "//cdn.example.com/me.png", "", "", "", "", ""},
+       {}},
+      {"https in capitals",
+       "page: {avatar: HTTPS://x.example/a}\n",
+       Page{"", "", "HTTPS://x.example/a", "", "", "", "", ""},
+       {}},
+      {"a block that comes through an alias and a merge",
+       "base: &b {theme: mono, stylesheet: complete}\n"
+       "p: &p {<<: *b, handle: me}\n"
+       "page: *p\n",
+       Page{"me", "", "", "", "", "", "complete", "mono"},
+       {}},
+      {"a block in a merged top level",
+       "<<: {page: {handle: me}}\nlinks: []\n",
+       Page{"me", "", "", "", "", "", "", ""},
+       {}},
+  });
+}
+
+TEST(LinkFileTest, BadPageBlocks) {
+  CheckPages({
+      {"text as the block",
+       "page: me\n",
+       {},
+       {"links.yaml:1:7: the value of \"page\" must be a mapping, found the text "
+        "\"me\""}},
+      {"a sequence as the block",
+       "page:\n  - handle: me\n",
+       {},
+       {"links.yaml:2:3: the value of \"page\" must be a mapping, found a sequence"}},
+      {"a value that is not text",
+       "page:\n  handle: [me]\n  title: {a: b}\n",
+       {},
+       {"links.yaml:2:11: the value of \"handle\" must be text, found a sequence",
+        "links.yaml:3:10: the value of \"title\" must be text, found a mapping"}},
+      {"a misspelt key",
+       "page:\n  handel: me\n",
+       {},
+       {"links.yaml:2:3: unknown key \"handel\" in \"page\", did you mean \"handle\"?"}},
+      {"a key in other letter case",
+       "page: {Theme: mono}\n",
+       {},
+       {"links.yaml:1:8: unknown key \"Theme\" in \"page\", did you mean \"theme\"?"}},
+      {"a key like none",
+       "page:\n  colour: red\n",
+       {},
+       {"links.yaml:2:3: unknown key \"colour\" in \"page\", which takes \"handle\", "
+        "\"title\", \"avatar\", \"gravatar\", \"description\", \"lang\", \"stylesheet\" "
+        "and \"theme\""}},
+      {"a key that is not text",
+       "page: {[a]: b}\n",
+       {},
+       {"links.yaml:1:8: a key of \"page\" must be text, found a sequence"}},
+      {"a key that a merge brings",
+       "page: {<<: {handel: me}}\n",
+       {},
+       {"links.yaml:1:13: unknown key \"handel\" in \"page\", did you mean \"handle\"?"}},
+      {"a key given twice",
+       "page:\n  theme: mono\n  theme: ocean\n",
+       {},
+       {"links.yaml:3:3: the key \"theme\" is repeated in this mapping (first at line 2, "
+        "column 3)"}},
+      {"a plain http avatar",
+       "page:\n  avatar: http://example.com/me.png\n",
+       {},
+       {"links.yaml:2:11: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"http://example.com/me.png\""}},
+      {"an avatar that runs code",
+       "page: {avatar: 'javascript:alert(1)'}\n",
+       {},
+       {"links.yaml:1:16: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"javascript:alert(1)\""}},
+      {"a data avatar",
+       "page: {avatar: 'data:image/png;base64,AAAA'}\n",
+       {},
+       {"links.yaml:1:16: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"data:image/png;base64,AAAA\""}},
+      {"a scheme behind a space, in capitals",
+       "page: {avatar: ' JavaScript:x'}\n",
+       {},
+       {"links.yaml:1:16: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \" JavaScript:x\""}},
+      {"a scheme broken by a tab, which browsers drop",
+       "page: {avatar: \"java\\tscript:x\"}\n",
+       {},
+       {"links.yaml:1:16: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"java\\tscript:x\""}},
+      {"an https address without anything after it",
+       "page: {avatar: 'https://'}\n",
+       {},
+       {"links.yaml:1:16: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"https://\""}},
+      {"both an avatar and a gravatar",
+       "page:\n  avatar: /me.png\n  handle: me\n  gravatar: me@example.com\n",
+       {},
+       {"links.yaml:4:13: \"gravatar\" cannot be given beside \"avatar\" (line 2, column "
+        "11): the avatar is an address or made from an e-mail address, not both"}},
+      {"both, the gravatar first",
+       "page: {gravatar: me@example.com, avatar: /me.png}\n",
+       {},
+       {"links.yaml:1:42: \"avatar\" cannot be given beside \"gravatar\" (line 1, column "
+        "18): the avatar is an address or made from an e-mail address, not both"}},
+      {"gravatars that are no e-mail addresses",
+       "a: {page: {gravatar: me}}\n"
+       "page:\n  gravatar: me@localhost\n",
+       {},
+       {"links.yaml:3:13: the value of \"gravatar\" must be an e-mail address, found the "
+        "text \"me@localhost\""}},
+      {"an e-mail address with a blank inside",
+       "page: {gravatar: 'ada lovelace@example.com'}\n",
+       {},
+       {"links.yaml:1:18: the value of \"gravatar\" must be an e-mail address, found the "
+        "text \"ada lovelace@example.com\""}},
+      {"a language that is no tag",
+       "page:\n  lang: en_US\n",
+       {},
+       {"links.yaml:2:9: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"en_US\""}},
+      {"a stylesheet of neither kind",
+       "page: {stylesheet: full}\n",
+       {},
+       {"links.yaml:1:20: the value of \"stylesheet\" must be \"complete\" or "
+        "\"source\", "
+        "found the text \"full\""}},
+      {"a stylesheet in capitals",
+       "page: {stylesheet: Complete}\n",
+       {},
+       {"links.yaml:1:20: the value of \"stylesheet\" must be \"complete\" or "
+        "\"source\", "
+        "found the text \"Complete\", did you mean \"complete\"?"}},
+      {"a misspelt theme",
+       "page:\n  theme: oceans\n",
+       {},
+       {"links.yaml:2:10: the value of \"theme\" must be one of \"default\", \"ocean\", "
+        "\"forest\" or \"mono\", found the text \"oceans\", did you mean \"ocean\"?"}},
+      {"a theme through an alias",
+       "t: &t pink\npage: {theme: *t}\n",
+       {},
+       {"links.yaml:2:15: the value of \"theme\" must be one of \"default\", \"ocean\", "
+        "\"forest\" or \"mono\", found the text \"pink\" (through the alias *t)"}},
+      {"every problem of the block and the list, in the order of the file",
+       "links: [x]\n"
+       "page:\n"
+       "  theme: pink\n"
+       "  lang: '-'\n"
+       "  handel: me\n",
+       {},
+       {"links.yaml:1:9: an item of \"links\" must be a mapping, found the text \"x\"",
+        "links.yaml:3:10: the value of \"theme\" must be one of \"default\", \"ocean\", "
+        "\"forest\" or \"mono\", found the text \"pink\"",
+        "links.yaml:4:9: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"-\"",
+        "links.yaml:5:3: unknown key \"handel\" in \"page\", did you mean \"handle\"?"}},
+  });
 }
 
 TEST(LinkFileTest, MessagesNameTheFile) {

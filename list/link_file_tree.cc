@@ -1,10 +1,11 @@
 // Decoding from the document tree, the way every list can take. Shape
-// problems (a node of the wrong kind, a repeated key) are collected and the
+// problems (a node of the wrong kind, a repeated key, a key or value that the
+// `page` block does not take) are collected and the
 // decoding goes on, so that one run names all of them. A tag that does not
 // fit, a bad merge value and excessive alias expansion stop it at once.
 #include <algorithm>
-#include <initializer_list>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/quote.h"
+#include "list/fields.h"
 #include "list/link_file_decode.h"
 #include "yaml/document.h"
 #include "yaml/schema.h"
@@ -50,9 +52,13 @@ class Decoder {
       Shape(top, "the top level must be a mapping");
       return;
     }
-    ReadMapping(top, {"links"},
-                [&](std::string_view, const Node* value, bool shared, int) {
-                  DecodeList(value, shared);
+    ReadMapping(top, kTopKeys,
+                [&](std::string_view key, const Node* value, bool shared, int) {
+                  if (key == "links") {
+                    DecodeList(value, shared);
+                  } else {
+                    DecodePage(value, shared);
+                  }
                 });
   }
 
@@ -102,35 +108,97 @@ class Decoder {
     Link link;
     LinkLines lines{item.mark.line, 0, 0, 0};
     ReadMapping(
-        item, {"name", "url", "icon"},
+        item, kLinkKeys,
         [&](std::string_view key, const Node* value, bool shared, int merge_line) {
           Reached text;
-          if (!Reach(value, shared, &text) || yaml::IsNull(*text.node)) return;
-          if (text.node->kind != NodeKind::kScalar) {
-            Shape(text, "the value of \"" + std::string(key) + "\" must be text");
-            return;
-          }
-          if (!Charge(text.node->text.size(), text.mark)) return;
+          if (!ReachText(key, value, shared, &text)) return;
+          const LinkField& field = *FindLinkField(key);
+          link.*field.text = text.node->text;
           // An item that is an alias is reported where the alias is, and a
           // merged value where the item merges it: the lines that the item's
           // own text holds.
-          int line = item.alias   ? item.mark.line
-                     : merge_line ? merge_line
-                                  : text.mark.line;
-          if (key == "name") {
-            link.Name = text.node->text;
-            lines.Name = line;
-          } else if (key == "url") {
-            link.URL = text.node->text;
-            lines.URL = line;
-          } else {
-            link.IconName = text.node->text;
-            lines.Icon = line;
-          }
+          lines.*field.line = item.alias   ? item.mark.line
+                              : merge_line ? merge_line
+                                           : text.mark.line;
         });
     if (stopped_) return;
     out_->Links.push_back(std::move(link));
     if (lines_) lines_->push_back(lines);
+  }
+
+  // The `page` block: a mapping of texts (null: every value the
+  // template's), each key one of kPageFields and each value one that its
+  // field takes.
+  void DecodePage(const Node* value, bool shared) {
+    Reached block;
+    if (!Reach(value, shared, &block)) return;
+    PageSettings page;
+    if (!yaml::IsNull(*block.node)) {
+      if (block.node->kind != NodeKind::kMapping) {
+        Shape(block, "the value of \"page\" must be a mapping");
+        return;
+      }
+      Reached avatar, gravatar;  // where each was given, if it was
+      ReadMapping(
+          block, kPageKeys,
+          [&](std::string_view key, const Node* value, bool shared, int) {
+            Reached text;
+            if (!ReachText(key, value, shared, &text)) return;
+            const PageField& field = *FindPageField(key);
+            const std::string& given = text.node->text;
+            if (!Fits(field, given)) {
+              Problem(text.mark,
+                      "the value of " + Quote(key) + " must be " + MustBe(field) + ", " +
+                          Found(text) + DidYouMean(given, field.choices),
+                      text.shared ? text.ref : nullptr);
+              return;
+            }
+            page.*field.text = given;
+            if (given.empty()) return;
+            if (field.text == &PageSettings::Avatar) avatar = text;
+            if (field.text == &PageSettings::Gravatar) gravatar = text;
+          },
+          [&](const Reached& key) {
+            if (key.node->kind != NodeKind::kScalar) {
+              Shape(key, "a key of \"page\" must be text");
+              return;
+            }
+            std::string close = DidYouMean(key.node->text, kPageKeys);
+            if (close.empty()) close = ", which takes " + JoinQuoted(kPageKeys, "and");
+            Problem(key.mark,
+                    "unknown key " + Quote(key.node->text) + " in \"page\"" + close,
+                    key.shared ? key.ref : nullptr);
+          });
+      if (stopped_) return;
+      if (BothAvatars(page)) {
+        // Reported at the later of the two.
+        std::pair<std::string_view, Mark> first{"avatar", avatar.mark};
+        std::pair<std::string_view, Mark> second{"gravatar", gravatar.mark};
+        if (std::pair(second.second.line, second.second.column) <
+            std::pair(first.second.line, first.second.column)) {
+          std::swap(first, second);
+        }
+        Problem(
+            second.second,
+            Quote(second.first) + " cannot be given beside " + Quote(first.first) +
+                " (line " + std::to_string(first.second.line) + ", column " +
+                std::to_string(first.second.column) +
+                "): the avatar is an address or made from an e-mail address, not both",
+            nullptr);
+      }
+    }
+    out_->Page = std::move(page);
+  }
+
+  // Reaches the value of `key`, which must be text: false when it is null
+  // (left empty), not text (a problem) or the decoding stops.
+  bool ReachText(std::string_view key, const Node* value, bool shared, Reached* text) {
+    if (!Reach(value, shared, text) || yaml::IsNull(*text->node)) return false;
+    if (text->node->kind != NodeKind::kScalar) {
+      Shape(*text, "the value of " + Quote(key) + " must be text");
+      return false;
+    }
+    return Charge(text->node->text.size(), text->mark);
   }
 
   // Offers each recognised key of `map` with its value to `take`: the
@@ -139,10 +207,11 @@ class Decoder {
   // is offered once, from the first mapping that sets it, together with
   // whether the way to it went through an alias and the line of the merge
   // key of `map` that brought it (0 for a key of `map` itself). Keys that
-  // are not recognised are passed over, and their values never looked at.
-  template <typename Take>
-  void ReadMapping(const Reached& map, std::initializer_list<std::string_view> recognised,
-                   Take take) {
+  // are not recognised are offered to `other` (which may report them), and
+  // their values never looked at.
+  template <typename Take, typename Other>
+  void ReadMapping(const Reached& map, std::span<const std::string_view> recognised,
+                   Take take, Other other) {
     struct Source {
       const Node* node;
       bool shared;
@@ -165,10 +234,14 @@ class Decoder {
           merges.emplace_back(v, m.merge_line ? m.merge_line : key.mark.line);
           continue;
         }
-        if (key.node->kind != NodeKind::kScalar) continue;
-        const std::string& name = key.node->text;
-        if (std::find(recognised.begin(), recognised.end(), name) == recognised.end())
+        if (key.node->kind != NodeKind::kScalar ||
+            std::find(recognised.begin(), recognised.end(), key.node->text) ==
+                recognised.end()) {
+          other(key);
+          if (stopped_) return;
           continue;
+        }
+        const std::string& name = key.node->text;
         if (!offered.insert(name).second) continue;
         take(name, v, m.shared, m.merge_line);
         if (stopped_) return;
@@ -199,6 +272,13 @@ class Decoder {
       }
       for (auto it = sources.rbegin(); it != sources.rend(); ++it) todo.push_back(*it);
     }
+  }
+
+  // The same, passing over the keys that are not recognised.
+  template <typename Take>
+  void ReadMapping(const Reached& map, std::span<const std::string_view> recognised,
+                   Take take) {
+    ReadMapping(map, recognised, take, [](const Reached&) {});
   }
 
   // Records every key that occurs a second time in `map`, once per mapping:
@@ -333,6 +413,7 @@ Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out,
   Status result = decoder.Result();
   if (!result.ok()) {
     out->Links.clear();
+    out->Page.reset();
     if (lines) lines->clear();
   }
   return result;

@@ -6,6 +6,7 @@
 #include "html/html.h"
 #include "list/link_file.h"
 #include "main/files.h"
+#include "main/read_link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 
@@ -16,21 +17,12 @@ Status BuildSite() {
   const std::string kDist = "dist";
 
   LinkFile list;
-  {
-    OpenFiles files;  // closes the list on every way out
-    int input;
-    Status status = files.OpenRead(kInput, &input);
-    if (!status.ok()) return status;
-    std::string bytes;  // freed once decoded, before the page is assembled
-    status = ReadAll(input, kInput, kMaxLinkFileBytes, &bytes);
-    if (!status.ok()) return status;
-    status = DecodeLinkFile(bytes, kInput, &list);
-    if (!status.ok()) return status;
-  }
+  Status status = ReadLinkFile(kInput, kInput, &list);
+  if (!status.ok()) return status;
 
   // The page, rendered into memory whole.
   html::Buffer page;
-  Status status = site::index(list.Links).Render(html::Context(), page);
+  status = site::index(list.Links).Render(html::Context(), page);
   if (!status.ok()) return status;
 
   // The stylesheet text.

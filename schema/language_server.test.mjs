@@ -143,6 +143,40 @@ test('hover on an icon shows that key\'s title and colour, on its value and on i
   assert.equal(await hover(4, 12), `#### ${schema.title}\n\n${unknown.description.replaceAll('`', '\\`')}`);
 });
 
+// Completion at `position` of `text`: each item's label and documentation.
+async function complete(text, position) {
+  const { uri } = await open(text);
+  const result = await server.request('textDocument/completion', { textDocument: { uri }, position });
+  const items = Array.isArray(result) ? result : result.items;
+  return items.map((item) => ({ label: item.label, documentation: item.documentation }));
+}
+
+test('inside "page" its keys are offered with what each one is', async () => {
+  const page = schema.properties.page.properties;
+  assert.deepEqual(await complete(modeline + 'page:\n  \nlinks: []\n', { line: 2, character: 2 }),
+    Object.entries(page).map(([key, { description }]) => ({ label: key, documentation: description })));
+  assert.deepEqual(Object.keys(page),
+    ['handle', 'title', 'avatar', 'gravatar', 'description', 'lang', 'stylesheet', 'theme']);
+});
+
+test('after "theme:" and "stylesheet:" their names are offered, and only those', async () => {
+  const page = schema.properties.page.properties;
+  const themes = await complete(modeline + 'page:\n  theme: \n', { line: 2, character: 9 });
+  assert.deepEqual(themes.map((item) => item.label), ['default', 'ocean', 'forest', 'mono']);
+  assert.deepEqual(page.theme.enum, ['default', 'ocean', 'forest', 'mono']);
+  const kinds = await complete(modeline + 'page:\n  stylesheet: \n', { line: 2, character: 14 });
+  assert.deepEqual(kinds.map((item) => item.label), ['complete', 'source']);
+});
+
+test('a misspelt key of "page" and a theme that is not one are flagged where they stand', async () => {
+  const { diagnostics } = await open(modeline + 'page:\n  handel: me\n  theme: pink\nlinks: []\n');
+  assert.deepEqual(diagnostics.map(brief), [
+    { from: [3, 9], to: [3, 13], severity: 1,
+      message: 'Value is not accepted. Valid values: "default", "ocean", "forest", "mono".' },
+    { from: [2, 2], to: [2, 8], severity: 1, message: 'Property handel is not allowed.' },
+  ]);
+});
+
 test('the editor setting yaml.schemas applies the schema to a links.yaml without the modeline', async () => {
   const associated = { yaml: { ...settings.yaml, schemas: { [schemaPath]: 'links.yaml' } } };
   const other = new LanguageServer(

@@ -100,6 +100,30 @@ const cases = [
     // characters "042" and "0x2a", which are not.
     check: [2, 3],
   },
+  {
+    name: 'a page block',
+    text: 'page:\n  handle: me\n  avatar: /me.png\n  stylesheet: source\n  theme: ocean\nlinks:\n  - icon: github\n',
+    flags: [],
+  },
+  { name: 'a null page block', text: 'page:\nlinks: []\n', flags: [] },
+  { name: 'a page block that is text', text: 'page: me\n', flags: 'rejected' },
+  { name: 'a misspelt key of page', text: 'page:\n  handel: me\n', flags: 'rejected' },
+  { name: 'a theme that is not one', text: 'page:\n  theme: oceans\n', flags: 'rejected' },
+  { name: 'a stylesheet that is not one', text: 'page:\n  stylesheet: full\n', flags: 'rejected' },
+  {
+    name: 'page values that only check reads',
+    text: 'page:\n  avatar: http://example.com/me.png\n',
+    flags: [],
+    // The schema says what the addresses, e-mail addresses and language
+    // tags must be in words only; check refuses them.
+    check: 'rejected',
+  },
+  {
+    name: 'both avatars',
+    text: 'page:\n  avatar: /me.png\n  gravatar: me@example.com\n',
+    flags: [],
+    check: 'rejected',
+  },
 ];
 
 for (const c of cases) {

@@ -88,6 +88,7 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
+            "page: {handle: me, theme: mono}\n"
             "links:\n  - {name: a, url: /a, icon: github}\n  - {name: b, url: /b, icon: "
             "spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
@@ -104,6 +105,8 @@ TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
       "links:\n  - name: a\n    name: b\n",  // a repeated key
       "links:\n  - [1, 2]\n  - x\n",         // two problems at once
       "links: [\n",                          // a syntax error
+      "page: {theme: pink}\n",               // a page block that is refused
+      "page: {avatar: /a.png, gravatar: a@b.c}\n",
   };
   for (const std::string& list : lists) {
     TempDir dir;

@@ -44,6 +44,11 @@ const std::vector<Broken> kBroken = {
     {"a bad merge value", "links:\n  - <<: [x]\n",
      "links.yaml:2:10: an entry of the merge key \"<<\" must be a mapping, found the "
      "text \"x\"\n"},
+    {"a page block that is refused",
+     "page:\n  handel: me\n  avatar: http://example.com/me.png\nlinks: []\n",
+     "links.yaml:2:3: unknown key \"handel\" in \"page\", did you mean \"handle\"?\n"
+     "links.yaml:3:11: the value of \"avatar\" must be an https address or one relative "
+     "to the page, found the text \"http://example.com/me.png\"\n"},
     {"nesting without end", std::string(100000, '['),
      "links.yaml:1:1001: sequences and mappings are nested more than 1000 deep here\n"},
 };

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "list/fields.h"
 #include "list/link_file.h"
 
 namespace {
@@ -108,12 +109,12 @@ int main() {
     if (status.ok()) {
       out += "ok";
       for (const linkpage::Link& link : list.Links) {
-        out += ' ';
-        AppendHex(link.Name, &out);
-        out += ',';
-        AppendHex(link.URL, &out);
-        out += ',';
-        AppendHex(link.IconName, &out);
+        char separator = ' ';
+        for (const linkpage::LinkField& field : linkpage::kLinkFields) {
+          out += separator;
+          AppendHex(link.*field.text, &out);
+          separator = ',';
+        }
       }
     } else {
       out += "failed ";

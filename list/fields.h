@@ -1,0 +1,159 @@
+// The fields of a link and of the `page` block, each written once: its key
+// in links.yaml, where its text is kept, and what it means. Both decoders,
+// linkpage-icons check and the editor schema work from these tables, so a
+// new field is a member of Link (or PageSettings) and one row here.
+#ifndef LINKPAGE_LIST_FIELDS_H_
+#define LINKPAGE_LIST_FIELDS_H_
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "list/link.h"
+#include "list/link_file.h"
+#include "list/themes.h"
+
+namespace linkpage {
+
+// The keys of the top level that the reader reads; every other is ignored.
+inline constexpr std::array<std::string_view, 2> kTopKeys = {"links", "page"};
+
+// One field of a link item.
+struct LinkField {
+  std::string_view key;          // its key in an item
+  std::string Link::*text;       // where its text goes
+  int LinkLines::*line;          // where the line of its value goes
+  std::string_view description;  // what it is, as an editor shows it
+};
+
+inline constexpr std::array<LinkField, 3> kLinkFields = {{
+    {"name", &Link::Name, &LinkLines::Name,
+     "The card's label and title. A scalar of any kind is taken as the characters "
+     "written; null is empty."},
+    {"url", &Link::URL, &LinkLines::URL, "Where the card links to."},
+    {"icon", &Link::IconName, &LinkLines::Icon,
+     "The catalogue key of the card's glyph: lower case, as `linkpage-icons search "
+     "WORDS` prints it. A key the catalogue lacks draws an empty glyph."},
+}};
+
+// The row of the field whose text goes to `text`.
+constexpr const LinkField& LinkFieldOf(std::string Link::*text) {
+  for (const LinkField& f : kLinkFields) {
+    if (f.text == text) return f;
+  }
+  return kLinkFields[0];  // not reached: every member of Link has a row
+}
+
+// The values of `stylesheet`, the default first.
+inline constexpr std::array<std::string_view, 2> kStylesheetNames = {"complete",
+                                                                     "source"};
+
+// Whether `address` may be the avatar: an https address, or one relative to
+// the page (a path, or "//host/path", which takes the page's own scheme);
+// never another scheme (http:, javascript:, data:, ...), nor one that holds
+// a control character, a tab or a line break, which browsers drop and which
+// could hide a scheme.
+bool IsAvatarAddress(std::string_view address);
+
+// Whether `text`, less the blanks around it, is an e-mail address: one "@"
+// between a local part and a domain with a dot inside it, and no blank or
+// control character.
+bool IsEmailAddress(std::string_view text);
+
+// Whether `tag` is a well-formed BCP 47 language tag ("en", "pt-BR",
+// "zh-Hant-TW", "de-CH-1996", "x-private", ...), in any letter case.
+bool IsLanguageTag(std::string_view tag);
+
+// One key of the `page` block. A value that is empty or null is not given
+// and always fits.
+struct PageField {
+  std::string_view key;             // its key in the block
+  std::string PageSettings::*text;  // where its text goes
+  std::string_view description;     // what it is, as an editor shows it
+  // The only values it takes, when they are few (an editor offers them);
+  // empty when any text that `fits` takes will do.
+  std::span<const std::string_view> choices = {};
+  // Whether a value fits, and what it must be when it does not; null when
+  // any text will do (or `choices` says).
+  bool (*fits)(std::string_view text) = nullptr;
+  std::string_view must_be = {};
+};
+
+inline constexpr std::array<PageField, 8> kPageFields = {{
+    {"handle", &PageSettings::Handle,
+     "The owner's handle, shown as \"@\" and the handle under the avatar, and the "
+     "page's author. Left out: the template's."},
+    {"title", &PageSettings::Title, "The page's title. Left out: the handle."},
+    {"avatar",
+     &PageSettings::Avatar,
+     "The address of the avatar, used as written for the header image and the "
+     "shortcut icon: https, or relative to the page. Not beside gravatar.",
+     {},
+     IsAvatarAddress,
+     "an https address or one relative to the page"},
+    {"gravatar",
+     &PageSettings::Gravatar,
+     "An e-mail address whose Gravatar image is the avatar. Not beside avatar.",
+     {},
+     IsEmailAddress,
+     "an e-mail address"},
+    {"description", &PageSettings::Description,
+     "A short text under the handle; also the page's meta description and social "
+     "preview."},
+    {"lang",
+     &PageSettings::Lang,
+     "The language of the page, a BCP 47 tag such as en or pt-BR.",
+     {},
+     IsLanguageTag,
+     "a language tag such as \"en\" or \"pt-BR\""},
+    {"stylesheet", &PageSettings::Stylesheet,
+     "complete (the default): dist/styles.css is the whole stylesheet, built in; "
+     "source: the 60-byte source, for a CSS step of your own.",
+     kStylesheetNames},
+    {"theme", &PageSettings::Theme, "The colours of the page. Left out: default.",
+     kThemeNames},
+}};
+
+// The keys of a table, in its order.
+template <typename Field, std::size_t N>
+constexpr std::array<std::string_view, N> KeysOf(const std::array<Field, N>& fields) {
+  std::array<std::string_view, N> keys;
+  for (std::size_t i = 0; i < N; ++i) keys[i] = fields[i].key;
+  return keys;
+}
+inline constexpr std::array<std::string_view, kLinkFields.size()> kLinkKeys =
+    KeysOf(kLinkFields);
+inline constexpr std::array<std::string_view, kPageFields.size()> kPageKeys =
+    KeysOf(kPageFields);
+
+// The row whose key is `key`, or null.
+const LinkField* FindLinkField(std::string_view key);
+const PageField* FindPageField(std::string_view key);
+
+// Whether `text` may be the value of `field`: empty, one of its choices, or
+// a text that it fits.
+bool Fits(const PageField& field, std::string_view text);
+
+// `names` quoted and joined by commas, with `last` ("or", "and") before the
+// last: ""a", "b" or "c"".
+std::string JoinQuoted(std::span<const std::string_view> names, std::string_view last);
+
+// What a value of `field` must be, for a message: "an e-mail address", or
+// its choices ("one of "default", "ocean", ...").
+std::string MustBe(const PageField& field);
+
+// ", did you mean "x"?" for the one of `names` closest to `written` (a
+// misspelling of it), or "" when none is close.
+std::string DidYouMean(std::string_view written, std::span<const std::string_view> names);
+
+// Whether the block gives both an avatar address and a gravatar, of which
+// it may give one.
+inline bool BothAvatars(const PageSettings& page) {
+  return !page.Avatar.empty() && !page.Gravatar.empty();
+}
+
+}  // namespace linkpage
+
+#endif  // LINKPAGE_LIST_FIELDS_H_
