@@ -260,6 +260,30 @@ TEST(CatalogueTest, EveryRowNamesTheSourceOfItsGlyph) {
   }
 }
 
+// What a page's credits line shows of a set: its credit split into name and
+// licence, and the two addresses it links to.
+TEST(CatalogueTest, EverySetHasItsNameLicenceAndAddresses) {
+  const GlyphSet* fa = GlyphSetOf("github");
+  ASSERT_NE(fa, nullptr);
+  EXPECT_EQ(fa->Key, "fa");
+  EXPECT_EQ(fa->Name, "Font Awesome Free 7.3.1");
+  EXPECT_EQ(fa->Licence, "CC BY 4.0");
+  EXPECT_EQ(fa->Home, "https://fontawesome.com");
+  EXPECT_EQ(fa->LicenceURL, "https://creativecommons.org/licenses/by/4.0/");
+  // A comma inside the name stays with the name.
+  EXPECT_EQ(GlyphSetOf("1password")->Name, "Monogram, Inter Bold 3.019");
+  EXPECT_EQ(GlyphSetOf("1password")->Licence, "SIL OFL 1.1");
+  EXPECT_EQ(GlyphSetOf("github "), nullptr);
+  EXPECT_EQ(GlyphSetOf(""), nullptr);
+
+  for (const GlyphSet& set : GlyphSets()) {
+    EXPECT_EQ(std::string(set.Name) + ", " + std::string(set.Licence), set.Credit)
+        << set.Key;
+    EXPECT_TRUE(set.Home.starts_with("https://")) << set.Key;
+    EXPECT_TRUE(set.LicenceURL.starts_with("https://")) << set.Key;
+  }
+}
+
 TEST(LookupTest, MatchesKeysExactlyAndReturnsCopies) {
   for (std::string_view absent : {"Zyte", "zyte ", " zyte", "", "YouTube"}) {
     EXPECT_EQ(Icons.Lookup(absent), Icon{}) << '"' << absent << '"';

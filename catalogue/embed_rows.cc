@@ -6,7 +6,8 @@
 // both in ascending byte order of key with the same keys. Writes
 // OUT_DIR/catalogue/rows.h and OUT_DIR/catalogue/rows.cc: one named record a
 // row ("kIcon" and the key with its first letter in upper case) and kRows,
-// the records in key order. Given SETS.tsv ("set<TAB>what it is") and
+// the records in key order. Given SETS.tsv ("set<TAB>credit<TAB>home
+// page<TAB>licence address", the credit as "NAME, LICENCE") and
 // SOURCES.tsv ("key<TAB>set", the same keys again), it also writes
 // OUT_DIR/catalogue/sources.cc, the table behind catalogue/sources.h.
 #include <cstdio>
@@ -87,12 +88,13 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
   return true;
 }
 
-// The sources table: one entry a row, in key order, naming its set by index.
+// The sources table: the sets, then one entry a row, in key order, naming
+// its set by index.
 bool WriteSources(const std::string& sets_file, const std::string& sources_file,
                   const std::vector<std::vector<std::string>>& rows,
                   const std::filesystem::path& out) {
   std::vector<std::vector<std::string>> sets, sources;
-  if (!ReadLines(sets_file, 2, &sets) || !ReadLines(sources_file, 2, &sources))
+  if (!ReadLines(sets_file, 4, &sets) || !ReadLines(sources_file, 2, &sources))
     return false;
   if (sources.size() != rows.size()) return Fail("rows and sources differ in number");
   std::string text =
@@ -101,8 +103,21 @@ bool WriteSources(const std::string& sets_file, const std::string& sources_file,
       "#include \"catalogue/sources.h\"\n\n#include <algorithm>\n#include <iterator>\n\n"
       "namespace catalogue {\n\nnamespace {\n\nusing namespace "
       "std::string_view_literals;\n\n"
-      "constexpr std::string_view kSets[] = {\n";
-  for (const auto& set : sets) text += "    \"" + set[1] + "\"sv,\n";
+      "constexpr GlyphSet kSets[] = {\n";
+  for (const auto& set : sets) {
+    // The credit names the set, then its licence: "Name 1.0, Licence".
+    std::size_t split = set[1].rfind(", ");
+    if (split == std::string::npos || split == 0 || split + 2 == set[1].size())
+      return Fail(sets_file + ": credit of " + set[0] + " is not \"NAME, LICENCE\"");
+    for (std::size_t field : {2, 3}) {
+      if (set[field].rfind("https://", 0) != 0)
+        return Fail(sets_file + ": address of " + set[0] +
+                    " is not https: " + set[field]);
+    }
+    text += "    {\"" + set[0] + "\"sv, \"" + set[1] + "\"sv, \"" +
+            set[1].substr(0, split) + "\"sv, \"" + set[1].substr(split + 2) + "\"sv, \"" +
+            set[2] + "\"sv, \"" + set[3] + "\"sv},\n";
+  }
   text +=
       "};\n\nstruct Source {\n  std::string_view key;\n  unsigned char set;\n};\n\n"
       "constexpr Source kSources[] = {\n";
@@ -119,12 +134,17 @@ bool WriteSources(const std::string& sets_file, const std::string& sources_file,
   }
   text +=
       "};\n\n}  // namespace\n\n"
-      "std::string_view GlyphSource(std::string_view key) {\n"
+      "std::span<const GlyphSet> GlyphSets() { return kSets; }\n\n"
+      "const GlyphSet* GlyphSetOf(std::string_view key) {\n"
       "  const Source* end = std::end(kSources);\n"
       "  const Source* it = std::lower_bound(std::begin(kSources), end, key,\n"
       "      [](const Source& s, std::string_view k) { return s.key < k; });\n"
-      "  if (it == end || it->key != key) return {};\n"
-      "  return kSets[it->set];\n"
+      "  if (it == end || it->key != key) return nullptr;\n"
+      "  return &kSets[it->set];\n"
+      "}\n\n"
+      "std::string_view GlyphSource(std::string_view key) {\n"
+      "  const GlyphSet* set = GlyphSetOf(key);\n"
+      "  return set ? set->Credit : std::string_view();\n"
       "}\n\n}  // namespace catalogue\n";
   return WriteFile(out, text);
 }

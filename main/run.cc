@@ -5,10 +5,12 @@
 
 #include "html/html.h"
 #include "list/link_file.h"
+#include "list/themes.h"
 #include "main/files.h"
 #include "main/read_link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
+#include "site/stylesheet.h"
 
 namespace linkpage {
 
@@ -20,13 +22,27 @@ Status BuildSite() {
   Status status = ReadLinkFile(kInput, kInput, &list);
   if (!status.ok()) return status;
 
-  // The page, rendered into memory whole.
+  // The page, rendered into memory whole, and the stylesheet text. Without
+  // a page block, the template's page and the stylesheet source; with one,
+  // the page of its owner and, unless it asks for the source, the complete
+  // stylesheet for its theme and the colours of its glyphs.
   html::Buffer page;
-  status = site::index(list.Links).Render(html::Context(), page);
-  if (!status.ok()) return status;
-
-  // The stylesheet text.
+  std::string complete;
   std::string_view styles = tailwindCSS;
+  if (!list.Page) {
+    status = site::index(list.Links).Render(html::Context(), page);
+  } else {
+    const PageSettings& settings = *list.Page;
+    site::Drawing drawing = site::Draw(list.Links);
+    status = site::page(settings, list.Links, drawing).Render(html::Context(), page);
+    if (settings.Stylesheet != "source") {
+      complete = site::CompleteStylesheet(
+          settings.Theme.empty() ? kThemeNames[0] : std::string_view(settings.Theme),
+          drawing.Hexes);
+      styles = complete;
+    }
+  }
+  if (!status.ok()) return status;
 
   // Both files replaced whole, or neither. The lock on dist makes a second
   // run over the same dist wait for this one, a few seconds at most.

@@ -1,69 +1,188 @@
 #include "site/page.h"
 
-#include "catalogue/icon.h"
+#include <nettle/sha2.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "catalogue/symbols.h"
 
 namespace site {
 
 namespace {
 
+using catalogue::Icon;
 using html::Buffer;
 using html::Component;
 using html::Context;
 using linkpage::Link;
+using linkpage::PageSettings;
 using linkpage::Status;
 
 constexpr std::string_view kBodyEnd = "</nav></body>";
 
-// The fixed text of a card, in the pieces between its six values.
-constexpr std::string_view kCard[] = {
+// The two forms of a card. The standards page marks the glyph as decoration
+// (the label names the card once) and opens no new tab for an address that
+// leaves the browser (mail, phone).
+enum class CardForm { kTemplate, kStandards };
+
+// The fixed text of a card, in the pieces between its values.
+constexpr std::string_view kCardStart =
     "<a class=\"flex relative px-3 py-2 my-6 h-16 text-lg items-center "
     "justify-center text-text bg-surface0 cursor-pointer rounded "
     "border-solid border-2 border-overlay0 hover:bg-surface2 "
-    "hover:border-lavender hover:text-blue transition\" href=\"",
-    "\" rel=\"me noopener noreferrer\" title=\"",
-    "\" target=\"_blank\"><svg class=\"absolute left-5 w-10 h-10\" "
-    "role=\"img\" viewBox=\"0 0 24 24\" "
-    "xmlns=\"http://www.w3.org/2000/svg\"><title>",
-    "</title><path fill=\"",
-    "\" d=\"",
-    "\"></path></svg><span>",
-    "</span></a>",
+    "hover:border-lavender hover:text-blue transition\" href=\"";
+constexpr std::string_view kCardTitle = "\" rel=\"me noopener noreferrer\" title=\"";
+constexpr std::string_view kCardTarget = "\" target=\"_blank\">";
+constexpr std::string_view kCardNoTarget = "\">";
+constexpr std::string_view kSvgImage =
+    "<svg class=\"absolute left-5 w-10 h-10\" role=\"img\" viewBox=\"0 0 24 24\" "
+    "xmlns=\"http://www.w3.org/2000/svg\"><title>";
+constexpr std::string_view kSvgImageFill = "</title><path fill=\"";
+constexpr std::string_view kSvgDecoration =
+    "<svg class=\"absolute left-5 w-10 h-10\" aria-hidden=\"true\" viewBox=\"0 0 24 24\" "
+    "xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"";
+constexpr std::string_view kCardPath = "\" d=\"";
+constexpr std::string_view kCardLabel = "\"></path></svg><span>";
+constexpr std::string_view kCardEnd = "</span></a>";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+           return p == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t);
+         });
+}
+
+// Whether the card opens its address in a new tab. Mail and phone addresses
+// hand over to another program, so a new tab would only be left empty.
+bool OpensATab(CardForm form, std::string_view url) {
+  return form == CardForm::kTemplate ||
+         !(StartsWithNoCase(url, "mailto:") || StartsWithNoCase(url, "tel:"));
+}
+
+void WriteCard(const Link& link, const Icon& icon, CardForm form, Buffer& out) {
+  out.Append(kCardStart);
+  out.AppendEscaped(link.URL);
+  out.Append(kCardTitle);
+  out.AppendEscaped(link.Name);
+  out.Append(OpensATab(form, link.URL) ? kCardTarget : kCardNoTarget);
+  if (form == CardForm::kTemplate) {
+    out.Append(kSvgImage);
+    out.AppendEscaped(icon.Title);
+    out.Append(kSvgImageFill);
+  } else {
+    out.Append(kSvgDecoration);
+  }
+  out.AppendEscaped(fill(icon.Hex));
+  out.Append(kCardPath);
+  out.AppendEscaped(icon.Path);
+  out.Append(kCardLabel);
+  out.AppendEscaped(link.Name);
+  out.Append(kCardEnd);
+}
+
+// The bytes that WriteCard writes.
+std::size_t CardSize(const Link& link, const Icon& icon, CardForm form) {
+  std::size_t size = kCardStart.size() + html::EscapedSize(link.URL) + kCardTitle.size() +
+                     2 * html::EscapedSize(link.Name) +
+                     (OpensATab(form, link.URL) ? kCardTarget : kCardNoTarget).size() +
+                     html::EscapedSize(fill(icon.Hex)) + kCardPath.size() +
+                     html::EscapedSize(icon.Path) + kCardLabel.size() + kCardEnd.size();
+  if (form == CardForm::kTemplate) {
+    return size + kSvgImage.size() + html::EscapedSize(icon.Title) + kSvgImageFill.size();
+  }
+  return size + kSvgDecoration.size();
+}
+
+// The cards of `links` with their glyphs `icons`, after a reservation of
+// their bytes and `after` more, so that a page of any length is assembled
+// without growing its buffer.
+void WriteCards(const std::vector<Link>& links, const std::vector<Icon>& icons,
+                CardForm form, std::size_t after, Buffer& out) {
+  std::size_t size = out.size() + after;
+  for (std::size_t i = 0; i < links.size(); ++i)
+    size += CardSize(links[i], icons[i], form);
+  out.Reserve(size);
+  for (std::size_t i = 0; i < links.size(); ++i) WriteCard(links[i], icons[i], form, out);
+}
+
+// The owner and avatar of a page with a `page` block, with the template's
+// values where the block gives none.
+struct Owner {
+  std::string_view Handle, Title, Description;
+  std::string Image, Icon, Srcset;  // Srcset empty for an avatar given as written
 };
 
-constexpr std::size_t CardFixedSize() {
-  std::size_t size = 0;
-  for (std::string_view piece : kCard) size += piece.size();
-  return size;
+Owner OwnerOf(const PageSettings& settings) {
+  Owner owner;
+  owner.Handle = settings.Handle.empty() ? kHandle : std::string_view(settings.Handle);
+  owner.Title = settings.Title.empty() ? owner.Handle : std::string_view(settings.Title);
+  owner.Description = settings.Description;
+  if (!settings.Avatar.empty()) {
+    owner.Image = owner.Icon = settings.Avatar;
+    return owner;
+  }
+  std::string base = settings.Gravatar.empty() ? std::string(kAvatar)
+                                               : GravatarAddress(settings.Gravatar);
+  owner.Image = base + "?s=125";
+  owner.Icon = base + "?s=16";
+  owner.Srcset = base + "?s=250 2x";
+  return owner;
 }
 
-void WriteCard(const Link& link, Buffer& out) {
-  out.Append(kCard[0]);
-  out.AppendEscaped(link.URL);
-  out.Append(kCard[1]);
-  out.AppendEscaped(link.Name);
-  out.Append(kCard[2]);
-  out.AppendEscaped(link.Icon().Title);
-  out.Append(kCard[3]);
-  out.AppendEscaped(fill(link.Icon().Hex));
-  out.Append(kCard[4]);
-  out.AppendEscaped(link.Icon().Path);
-  out.Append(kCard[5]);
-  out.AppendEscaped(link.Name);
-  out.Append(kCard[6]);
+// `before`, `value` escaped, then `after`.
+void AppendBetween(Buffer& out, std::string_view before, std::string_view value,
+                   std::string_view after) {
+  out.Append(before);
+  out.AppendEscaped(value);
+  out.Append(after);
 }
 
-// The bytes that the cards of `links` take, so that a page of any length is
-// assembled without growing its buffer.
-std::size_t CardsSize(const std::vector<Link>& links) {
-  std::size_t size = 0;
-  for (const Link& link : links) {
-    catalogue::Icon icon = link.Icon();
-    size += CardFixedSize() + html::EscapedSize(link.URL) +
-            2 * html::EscapedSize(link.Name) + html::EscapedSize(icon.Title) +
-            html::EscapedSize(fill(icon.Hex)) + html::EscapedSize(icon.Path);
+// The footer's credits: each set drawn, linked to its home page and its
+// licence, in the pieces between their values. No footer when the page
+// draws no glyph.
+constexpr std::string_view kFooterStart =
+    "<footer class=\"mt-10 px-4 pb-10 text-sm text-center text-subtext1\">Icons: ";
+constexpr std::string_view kCredit[] = {"<a class=\"underline\" href=\"", "\">",
+                                        "</a> (<a class=\"underline\" href=\"", "\">",
+                                        "</a>)"};
+constexpr std::string_view kCreditSeparator = ", ";
+constexpr std::string_view kFooterEnd = "</footer>";
+
+void WriteCredits(const std::vector<const catalogue::GlyphSet*>& sets, Buffer& out) {
+  if (sets.empty()) return;
+  out.Append(kFooterStart);
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    if (i > 0) out.Append(kCreditSeparator);
+    out.Append(kCredit[0]);
+    out.AppendEscaped(sets[i]->Home);
+    out.Append(kCredit[1]);
+    out.AppendEscaped(sets[i]->Name);
+    out.Append(kCredit[2]);
+    out.AppendEscaped(sets[i]->LicenceURL);
+    out.Append(kCredit[3]);
+    out.AppendEscaped(sets[i]->Licence);
+    out.Append(kCredit[4]);
+  }
+  out.Append(kFooterEnd);
+}
+
+// The bytes that WriteCredits writes.
+std::size_t CreditsSize(const std::vector<const catalogue::GlyphSet*>& sets) {
+  if (sets.empty()) return 0;
+  std::size_t size = kFooterStart.size() + kFooterEnd.size() +
+                     (sets.size() - 1) * kCreditSeparator.size();
+  for (const catalogue::GlyphSet* set : sets) {
+    for (std::string_view piece : kCredit) size += piece.size();
+    size += html::EscapedSize(set->Home) + html::EscapedSize(set->Name) +
+            html::EscapedSize(set->LicenceURL) + html::EscapedSize(set->Licence);
   }
   return size;
 }
+
+constexpr std::string_view kNavEnd = "</nav>";
+constexpr std::string_view kPageBodyEnd = "</body>";
+constexpr std::string_view kPageEnd = "</html>";
 
 }  // namespace
 
@@ -99,8 +218,10 @@ Component body(const std::vector<Link>& links) {
     out.Append(
         "velkaroth</p></header>"
         "<nav class=\"relative max-w-screen-sm mx-auto\">");
-    out.Reserve(out.size() + CardsSize(links) + kBodyEnd.size());
-    for (const Link& link : links) WriteCard(link, out);
+    std::vector<Icon> icons;  // one lookup a card
+    icons.reserve(links.size());
+    for (const Link& link : links) icons.push_back(link.Icon());
+    WriteCards(links, icons, CardForm::kTemplate, kBodyEnd.size(), out);
     out.Append(kBodyEnd);
     return Status::Ok();
   });
@@ -111,6 +232,132 @@ Component index(const std::vector<Link>& links) {
     Status status = head().Render(ctx, out);
     if (!status.ok()) return status;
     return body(links).Render(ctx, out);
+  });
+}
+
+Drawing Draw(const std::vector<Link>& links) {
+  std::span<const catalogue::GlyphSet> sets = catalogue::GlyphSets();
+  const auto symbol_set = std::find_if(sets.begin(), sets.end(),
+                                       [](const auto& set) { return set.Key == "fa"; });
+  std::vector<bool> drawn(sets.size());
+  Drawing drawing;
+  drawing.Glyphs.reserve(links.size());
+  for (const Link& link : links) {
+    Icon icon = link.Icon();
+    const catalogue::GlyphSet* set = nullptr;
+    if (!icon.Slug.empty()) {
+      set = catalogue::GlyphSetOf(icon.Slug);
+    } else if (const Icon* symbol = catalogue::FindSymbol(link.IconName)) {
+      icon = *symbol;
+      set = symbol_set == sets.end() ? nullptr : &*symbol_set;
+    } else {
+      drawing.Glyphs.emplace_back();  // nothing drawn
+      continue;
+    }
+    if (set) drawn[set - sets.data()] = true;
+    drawing.Hexes.push_back(icon.Hex);
+    drawing.Glyphs.push_back(icon);
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    if (drawn[i]) drawing.Sets.push_back(&sets[i]);
+  }
+  return drawing;
+}
+
+std::string GravatarAddress(std::string_view email) {
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  std::size_t first = email.find_first_not_of(kBlanks);
+  email = first == std::string_view::npos
+              ? std::string_view()
+              : email.substr(first, email.find_last_not_of(kBlanks) + 1 - first);
+  std::string lower(email);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  sha256_update(&ctx, lower.size(), reinterpret_cast<const std::uint8_t*>(lower.data()));
+  std::uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&ctx, sizeof digest, digest);
+  std::string address = "https://gravatar.com/avatar/";
+  for (std::uint8_t byte : digest) {
+    address += "0123456789abcdef"[byte >> 4];
+    address += "0123456789abcdef"[byte & 15];
+  }
+  return address;
+}
+
+Component page_head(const PageSettings& settings) {
+  return Component([&settings](const Context&, Buffer& out) {
+    Owner owner = OwnerOf(settings);
+    AppendBetween(out, "<head><title>", owner.Title,
+                  "</title><meta charset=\"utf-8\"><meta name=\"viewport\" "
+                  "content=\"width=device-width, initial-scale=1.0\">");
+    if (!owner.Description.empty()) {
+      AppendBetween(out, "<meta name=\"description\" content=\"", owner.Description,
+                    "\">");
+    }
+    AppendBetween(out, "<meta property=\"og:title\" content=\"", owner.Title, "\">");
+    if (!owner.Description.empty()) {
+      AppendBetween(out, "<meta property=\"og:description\" content=\"",
+                    owner.Description, "\">");
+    }
+    AppendBetween(out, "<meta property=\"og:image\" content=\"", owner.Image,
+                  "\"><meta property=\"og:type\" content=\"profile\">");
+    AppendBetween(out, "<link rel=\"shortcut icon\" href=\"", owner.Icon, "\">");
+    AppendBetween(out, "<meta name=\"author\" content=\"", owner.Handle,
+                  "\"><link rel=\"stylesheet\" href=\"styles.css\"></head>");
+    return Status::Ok();
+  });
+}
+
+Component page_body(const PageSettings& settings, const std::vector<Link>& links,
+                    const Drawing& drawing) {
+  return Component([&settings, &links, &drawing](const Context&, Buffer& out) {
+    Owner owner = OwnerOf(settings);
+    AppendBetween(out,
+                  "<body class=\"latte dark:mocha bg-base\">"
+                  "<header class=\"relative w-full pt-16 pb-10\">"
+                  "<img class=\"mx-auto rounded-full\" alt=\"",
+                  owner.Handle, "\" src=\"");
+    out.AppendEscaped(owner.Image);
+    if (!owner.Srcset.empty()) AppendBetween(out, "\" srcset=\"", owner.Srcset, "");
+    AppendBetween(out,
+                  "\" width=\"125\" height=\"125\">"
+                  "<p class=\"mt-2 text-xl text-center text-lavender\">@",
+                  owner.Handle, "</p>");
+    if (!owner.Description.empty()) {
+      AppendBetween(out, "<p class=\"mt-2 px-4 text-center text-subtext1\">",
+                    owner.Description, "</p>");
+    }
+    out.Append("</header><nav class=\"relative max-w-screen-sm mx-auto\">");
+    // The reservation covers the rest of the page, the end tag that page
+    // writes after the body included.
+    WriteCards(links, drawing.Glyphs, CardForm::kStandards,
+               kNavEnd.size() + CreditsSize(drawing.Sets) + kPageBodyEnd.size() +
+                   kPageEnd.size(),
+               out);
+    out.Append(kNavEnd);
+    WriteCredits(drawing.Sets, out);
+    out.Append(kPageBodyEnd);
+    return Status::Ok();
+  });
+}
+
+Component page(const PageSettings& settings, const std::vector<Link>& links,
+               const Drawing& drawing) {
+  return Component([&settings, &links, &drawing](const Context& ctx, Buffer& out) {
+    if (settings.Lang.empty()) {
+      out.Append("<!DOCTYPE html><html>");
+    } else {
+      AppendBetween(out, "<!DOCTYPE html><html lang=\"", settings.Lang, "\">");
+    }
+    Status status = page_head(settings).Render(ctx, out);
+    if (!status.ok()) return status;
+    status = page_body(settings, links, drawing).Render(ctx, out);
+    if (!status.ok()) return status;
+    out.Append(kPageEnd);
+    return Status::Ok();
   });
 }
 

@@ -1,5 +1,8 @@
 // The links page: the document head, and a body with the owner's avatar and
-// handle above one card per link.
+// handle above one card per link. Two forms: the template's own page
+// (index), and the standards page of a list with a `page` block (page),
+// which names its owner, describes itself and credits the icon sets it
+// draws.
 #ifndef LINKPAGE_SITE_PAGE_H_
 #define LINKPAGE_SITE_PAGE_H_
 
@@ -7,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/icon.h"
+#include "catalogue/sources.h"
 #include "html/html.h"
 #include "list/link.h"
+#include "list/link_file.h"
 
 namespace site {
 
@@ -16,6 +22,9 @@ namespace site {
 inline constexpr std::string_view kAvatar =
     "https://gravatar.com/avatar/"
     "a1e13da72efdb17fd2e5ca9ef5be9b2dd7278133ae10bf4fef9f27fe54726fd7";
+
+// The owner's handle where a `page` block names none.
+inline constexpr std::string_view kHandle = "velkaroth";
 
 // The document head.
 html::Component head();
@@ -27,6 +36,37 @@ html::Component index(const std::vector<linkpage::Link>& links);
 
 // "#" followed by `hex` unchanged.
 std::string fill(std::string_view hex);
+
+// What the cards of a page with a `page` block draw, each card's icon
+// looked up once.
+struct Drawing {
+  // One a link, in order: the catalogue's record for its icon key, else the
+  // symbol of that key, else the empty Icon (nothing drawn).
+  std::vector<catalogue::Icon> Glyphs;
+  // The colour of every glyph drawn, in card order, repeats included.
+  std::vector<std::string_view> Hexes;
+  // The sets those glyphs come from, each once, in the order of
+  // catalogue::GlyphSets(). A symbol comes from the set "fa".
+  std::vector<const catalogue::GlyphSet*> Sets;
+};
+Drawing Draw(const std::vector<linkpage::Link>& links);
+
+// The avatar address of an e-mail address: "https://gravatar.com/avatar/"
+// and the lower-hex SHA-256 of the address trimmed of ASCII blanks and
+// lower-cased (ASCII letters only).
+std::string GravatarAddress(std::string_view email);
+
+// The standards page of a list with a `page` block, in three components
+// like index, head and body. Each keeps its arguments by reference, with
+// the same rule as body; `drawing` must be Draw(links).
+html::Component page_head(const linkpage::PageSettings& settings);
+html::Component page_body(const linkpage::PageSettings& settings,
+                          const std::vector<linkpage::Link>& links,
+                          const Drawing& drawing);
+// The doctype and the html element around page_head and page_body, rendered
+// into one buffer.
+html::Component page(const linkpage::PageSettings& settings,
+                     const std::vector<linkpage::Link>& links, const Drawing& drawing);
 
 }  // namespace site
 

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "main/stylesheet.h"
+#include "site/stylesheet.h"
 #include "tests/program.h"
 
 namespace testing_e2e {
@@ -30,8 +32,10 @@ const std::string kStyles(linkpage::tailwindCSS);
 
 // A page written by linkpage once and checked in: `name` is golden/`name`.html.
 // three.html is the page of kThree, empty.html that of "links: []", and
-// one-name.html that of one link whose name is "@NAME@". A change to the
-// page that is meant writes them again with the changed linkpage.
+// one-name.html that of one link whose name is "@NAME@"; page-full.html and
+// page-handle.html are pages of lists with a `page` block (PageBlockTest).
+// A change to the page that is meant writes them again with the changed
+// linkpage.
 std::string GoldenPage(const std::string& name) {
   return ReadFile(fs::path(LINKPAGE_GOLDEN_DIR) / (name + ".html"));
 }
@@ -693,6 +697,85 @@ TEST(RunFailureTest, UnwritableFolders) {
     EXPECT_EQ(o.err, "open dist/index.html: Permission denied\n");
     EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
   }
+}
+
+// A list with a `page` block gets a standards page of its owner and the
+// complete stylesheet for its theme and glyph colours; the goldens are the
+// pages of kFull and of kThree under a handle alone.
+const char kFull[] =
+    "page:\n"
+    "  handle: ada\n"
+    "  title: Ada's links & notes\n"
+    "  gravatar: \" Ada@Example.COM \"\n"
+    "  description: Notes on \"engines\" <and> more\n"
+    "  lang: en-GB\n"
+    "  theme: ocean\n"
+    "links:\n"
+    "  - name: GitHub\n"
+    "    url: https://github.com/ada\n"
+    "    icon: github\n"
+    "  - name: Q&A <site>\n"
+    "    url: https://example.com/?a=1&b=2\n"
+    "    icon: nosuchicon\n"
+    "  - name: Zotero\n"
+    "    url: https://www.zotero.org/ada\n"
+    "    icon: zotero\n"
+    "  - name: Mail\n"
+    "    url: MAILTO:ada@example.com\n"
+    "    icon: gmail\n"
+    "  - name: Phone\n"
+    "    url: tel:+441234567890\n"
+    "    icon: github\n";
+
+TEST(PageBlockTest, BuildsTheOwnersPageAndTheCompleteStylesheet) {
+  const struct {
+    const char* name;
+    std::string list;
+    const char* golden;
+    std::string_view theme;
+    std::vector<std::string_view> hexes;  // of the glyphs drawn, in card order
+  } kCases[] = {
+      {"full block",
+       kFull,
+       "page-full",
+       "ocean",
+       {"181717", "CC2936", "EA4335", "181717"}},
+      {"handle only",
+       std::string("page:\n  handle: ada\n") + kThree,
+       "page-handle",
+       "default",
+       {"181717"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "links.yaml", c.list);
+    Outcome o = RunLinkpage(dir);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadFile(dir / "dist/index.html"), GoldenPage(c.golden));
+    EXPECT_EQ(ReadFile(dir / "dist/styles.css"),
+              site::CompleteStylesheet(c.theme, c.hexes));
+  }
+}
+
+TEST(PageBlockTest, StylesheetSourceOnRequestAndTheTemplatesValuesForAnEmptyBlock) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml",
+            std::string("page:\n  handle: ada\n  stylesheet: source\n") + kThree);
+  ASSERT_EQ(RunLinkpage(dir).status, 0);
+  EXPECT_EQ(ReadFile(dir / "dist/index.html"), GoldenPage("page-handle"));
+  EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
+
+  WriteFile(dir / "links.yaml", std::string("page:\n") + kThree);
+  ASSERT_EQ(RunLinkpage(dir).status, 0);
+  std::string page = ReadFile(dir / "dist/index.html");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html><head><title>velkaroth</title>"))
+      << page;
+  EXPECT_NE(page.find("<meta name=\"author\" content=\"velkaroth\">"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "dist/styles.css"),
+            site::CompleteStylesheet("default", std::vector<std::string_view>{"181717"}));
 }
 
 }  // namespace

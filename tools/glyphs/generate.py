@@ -135,20 +135,25 @@ def notes(glyphs, sets=None):
 
 
 MONOGRAM_SOURCE = "Monogram, Inter Bold 3.019, SIL OFL 1.1"
+# The monograms' home page (the font's) and licence address, for sets.tsv.
+MONOGRAM_LINKS = ("https://rsms.me/inter/",
+                  "https://openfontlicense.org/open-font-license-official-text/")
 
 
 def write_beside(glyphs, folder, sets=None):
     """The files that go with paths.tsv: paths.README (the notes), sets.tsv
-    ("set<TAB>what it is") and sources.tsv ("key<TAB>set" a row)."""
+    ("set<TAB>what it is<TAB>home page<TAB>licence address") and sources.tsv
+    ("key<TAB>set" a row)."""
     sets = iconsets.SETS if sets is None else sets
     labels = {}
     for s in sets:
         name, _, style = s.title.partition(" (")
-        labels[s.id] = f"{name} {s.version}" + (f" ({style}" if style else "") + f", {s.licence}"
-    labels["monogram"] = MONOGRAM_SOURCE
+        label = f"{name} {s.version}" + (f" ({style}" if style else "") + f", {s.licence}"
+        labels[s.id] = (label, s.home, s.licence_url)
+    labels["monogram"] = (MONOGRAM_SOURCE, *MONOGRAM_LINKS)
     files = {
         "paths.README": notes(glyphs, sets),
-        "sets.tsv": "".join(f"{k}\t{labels[k]}\n" for k in sorted(labels)),
+        "sets.tsv": "".join(f"{k}\t" + "\t".join(labels[k]) + "\n" for k in sorted(labels)),
         "sources.tsv": "".join(f"{key}\t{source.split(':')[0]}\n"
                                for key, _, source, _ in glyphs),
     }

@@ -27,7 +27,7 @@ class SetError(ValueError):
 
 
 class IconSet:
-    def __init__(self, id, package, version, title, creator, licence, licence_url):
+    def __init__(self, id, package, version, title, creator, licence, licence_url, home):
         self.id = id
         self.package = package
         self.version = version
@@ -35,6 +35,7 @@ class IconSet:
         self.creator = creator
         self.licence = licence
         self.licence_url = licence_url
+        self.home = home  # the set's home page, which a page's credits link to
         self.map_file = os.path.join(HERE, f"{id}-map.tsv")
 
     def folder(self, modules):
@@ -219,35 +220,44 @@ class StrokeSet(Files):
 SETS = [
     FontAwesome(id="fa", package="@fortawesome/fontawesome-free", version="7.3.1",
                 title="Font Awesome Free", creator="Fonticons, Inc. and the Font Awesome Team",
-                licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/"),
+                licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/",
+                home="https://fontawesome.com"),
     Iconify(id="streamline", package="@iconify-json/streamline-logos", version="1.2.0",
             title="Streamline Logos (free, solid)", creator="Streamline (webalys)",
-            licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/"),
+            licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/",
+            home="https://www.streamlinehq.com"),
     Files(id="devicon", package="devicon", version="2.17.0", pattern="icons/{base}/{name}.svg",
           title="Devicon (plain, line and one-colour original)", creator="konpa and the Devicon contributors",
-          licence="MIT", licence_url="https://opensource.org/license/mit"),
+          licence="MIT", licence_url="https://opensource.org/license/mit",
+          home="https://devicon.dev"),
     Files(id="academicons", package="academicons", version="1.9.5", pattern="svg/{name}.svg",
           title="Academicons", creator="James Walsh and the Academicons contributors",
           licence="SIL OFL 1.1",
-          licence_url="https://openfontlicense.org/open-font-license-official-text/"),
+          licence_url="https://openfontlicense.org/open-font-license-official-text/",
+          home="https://jpswalsh.github.io/academicons/"),
     SvgFont(id="forkawesome", package="fork-awesome", version="1.2.0",
             font_file="fonts/forkawesome-webfont.svg",
             title="Fork Awesome", creator="Dave Gandy and the Fork Awesome contributors",
             licence="SIL OFL 1.1",
-            licence_url="https://openfontlicense.org/open-font-license-official-text/"),
+            licence_url="https://openfontlicense.org/open-font-license-official-text/",
+            home="https://forkawesome.github.io"),
     Files(id="bootstrap", package="bootstrap-icons", version="1.13.2",
           pattern="icons/{name}.svg",
           title="Bootstrap Icons", creator="The Bootstrap Authors",
-          licence="MIT", licence_url="https://opensource.org/license/mit"),
+          licence="MIT", licence_url="https://opensource.org/license/mit",
+          home="https://icons.getbootstrap.com"),
     Files(id="phosphor", package="@phosphor-icons/core", version="2.1.1",
           pattern="assets/fill/{name}.svg",
           title="Phosphor Icons (fill)", creator="Phosphor Icons",
-          licence="MIT", licence_url="https://opensource.org/license/mit"),
+          licence="MIT", licence_url="https://opensource.org/license/mit",
+          home="https://phosphoricons.com"),
     StrokeSet(id="tabler", package="@tabler/icons", version="3.51.0",
               pattern="icons/outline/{name}.svg",
               title="Tabler Icons (outline, strokes outlined)", creator="Paweł Kuna",
-              licence="MIT", licence_url="https://opensource.org/license/mit"),
+              licence="MIT", licence_url="https://opensource.org/license/mit",
+              home="https://tabler.io/icons"),
     Files(id="ionicons", package="ionicons", version="8.1.0", pattern="dist/svg/{name}.svg",
           title="Ionicons", creator="Ionic",
-          licence="MIT", licence_url="https://opensource.org/license/mit"),
+          licence="MIT", licence_url="https://opensource.org/license/mit",
+          home="https://ionic.io/ionicons"),
 ]

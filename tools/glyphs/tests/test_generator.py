@@ -57,7 +57,7 @@ class ReadmeTest(unittest.TestCase):
                 source = line.rstrip("\n").split("\t")[1]
                 counts[source] = counts.get(source, 0) + 1
         with open(os.path.join(CATALOGUE, "sets.tsv"), encoding="utf-8") as f:
-            names = dict(line.rstrip("\n").split("\t") for line in f)
+            names = dict(line.rstrip("\n").split("\t")[:2] for line in f)
         with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
             readme = f.read()
         section = readme[readme.index("## The glyphs"):readme.index("## Tests and benchmarks")]
