@@ -10,6 +10,7 @@
 
 #include "catalogue/key_rule_exceptions.h"
 #include "catalogue/sources.h"
+#include "catalogue/symbols.h"
 
 namespace catalogue {
 namespace {
@@ -258,6 +259,37 @@ TEST(CatalogueTest, EveryRowNamesTheSourceOfItsGlyph) {
   for (std::string_view absent : {"", "GitHub", "github ", "zzzz", "0"}) {
     EXPECT_EQ(GlyphSource(absent), "") << '"' << absent << '"';
   }
+}
+
+TEST(SymbolsTest, AreASmallTableOfTheirOwnBesideTheBrands) {
+  // The symbols that a links page needs for what is not a brand.
+  for (std::string_view key :
+       {"calendar", "document", "email", "link", "location", "phone", "website"}) {
+    const Icon* symbol = FindSymbol(key);
+    ASSERT_NE(symbol, nullptr) << key;
+    EXPECT_EQ(symbol->Slug, key);
+  }
+  ASSERT_GE(Symbols().size(), 7u);
+  for (std::size_t i = 0; i < Symbols().size(); ++i) {
+    const Icon* symbol = Symbols()[i];
+    SCOPED_TRACE(std::string(symbol->Slug));
+    if (i > 0) {
+      EXPECT_LT(Symbols()[i - 1]->Slug, symbol->Slug);
+    }
+    EXPECT_EQ(FindSymbol(symbol->Slug), symbol);
+    // No symbol takes a brand's key, and the catalogue stays as it is.
+    EXPECT_EQ(Icons.Lookup(symbol->Slug), Icon{});
+    EXPECT_FALSE(symbol->Title.empty());
+    ASSERT_EQ(symbol->Hex.size(), 6u);
+    ASSERT_FALSE(symbol->Path.empty());
+    EXPECT_EQ(symbol->Path[0], 'M');
+  }
+  EXPECT_EQ(Icons.size(), 2950u);
+  for (std::string_view absent : {"", "Email", "email ", "github", "mail"}) {
+    EXPECT_EQ(FindSymbol(absent), nullptr) << '"' << absent << '"';
+  }
+  // Every symbol is drawn from Font Awesome Free.
+  EXPECT_EQ(SymbolSource(), GlyphSource("github"));
 }
 
 // What a page's credits line shows of a set: its credit split into name and

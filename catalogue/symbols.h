@@ -17,6 +17,11 @@ const Icon* FindSymbol(std::string_view key);
 // Every symbol, in ascending byte order of key.
 std::span<const Icon* const> Symbols();
 
+// Where every symbol comes from and under which licence: the credit of
+// Font Awesome Free in catalogue/sets.tsv ("Font Awesome Free 7.3.1, CC BY
+// 4.0").
+std::string_view SymbolSource();
+
 }  // namespace catalogue
 
 #endif  // LINKPAGE_CATALOGUE_SYMBOLS_H_

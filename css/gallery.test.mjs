@@ -43,7 +43,8 @@ if (!opts.icons) {
   process.exit(2);
 }
 
-const kRows = 2950;
+// The 2950 brands, then the 7 symbols.
+const kRows = 2950 + 7;
 
 let work;
 let pageURL;
@@ -130,6 +131,7 @@ describe("the gallery's search field", () => {
       ["Node.js", "nodedotjs"],
       ["AT&T", "atandt"],
       ["l'\u00c9quipe", "lequipe"],
+      ["envelope", "email"],
     ]) {
       const { keys, counter } = await search(query);
       assert.ok(keys.includes(key), `${JSON.stringify(query)} shows ${key}`);

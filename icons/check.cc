@@ -386,7 +386,7 @@ bool RunsCode(std::string_view url) {
 
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
                        std::span<const linkpage::Link> links,
-                       std::span<const linkpage::LinkLines> lines) {
+                       std::span<const linkpage::LinkLines> lines, bool page_block) {
   CheckReport report;
   // A key that many links get wrong is looked into once.
   std::unordered_map<std::string, std::vector<std::string_view>> suggested;
@@ -420,7 +420,14 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
                                         Quote("https://" + link.URL) + "?");
     }
     const std::string& key = link.IconName;
-    if (!finder.Has(key)) {
+    if (!finder.Has(key) && finder.HasSymbol(key)) {
+      if (!page_block) {
+        ++report.unknown;
+        found.emplace_back(where.Icon != 0 ? where.Icon : where.Item,
+                           "icon " + Quote(key) +
+                               " is a symbol, drawn only on a page with a `page` block");
+      }
+    } else if (!finder.Has(key)) {
       ++report.unknown;
       auto it = suggested.find(key);
       if (it == suggested.end()) it = suggested.emplace(key, finder.Suggest(key)).first;
@@ -449,8 +456,8 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
                       std::span<const linkpage::Link> links,
-                      std::span<const linkpage::LinkLines> lines) {
-  CheckReport report = CheckLinks(finder, name, links, lines);
+                      std::span<const linkpage::LinkLines> lines, bool page_block) {
+  CheckReport report = CheckLinks(finder, name, links, lines, page_block);
   std::string storage;
   std::string_view text;
   if (!linkpage::yaml::CheckInput(bytes, name, &storage, &text).ok()) return report;

@@ -46,9 +46,15 @@ struct CheckReport {
 //     (for an IconName, the empty one included, that the catalogue lacks,
 //     with the part from the comma on only when Suggest() finds a close
 //     key; on the line of the icon, or of the item without one)
+//   NAME:LINE: icon "email" is a symbol, drawn only on a page with a `page` block
+//     (for a symbol's key in a list without that block, where it draws
+//     nothing; counted as unknown)
+// `page_block` tells whether the list has a `page` block, on whose page a
+// symbol's key draws the symbol.
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
                        std::span<const linkpage::Link> links,
-                       std::span<const linkpage::LinkLines> lines);
+                       std::span<const linkpage::LinkLines> lines,
+                       bool page_block = false);
 
 // CheckLinks, and with its lines, in the order of the lines, the slips in
 // `bytes`, the text of the list that `links` and `lines` were decoded from:
@@ -72,9 +78,11 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 //   NAME:LINE: a second document begins here; only the first is read, so
 //     nothing from this line on is on the page
 // A name that a comment empties is not reported as missing as well.
+// `page_block` is CheckLinks'.
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
                       std::span<const linkpage::Link> links,
-                      std::span<const linkpage::LinkLines> lines);
+                      std::span<const linkpage::LinkLines> lines,
+                      bool page_block = false);
 
 // Whether a browser that follows `url` runs code: its scheme, once the
 // blanks and controls that browsers drop are gone, is javascript, vbscript

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/symbols.h"
 
 namespace icons {
 namespace {
@@ -103,6 +104,26 @@ TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
             "l:12: url \"data:text/html,<script>\" runs code when the card is clicked\n"
             "l:13: name \"abc\\u200Fdef\" holds the bidi control U+200F\n"
             "l:14: name \"\\u061Cx\" holds the bidi control U+061C\n");
+}
+
+TEST(CheckLinksTest, TakesASymbolOnlyOnAPageWithAPageBlock) {
+  Finder finder(catalogue::Rows(), catalogue::Symbols());
+  const std::vector<Link> links = {
+      {"Mail", "mailto:me@example.com", "email"},
+      {"Mail", "mailto:me@example.com", "mail"},
+      {"Blog", "https://example.com", "website"},
+      {"Code", "https://github.com/me", "github"},
+  };
+  CheckReport without = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4}), false);
+  EXPECT_EQ(without.unknown, 3);
+  EXPECT_EQ(
+      without.text,
+      "l:1: icon \"email\" is a symbol, drawn only on a page with a `page` block\n"
+      "l:2: unknown icon \"mail\", did you mean \"email\"?\n"
+      "l:3: icon \"website\" is a symbol, drawn only on a page with a `page` block\n");
+  CheckReport with = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4}), true);
+  EXPECT_EQ(with.unknown, 1);
+  EXPECT_EQ(with.text, "l:2: unknown icon \"mail\", did you mean \"email\"?\n");
 }
 
 // Slips that linkpage reads without a failure, each warned of on its line;

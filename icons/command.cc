@@ -5,6 +5,7 @@
 
 #include "base/quote.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/symbols.h"
 #include "icons/check.h"
 #include "icons/finder.h"
 #include "icons/gallery.h"
@@ -63,7 +64,7 @@ Outcome Failure(const Status& status) {
 }
 
 const Finder& TheFinder() {
-  static const Finder* finder = new Finder(catalogue::Rows());
+  static const Finder* finder = new Finder(catalogue::Rows(), catalogue::Symbols());
   return *finder;
 }
 
@@ -89,7 +90,8 @@ Outcome Check(const std::string& path) {
   Status status = linkpage::ReadLinkFile(path, shown, &list, &where, &bytes);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where);
+  CheckReport report =
+      CheckList(TheFinder(), shown, bytes, list.Links, where, list.Page.has_value());
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
@@ -97,7 +99,7 @@ Outcome Check(const std::string& path) {
 }
 
 Outcome Gallery(const std::string& path, bool force) {
-  Status status = WriteGallery(catalogue::Rows(), path, force);
+  Status status = WriteGallery(catalogue::Rows(), path, force, catalogue::Symbols());
   if (!status.ok()) return Failure(status);
   return Outcome();
 }
@@ -150,7 +152,7 @@ Outcome Run(std::span<const std::string> args) {
   }
   if (command == "schema") {
     if (!rest.empty()) return UsageError("schema takes no argument");
-    return Outcome{kOk, LinkListSchema(catalogue::Rows()), ""};
+    return Outcome{kOk, LinkListSchema(catalogue::Rows(), catalogue::Symbols()), ""};
   }
   return UsageError("unknown command " + Quote(command));
 }

@@ -122,7 +122,25 @@ int DistanceWithin(std::string_view a, std::string_view b, int limit,
   return last[n];
 }
 
+// The symbols' other words, as people write them for an `icon`.
+struct SymbolWord {
+  std::string_view key, words;
+};
+constexpr SymbolWord kSymbolWords[] = {
+    {"calendar", "date event schedule agenda"}, {"document", "file cv resume pdf"},
+    {"email", "mail e-mail envelope"},          {"link", "url chain"},
+    {"location", "place address map pin"},      {"phone", "telephone tel call mobile"},
+    {"website", "web site homepage globe www"},
+};
+
 }  // namespace
+
+std::string_view SymbolWords(std::string_view key) {
+  for (const SymbolWord& s : kSymbolWords) {
+    if (s.key == key) return s.words;
+  }
+  return {};
+}
 
 std::string Fold(std::string_view text) {
   std::string out;
@@ -169,12 +187,20 @@ std::string Compact(std::string_view text) {
   return out;
 }
 
-Finder::Finder(std::span<const Icon* const> rows) {
-  entries_.reserve(rows.size());
+Finder::Finder(std::span<const Icon* const> rows, std::span<const Icon* const> symbols) {
+  entries_.reserve(rows.size() + symbols.size());
   by_key_.reserve(rows.size());
   for (const Icon* icon : rows) {
     entries_.push_back({icon, Fold(icon->Title), Compact(icon->Title)});
     by_key_.emplace(icon->Slug, icon);
+  }
+  for (const Icon* icon : symbols) {
+    // A symbol's other words count as part of its title.
+    std::string title = Fold(icon->Title);
+    std::string_view words = SymbolWords(icon->Slug);
+    if (!words.empty()) title += ' ' + std::string(words);
+    entries_.push_back({icon, std::move(title), Compact(icon->Title)});
+    symbol_keys_.emplace(icon->Slug, icon);
   }
 }
 
@@ -232,9 +258,13 @@ std::vector<std::string_view> Finder::Suggest(std::string_view written) const {
   constexpr std::size_t kMost = 3;
   std::vector<std::string_view> keys;
   auto add = [&](std::string_view candidate) {
-    auto it = by_key_.find(candidate);
-    if (it == by_key_.end() || candidate == written || keys.size() == kMost) return;
-    std::string_view key = it->second->Slug;  // the catalogue's own text
+    if (candidate == written || keys.size() == kMost) return;
+    const Icon* icon = nullptr;
+    if (auto it = by_key_.find(candidate); it != by_key_.end()) icon = it->second;
+    if (auto it = symbol_keys_.find(candidate); it != symbol_keys_.end())
+      icon = it->second;
+    if (icon == nullptr) return;
+    std::string_view key = icon->Slug;  // the catalogue's own text
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
   };
 
@@ -247,6 +277,13 @@ std::vector<std::string_view> Finder::Suggest(std::string_view written) const {
   if (!compact.empty()) {
     for (const Entry& entry : entries_) {
       if (entry.compact == compact) add(entry.icon->Slug);
+    }
+    for (const SymbolWord& s : kSymbolWords) {
+      for (std::string_view rest = s.words; !rest.empty();) {
+        std::size_t space = std::min(rest.find(' '), rest.size());
+        if (Compact(rest.substr(0, space)) == compact) add(s.key);
+        rest.remove_prefix(std::min(space + 1, rest.size()));
+      }
     }
   }
   if (!keys.empty()) return keys;

@@ -30,10 +30,17 @@ std::string Compact(std::string_view text);
 
 using linkpage::EditDistance;
 
+// The other words that a symbol is known by, separated by spaces ("mail
+// e-mail envelope" for `email`), or "" for any other key.
+std::string_view SymbolWords(std::string_view key);
+
 class Finder {
  public:
-  // `rows` must outlive the finder; they are usually catalogue::Rows().
-  explicit Finder(std::span<const catalogue::Icon* const> rows);
+  // `rows` and `symbols` must outlive the finder; they are usually
+  // catalogue::Rows() and catalogue::Symbols(). Searches and suggestions
+  // cover both, the brands first.
+  explicit Finder(std::span<const catalogue::Icon* const> rows,
+                  std::span<const catalogue::Icon* const> symbols = {});
 
   // The rows whose key or title matches `words`, best first. The words are
   // joined by single spaces into one query; a row matches when the query,
@@ -48,11 +55,16 @@ class Finder {
   // Whether the catalogue holds `key`, byte for byte.
   bool Has(std::string_view key) const { return by_key_.count(key) != 0; }
 
+  // Whether `key` is a symbol's, byte for byte.
+  bool HasSymbol(std::string_view key) const { return symbol_keys_.count(key) != 0; }
+
   // Up to three keys close to `written`, best first. First the keys that
   // `written` becomes with its letter case folded, with surrounding spaces
   // trimmed, by the key rule, or that it names once the marks of both it and
-  // the title are dropped; only when none of these is a key, the keys within
-  // a small edit distance of its key-rule form. Empty when nothing is close.
+  // the title are dropped, and the symbols that it names by one of their
+  // other words ("mail": "email"); only when none of these is a key, the
+  // keys within a small edit distance of its key-rule form. Empty when
+  // nothing is close.
   std::vector<std::string_view> Suggest(std::string_view written) const;
 
  private:
@@ -61,8 +73,9 @@ class Finder {
     std::string title;    // Fold(Title)
     std::string compact;  // Compact(Title)
   };
-  std::vector<Entry> entries_;  // in the order of the rows
-  std::unordered_map<std::string_view, const catalogue::Icon*> by_key_;
+  std::vector<Entry> entries_;  // the rows, then the symbols
+  std::unordered_map<std::string_view, const catalogue::Icon*> by_key_;  // rows
+  std::unordered_map<std::string_view, const catalogue::Icon*> symbol_keys_;
 };
 
 }  // namespace icons

@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/key_rule_exceptions.h"
+#include "catalogue/symbols.h"
 
 namespace icons {
 namespace {
@@ -153,6 +154,58 @@ TEST(SuggestTest, OffersAtMostThreeKeysNearestFirst) {
   ASSERT_FALSE(keys.empty());
   EXPECT_LE(keys.size(), 3u);
   EXPECT_EQ(keys[0], "amazons3");
+}
+
+// The finder of linkpage-icons: the brands and the symbols.
+const Finder& WithSymbols() {
+  static const Finder finder(catalogue::Rows(), catalogue::Symbols());
+  return finder;
+}
+
+TEST(SymbolsTest, AreFoundByKeyTitleAndTheirOtherWordsAfterTheBrands) {
+  struct Case {
+    std::vector<std::string> words;
+    std::vector<std::string> first;
+  } cases[] = {
+      {{"email"}, {"email"}},     {{"e-mail"}, {"email"}},     {{"envelope"}, {"email"}},
+      {{"website"}, {"website"}}, {{"homepage"}, {"website"}}, {{"telephone"}, {"phone"}},
+      {{"github"}, {"github"}},  // brands stay as they were
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Keys(WithSymbols().Search(c.words), c.first.size()), c.first) << c.words[0];
+  }
+  // A word that names a brand and a symbol: the brand comes first.
+  std::vector<std::string> words = {"mail"};
+  std::vector<std::string> keys = Keys(WithSymbols().Search(words), 3000);
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "email"), keys.end());
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "gmail"), keys.end());
+}
+
+TEST(SymbolsTest, AreSuggestedForWhatPeopleWriteAndAreNoBrands) {
+  struct Case {
+    std::string written;
+    std::vector<std::string_view> keys;
+  } cases[] = {
+      {"mail", {"email"}},  // not "gmail"
+      {"Email", {"email"}},
+      {"e-mail", {"email"}},
+      {"web", {"website"}},
+      {"homepage", {"website"}},
+      {"telephone", {"phone"}},
+      {"address", {"location"}},
+      {"cv", {"document"}},
+      {"websit", {"website", "webmin"}},  // one edit away, then two
+      {"GitHub", {"github"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithSymbols().Suggest(c.written), c.keys) << '"' << c.written << '"';
+  }
+  for (const Icon* symbol : catalogue::Symbols()) {
+    EXPECT_FALSE(WithSymbols().Has(symbol->Slug)) << symbol->Slug;
+    EXPECT_TRUE(WithSymbols().HasSymbol(symbol->Slug)) << symbol->Slug;
+    EXPECT_FALSE(Catalogue().HasSymbol(symbol->Slug)) << symbol->Slug;
+  }
+  EXPECT_FALSE(WithSymbols().HasSymbol("github"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "base/quote.h"
 #include "catalogue/sources.h"
+#include "catalogue/symbols.h"
 #include "icons/finder.h"
 #include "main/files.h"
 
@@ -62,14 +63,20 @@ constexpr std::string_view kScript =
     "window.addEventListener('hashchange',fromHash);fromHash();"
     "</script>";
 
-void WriteTile(const Icon& icon, Buffer& out) {
+// `source` is where the glyph comes from and under which licence, if known.
+void WriteTile(const Icon& icon, std::string_view source, Buffer& out) {
   // What the search field matches: the key, the folded title, and the
-  // folded title without its marks ("node.js" and "nodejs").
+  // folded title without its marks ("node.js" and "nodejs"), and a symbol's
+  // other words.
   std::string search(icon.Slug);
   search += ' ';
   search += Fold(icon.Title);
   search += ' ';
   search += Compact(icon.Title);
+  if (std::string_view words = SymbolWords(icon.Slug); !words.empty()) {
+    search += ' ';
+    search += words;
+  }
 
   out.Append("<figure data-search=\"");
   out.AppendEscaped(search);
@@ -86,8 +93,6 @@ void WriteTile(const Icon& icon, Buffer& out) {
   out.Append("</code><span>");
   out.AppendEscaped(icon.Title);
   out.Append("</span>");
-  // Where the glyph comes from and under which licence, for a catalogue row.
-  std::string_view source = catalogue::GlyphSource(icon.Slug);
   if (!source.empty()) {
     out.Append("<small>");
     out.AppendEscaped(source);
@@ -125,7 +130,7 @@ Status MayReplace(const std::string& path, const std::string& name,
 }  // namespace
 
 Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
-                    bool force) {
+                    bool force, std::span<const Icon* const> symbols) {
   std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -137,7 +142,7 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
     if (!status.ok()) return status;
   }
   Buffer page;
-  Status status = gallery(rows).Render(Context(), page);
+  Status status = gallery(rows, symbols).Render(Context(), page);
   if (!status.ok()) return status;
   linkpage::OutputFolder out;
   status = out.Open(folder, linkpage::ShownPath(folder));
@@ -146,16 +151,29 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
   return out.Replace(outputs);
 }
 
-Component gallery(std::span<const Icon* const> rows) {
-  return Component([rows](const Context&, Buffer& out) {
+Component gallery(std::span<const Icon* const> rows,
+                  std::span<const Icon* const> symbols) {
+  return Component([rows, symbols](const Context&, Buffer& out) {
     out.Append(kHead);
     out.Append("<body><header><h1>");
     out.Append(std::to_string(rows.size()));
+    out.Append(" icons");
+    if (!symbols.empty()) {
+      out.Append(" and ");
+      out.Append(std::to_string(symbols.size()));
+      out.Append(" symbols");
+    }
     out.Append(
-        " icons</h1><input id=\"q\" type=\"search\" autofocus "
+        "</h1><input id=\"q\" type=\"search\" autofocus "
         "placeholder=\"Search by key or title\" aria-label=\"Search\">"
         "<p id=\"n\"></p></header><main>");
-    for (const Icon* icon : rows) WriteTile(*icon, out);
+    for (const Icon* icon : rows)
+      WriteTile(*icon, catalogue::GlyphSource(icon->Slug), out);
+    // Symbols stand for no brand, and only a page with a `page` block draws
+    // them.
+    const std::string symbol_source =
+        "Symbol for a page with a page block: " + std::string(catalogue::SymbolSource());
+    for (const Icon* icon : symbols) WriteTile(*icon, symbol_source, out);
     out.Append("</main>");
     out.Append(kScript);
     out.Append("</body></html>\n");

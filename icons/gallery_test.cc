@@ -77,6 +77,23 @@ TEST(GalleryTest, EscapesTitlesAndFoldsThemForTheSearchField) {
   EXPECT_EQ(page.find("<\"Caf"), std::string::npos);
 }
 
+TEST(GalleryTest, ShowsTheSymbolsAfterTheBrandsWithTheirOtherWords) {
+  const Icon zyte{"Zyte", "zyte", "B02CCE", "M0 0"};
+  const Icon email{"E-mail", "email", "737994", "M1 1"};
+  const Icon* rows[] = {&zyte};
+  const Icon* symbols[] = {&email};
+  html::Buffer out;
+  ASSERT_TRUE(gallery(rows, symbols).Render(html::Context(), out).ok());
+  std::string page(out.view());
+  EXPECT_NE(page.find("<h1>1 icons and 1 symbols</h1>"), std::string::npos);
+  EXPECT_LT(page.find("<code>zyte</code>"), page.find("<code>email</code>"));
+  EXPECT_NE(page.find("<figure data-search=\"email e-mail email mail e-mail envelope\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span>E-mail</span><small>Symbol for a page with a page block: "
+                      "Font Awesome Free 7.3.1, CC BY 4.0</small>"),
+            std::string::npos);
+}
+
 TEST(GalleryTest, AnEmptyCatalogueGivesAPageWithoutTiles) {
   std::string page = Render({});
   EXPECT_NE(page.find("<h1>0 icons</h1>"), std::string::npos);

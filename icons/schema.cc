@@ -82,8 +82,9 @@ namespace {
 // keys come in groups of their own, so that a validator that compiles the
 // schema into code does not nest one test in the next thousands deep; each
 // group is a "oneOf" (its keys differ), which an editor does not merge into
-// one hover.
-std::string IconValues(std::span<const catalogue::Icon* const> rows) {
+// one hover. The symbols follow the brands.
+std::string IconValues(std::span<const catalogue::Icon* const> rows,
+                       std::span<const catalogue::Icon* const> symbols) {
   constexpr std::size_t kGroup = 64;
   std::string out = R"(,
             "anyOf": [
@@ -95,19 +96,29 @@ std::string IconValues(std::span<const catalogue::Icon* const> rows) {
                 "minItems": 1
               },)";
   std::size_t n = 0;
+  auto offer = [&](std::string key, std::string_view title, std::string description) {
+    out += n % kGroup ? ","
+           : n        ? "\n              ]},\n              {\"oneOf\": ["
+                      : "\n              {\"oneOf\": [";
+    ++n;
+    out += "\n                {\"const\": ";
+    out += key;
+    out += ", \"title\": ";
+    out += JsonString(title);
+    out += ", \"description\": ";
+    out += JsonString(description);
+    out += '}';
+  };
   for (const catalogue::Icon* row : rows) {
-    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed, ++n) {
-      out += n % kGroup ? ","
-             : n        ? "\n              ]},\n              {\"oneOf\": ["
-                        : "\n              {\"oneOf\": [";
-      out += "\n                {\"const\": ";
-      out += typed ? std::string(row->Slug) : JsonString(row->Slug);
-      out += ", \"title\": ";
-      out += JsonString(row->Title);
-      out += ", \"description\": ";
-      out += JsonString(std::string(row->Title) + " #" + std::string(row->Hex));
-      out += '}';
+    for (int typed = 0; typed < (IsInteger(row->Slug) ? 2 : 1); ++typed) {
+      offer(typed ? std::string(row->Slug) : JsonString(row->Slug), row->Title,
+            std::string(row->Title) + " #" + std::string(row->Hex));
     }
+  }
+  // The symbols, after the brands; only a page with a page block draws them.
+  for (const catalogue::Icon* symbol : symbols) {
+    offer(JsonString(symbol->Slug), symbol->Title,
+          std::string(symbol->Title) + ": a symbol, drawn on a page with a page block");
   }
   if (n > 0) out += "\n              ]}";
   out += "\n            ]";
@@ -116,14 +127,15 @@ std::string IconValues(std::span<const catalogue::Icon* const> rows) {
 
 }  // namespace
 
-std::string LinkListSchema(std::span<const catalogue::Icon* const> rows) {
+std::string LinkListSchema(std::span<const catalogue::Icon* const> rows,
+                           std::span<const catalogue::Icon* const> symbols) {
   std::string out(kHead);
   for (const linkpage::LinkField& field : linkpage::kLinkFields) {
     if (&field != &linkpage::kLinkFields[0]) out += ',';
     out += "\n          " + JsonString(field.key) + ": {\n            \"description\": ";
     out += JsonString(field.description);
     if (field.text == &linkpage::Link::IconName) {
-      out += IconValues(rows);
+      out += IconValues(rows, symbols);
     } else {
       out += ",\n            \"type\": ";
       out += kText;

@@ -52,6 +52,24 @@ TEST(LinkListSchemaTest, OffersEachKeyWithItsTitleAndColour) {
   EXPECT_TRUE(schema.ends_with("}\n"));
 }
 
+TEST(LinkListSchemaTest, OffersTheSymbolsAfterTheBrands) {
+  const catalogue::Icon brand{"GitHub", "github", "181717", ""};
+  const catalogue::Icon symbol{"E-mail", "email", "737994", ""};
+  const catalogue::Icon* rows[] = {&brand};
+  const catalogue::Icon* symbols[] = {&symbol};
+  std::string schema = LinkListSchema(rows, symbols);
+  const std::string pad = "\n                ";
+  EXPECT_NE(
+      schema.find(
+          R"({"const": "github", "title": "GitHub", "description": "GitHub #181717"},)" +
+          pad +
+          R"({"const": "email", "title": "E-mail", "description": "E-mail: a symbol, )"
+          R"(drawn on a page with a page block"})" +
+          "\n              ]}\n            ]"),
+      std::string::npos)
+      << schema;
+}
+
 // The page block's keys come from the reader's table, each with its
 // description, and the names of stylesheet and theme as enums, so that an
 // editor offers what the reader takes.
@@ -82,6 +100,7 @@ TEST(LinkListSchemaTest, IsACommandThatTakesNoArgument) {
   Outcome o = icons::Run(std::vector<std::string>{"schema"});
   EXPECT_EQ(o.status, kOk);
   EXPECT_NE(o.out.find("\n                {\"const\": \"github\", "), std::string::npos);
+  EXPECT_NE(o.out.find("\n                {\"const\": \"email\", "), std::string::npos);
   EXPECT_EQ(o.err, "");
 
   o = icons::Run(std::vector<std::string>{"schema", "out.json"});

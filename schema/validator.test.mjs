@@ -50,7 +50,7 @@ function checkVerdict(text) {
     assert.ok(run.status === 0 || run.status === 1, run.stderr);
     return run.stdout
       .split('\n')
-      .filter((line) => line.includes(': unknown icon '))
+      .filter((line) => line.includes(': unknown icon ') || / is a symbol, drawn only /.test(line))
       .map((line) => Number(line.split(':')[1]));
   } finally {
     rmSync(folder, { recursive: true });
@@ -91,6 +91,14 @@ const cases = [
     // The field is optional, so the schema lets it be left out; check
     // reports the empty glyph it draws.
     check: [2, 4],
+  },
+  {
+    name: 'a symbol in a list without a page block',
+    text: 'links:\n  - icon: email\n  - icon: mail\n',
+    flags: [3],
+    // The schema offers the symbols to every list; check knows that only a
+    // page with a page block draws them.
+    check: [2, 3],
   },
   {
     name: 'a key that YAML reads as a number',

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/symbols.h"
 #include "tests/program.h"
 
 namespace testing_e2e {
@@ -133,8 +134,11 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   EXPECT_EQ(o.err, "");
   std::string page = ReadFile(dir / "icons.html");
 
+  // The brands, then the symbols.
   std::vector<std::string> keys;
   for (const catalogue::Icon* row : catalogue::Rows()) keys.emplace_back(row->Slug);
+  for (const catalogue::Icon* symbol : catalogue::Symbols())
+    keys.emplace_back(symbol->Slug);
   EXPECT_EQ(Between(page, "<code>", "</code>"), keys);
 
   std::vector<std::string> titles = Between(page, "<span>", "</span>");
@@ -352,6 +356,57 @@ TEST(IconsCommandLineTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(o.err,
             "linkpage-icons: unknown command \"\\u202Eevil\\u0085\\x1B[2J\"\n"
             "Try 'linkpage-icons --help' for more information.\n");
+}
+
+// The page that linkpage writes for `list`, or "" when it fails.
+std::string PageOf(const std::string& list) {
+  TempDir dir;
+  WriteFile(dir / "links.yaml", list);
+  Outcome o = RunProgram(dir.path(), {LINKPAGE_BIN});
+  EXPECT_EQ(o.status, 0) << o.err;
+  return ReadFile(dir / "dist" / "index.html");
+}
+
+TEST(SymbolsE2ETest, AListWithoutAPageBlockNeverDrawsThem) {
+  // Without a page block a symbol's key is a key the catalogue lacks: the
+  // page is byte for byte the one of a key that names nothing.
+  const std::string list =
+      "links:\n"
+      "  - name: Mail\n"
+      "    url: mailto:me@example.com\n"
+      "    icon: KEY\n"
+      "  - name: Code\n"
+      "    url: https://github.com/me\n"
+      "    icon: github\n";
+  auto with = [&](std::string_view key) {
+    std::string text = list;
+    text.replace(text.find("KEY"), 3, key);
+    return text;
+  };
+  const std::string nothing = PageOf(with("zzzzqq"));
+  for (const catalogue::Icon* symbol : catalogue::Symbols()) {
+    EXPECT_EQ(PageOf(with(symbol->Slug)), nothing) << symbol->Slug;
+  }
+  EXPECT_EQ(nothing.find(catalogue::FindSymbol("email")->Path), std::string::npos);
+}
+
+TEST(SymbolsE2ETest, APageWithAPageBlockDrawsThemForKeysThatNameNoBrand) {
+  const std::string page = PageOf(
+      "page:\n"
+      "  handle: me\n"
+      "links:\n"
+      "  - name: Mail\n"
+      "    url: mailto:me@example.com\n"
+      "    icon: email\n"
+      "  - name: Code\n"
+      "    url: https://github.com/me\n"
+      "    icon: github\n");
+  const catalogue::Icon* envelope = catalogue::FindSymbol("email");
+  ASSERT_NE(envelope, nullptr);
+  EXPECT_NE(page.find("fill=\"#" + std::string(envelope->Hex) + "\""), std::string::npos);
+  EXPECT_NE(page.find(std::string(envelope->Path)), std::string::npos);
+  EXPECT_NE(page.find(std::string(catalogue::Icons.Lookup("github").Path)),
+            std::string::npos);
 }
 
 }  // namespace

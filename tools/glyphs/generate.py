@@ -29,6 +29,10 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
 PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
 OVERRIDES = os.path.join(HERE, "monograms.tsv")
+SYMBOLS = os.path.join(HERE, "symbols-map.tsv")
+# Every symbol's colour: a grey that stands out at 3.8 to 1 from both the
+# light (#eff1f5) and the dark (#1e1e2e) card.
+SYMBOL_HEX = "737994"
 MODULES = os.path.join(HERE, "node_modules")
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
 FONT_SHA256 = "1e9dfd6a6e33ac63a8fe3b4ed7ae0df9eac2d0b25e444e8e7daef4ac77943fc1"
@@ -101,6 +105,24 @@ def generate(rows_file=ROWS, overrides_file=OVERRIDES, modules=MODULES,
     return out
 
 
+def generate_symbols(symbols_file=SYMBOLS, rows_file=ROWS, modules=MODULES, sets=None):
+    """[(key, title, hex, path)] of the symbols, in ascending byte order of
+    key: each a Font Awesome Free solid icon, for what is not a brand. No
+    symbol may take a brand's key."""
+    sets = iconsets.SETS if sets is None else sets
+    brands = {key for key, _, _ in read_table(rows_file, 3)}
+    fa = next(s for s in sets if s.id == "fa")
+    fa.check(modules)
+    out = []
+    for key, title, name in sorted(read_table(symbols_file, 3)):
+        if not name.startswith("solid/"):
+            raise InputError(f"{symbols_file}: {key!r} must name a solid icon")
+        if key in brands:
+            raise InputError(f"{symbols_file}: {key!r} is a catalogue key")
+        out.append((key, title, SYMBOL_HEX, fa.path(modules, name)))
+    return out
+
+
 def notes(glyphs, sets=None):
     """The text of catalogue/paths.README: where the glyphs come from, under
     which licence, and how many rows each source draws."""
@@ -129,6 +151,10 @@ def notes(glyphs, sets=None):
     lines.append("             (Debian fonts-inter), by The Inter Project Authors; SIL OFL 1.1,")
     lines.append("             https://openfontlicense.org/open-font-license-official-text/")
     lines.append("")
+    lines.append("symbols.tsv: the symbols for what is not a brand (an e-mail address, a web")
+    lines.append("site, ...), each a solid icon of Font Awesome Free listed in")
+    lines.append("tools/glyphs/symbols-map.tsv; they are no catalogue rows.")
+    lines.append("")
     lines.append("Every icon was rescaled into the box and merged into one path filled with")
     lines.append("the nonzero rule. See NOTICE for the full attribution.")
     return "\n".join(lines) + "\n"
@@ -140,10 +166,11 @@ MONOGRAM_LINKS = ("https://rsms.me/inter/",
                   "https://openfontlicense.org/open-font-license-official-text/")
 
 
-def write_beside(glyphs, folder, sets=None):
+def write_beside(glyphs, symbols, folder, sets=None):
     """The files that go with paths.tsv: paths.README (the notes), sets.tsv
-    ("set<TAB>what it is<TAB>home page<TAB>licence address") and sources.tsv
-    ("key<TAB>set" a row)."""
+    ("set<TAB>what it is<TAB>home page<TAB>licence address"), sources.tsv
+    ("key<TAB>set" a row) and symbols.tsv ("key<TAB>title<TAB>hex<TAB>path"
+    a symbol)."""
     sets = iconsets.SETS if sets is None else sets
     labels = {}
     for s in sets:
@@ -156,6 +183,7 @@ def write_beside(glyphs, folder, sets=None):
         "sets.tsv": "".join(f"{k}\t" + "\t".join(labels[k]) + "\n" for k in sorted(labels)),
         "sources.tsv": "".join(f"{key}\t{source.split(':')[0]}\n"
                                for key, _, source, _ in glyphs),
+        "symbols.tsv": "".join("\t".join(symbol) + "\n" for symbol in symbols),
     }
     for name, text in files.items():
         with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
@@ -217,13 +245,14 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         glyphs = generate(rows_file=args.rows, modules=args.modules, font_file=args.font)
+        symbols = generate_symbols(rows_file=args.rows, modules=args.modules)
     except (InputError, iconsets.SetError, onepath.IconError, monogram.MonogramError,
             svgpath.PathError, OSError) as e:
         print(f"generate.py: {e}", file=sys.stderr)
         return 1
     try:
         write_paths(glyphs, args.out)
-        write_beside(glyphs, os.path.dirname(os.path.abspath(args.out)))
+        write_beside(glyphs, symbols, os.path.dirname(os.path.abspath(args.out)))
         if args.gallery:
             write_gallery(glyphs, args.rows, args.gallery)
     except OSError as e:

@@ -159,11 +159,11 @@ class SvgFont(IconSet):
                 f'<path transform="matrix(1 0 0 -1 0 {self._ascent:g})" d="{escape(d)}"/></svg>')
 
 
-class StrokeSet(Files):
-    """Icons drawn with strokes. Inkscape turns every stroke into the filled
-    outline that it paints (caps and joins as drawn), all icons of a run in
-    one Inkscape process; the outlines then go through onepath as any other
-    set's shapes do."""
+class Strokes:
+    """For a set whose icons are drawn with strokes. Inkscape turns every
+    stroke into the filled outline that it paints (caps and joins as drawn),
+    all icons of a run in one Inkscape process; the outlines then go through
+    onepath as any other set's shapes do."""
 
     INKSCAPE = "inkscape"
 
@@ -217,6 +217,14 @@ class StrokeSet(Files):
         return placement, onepath.write(contours, placement)
 
 
+class StrokeSet(Strokes, Files):
+    """Stroked icons, one SVG file each."""
+
+
+class IconifyStrokes(Strokes, Iconify):
+    """Stroked icons in one Iconify JSON file."""
+
+
 SETS = [
     FontAwesome(id="fa", package="@fortawesome/fontawesome-free", version="7.3.1",
                 title="Font Awesome Free", creator="Fonticons, Inc. and the Font Awesome Team",
@@ -225,7 +233,7 @@ SETS = [
     Iconify(id="streamline", package="@iconify-json/streamline-logos", version="1.2.0",
             title="Streamline Logos (free, solid)", creator="Streamline (webalys)",
             licence="CC BY 4.0", licence_url="https://creativecommons.org/licenses/by/4.0/",
-            home="https://www.streamlinehq.com"),
+            home="https://github.com/webalys-hq/streamline-vectors"),
     Files(id="devicon", package="devicon", version="2.17.0", pattern="icons/{base}/{name}.svg",
           title="Devicon (plain, line and one-colour original)", creator="konpa and the Devicon contributors",
           licence="MIT", licence_url="https://opensource.org/license/mit",
@@ -260,4 +268,20 @@ SETS = [
           title="Ionicons", creator="Ionic",
           licence="MIT", licence_url="https://opensource.org/license/mit",
           home="https://ionic.io/ionicons"),
+    Iconify(id="boxicons", package="@iconify-json/bxl", version="1.2.4",
+            title="Boxicons Brands", creator="Boxicons",
+            licence="MIT", licence_url="https://opensource.org/license/mit",
+            home="https://boxicons.com"),
+    IconifyStrokes(id="hugeicons", package="@iconify-json/hugeicons", version="1.2.35",
+                   title="Hugeicons (stroke, strokes outlined)", creator="Hugeicons",
+                   licence="MIT", licence_url="https://opensource.org/license/mit",
+                   home="https://hugeicons.com"),
+    Iconify(id="mdi", package="@iconify-json/mdi", version="1.2.3",
+            title="Material Design Icons", creator="Pictogrammers",
+            licence="Apache 2.0", licence_url="https://www.apache.org/licenses/LICENSE-2.0",
+            home="https://pictogrammers.com/library/mdi/"),
+    Iconify(id="jam", package="@iconify-json/jam", version="1.2.3",
+            title="Jam Icons", creator="Michael Amprimo",
+            licence="MIT", licence_url="https://opensource.org/license/mit",
+            home="https://jam-icons.com"),
 ]

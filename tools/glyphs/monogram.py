@@ -44,12 +44,18 @@ def choose(title):
 
     Two or more words ("-" separates words too): the initials of the first
     two, passing over short lower-case words after the first ("of", "a",
-    "de") when there are more. One word: an acronym of two or three capitals
-    keeps its first two ("HP", "ACM": "AC"); a leading number of one or two
-    digits stays whole ("42", "99designs": "99"); otherwise the first
-    character, and a second where the word has one that stands out: a
-    capital or digit after a small letter ("GitHub": "GH", "1Password":
-    "1P") or a mark right after the first character ("C++": "C+").
+    "de") when there are more; a second word that is a number of up to three
+    digits stays whole ("Windows 95": "W95"). One word:
+    - an acronym of two or three capitals stays whole ("HP", "IBM");
+    - a name in capitals of four letters or more, or one that starts with a
+      run of capitals, keeps its first two ("NASA": "NA", "VMware": "VM");
+    - a leading number of two or three digits stays whole ("42", "500px":
+      "500");
+    - otherwise the first character, and a second where the word has one
+      that stands out: a capital or digit after a small letter ("GitHub":
+      "GH", "1Password": "1P"), with a run of two digits whole ("N26"; a run
+      of three stands alone: "Insta360": "360"), or a mark right after the
+      first character ("C++": "C+").
     """
     words = []
     for word in re.split(r"[\s&/_-]+", title):
@@ -61,7 +67,11 @@ def choose(title):
         # "League of Legends": LL, "Keep a Changelog": KC.
         words = words[:1] + [w for w in words[1:] if not _small_word(w)] or words
     if len(words) >= 2:
-        return "".join(next(c for c in w if c.isalnum()) for w in words[:2]).upper()
+        first = next(c for c in words[0] if c.isalnum()).upper()
+        second = words[1]
+        if second.isdigit() and len(second) <= 3:
+            return first + second
+        return first + next(c for c in second if c.isalnum()).upper()
     word = words[0]
     start = next(i for i, c in enumerate(word) if c.isalnum())
     first = word[start]
@@ -69,14 +79,23 @@ def choose(title):
     if rest and rest[0] in MARKS:
         return (first + rest[0]).upper()
     core = word[start:]
-    if start == 0 and 2 <= len(core) <= 3 and core.isascii() and core.isalpha() and core.isupper():
+    capitals = core[:next((i for i, c in enumerate(core) if not c.isupper()), len(core))]
+    if start == 0 and core.isalpha() and core.isupper():
+        return core if len(core) <= 3 else core[:2]
+    if start == 0 and len(capitals) >= 2 and core[len(capitals)].islower():
+        # "VMware", "JFrog", "STMicroelectronics".
         return core[:2]
     number = re.match(r"\d+", core)
-    if number and len(number.group()) == 2:
+    if number and 2 <= len(number.group()) <= 3:
         return number.group()
-    for prev, c in zip(word[start:], rest):
+    for i, (prev, c) in enumerate(zip(word[start:], rest)):
+        if c.isdigit() and prev.isalpha():
+            # At most three characters: "N26", but "Insta360": "360".
+            digits = re.match(r"\d+", rest[i:]).group()
+            if len(digits) <= 2:
+                return (first + digits).upper()
+            return digits if len(digits) == 3 else (first + c).upper()
         if (c.isupper() and (prev.islower() or prev.isdigit())) or \
-                (c.isdigit() and prev.isalpha()) or \
                 (c.isalpha() and prev.isdigit()):
             return (first + c).upper()
     return first.upper()

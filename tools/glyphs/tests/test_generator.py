@@ -13,7 +13,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 CATALOGUE = os.path.join(TOP, "catalogue")
 CHECKED_IN = os.path.join(CATALOGUE, "paths.tsv")
 # Written beside the paths, and checked in as well.
-BESIDE = ["paths.README", "sets.tsv", "sources.tsv"]
+BESIDE = ["paths.README", "sets.tsv", "sources.tsv", "symbols.tsv"]
 FONT = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
 
 

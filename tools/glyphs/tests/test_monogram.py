@@ -80,16 +80,36 @@ class MonogramTest(unittest.TestCase):
             ("GitHub", "GH"), ("1Password", "1P"), ("C++", "C+"), ("C#", "C#"),
             ("Amazon Web Services", "AW"), ("Game & Watch", "GW"), ("AT&T", "AT"),
             ("zyte", "Z"), ("/e/", "E"), (".NET", "N"), ("PlayStation 5", "P5"),
-            ("ŠKODA", "Š"), ("tado°", "T"), ("V8", "V8"),
-            # "-" separates words; short acronyms keep two capitals; a
-            # number of two digits stays whole.
-            ("Coca-Cola", "CC"), ("T-Mobile", "TM"), ("BT", "BT"), ("HP", "HP"),
-            ("ACM", "AC"), ("NASA", "N"), ("42", "42"), ("99designs", "99"),
-            ("500px", "5P"), ("1001Tracklists", "1T"),
+            ("tado°", "T"), ("V8", "V8"), ("1001Tracklists", "1T"),
+            # "-" separates words.
+            ("Coca-Cola", "CC"), ("T-Mobile", "TM"),
+            # An acronym of two or three capitals stays whole.
+            ("BT", "BT"), ("HP", "HP"), ("IBM", "IBM"), ("KFC", "KFC"), ("BSD", "BSD"),
+            # A name in capitals of four letters or more keeps two of them.
+            ("NASA", "NA"), ("IFTTT", "IF"),
+            # So does a name that starts with a run of capitals.
+            ("VMware", "VM"), ("JFrog", "JF"), ("STMicroelectronics", "ST"),
+            # A run of digits stays whole up to three digits, leading, after a
+            # letter, or as the second word.
+            # At most three characters in all.
+            ("42", "42"), ("99designs", "99"), ("500px", "500"), ("N26", "N26"),
+            ("Windows 95", "W95"), ("4chan", "4C"), ("Insta360", "360"),
+            ("i18next", "I18"),
+            # Capitals are upper-case letters of any script, and only those.
+            ("Müller", "M"), ("ŠKODA", "ŠK"),
         ]
         for title, want in cases:
             with self.subTest(title):
                 self.assertEqual(monogram.choose(title), want)
+
+    def test_rows_whose_tile_is_set_by_hand(self):
+        # Two words whose second is the part people know: the rule's
+        # initials ("BS", "WX") would name something else.
+        overrides = dict(generate.read_table(generate.OVERRIDES, 2))
+        self.assertEqual(overrides["bitcoinsv"], "BSV")
+        self.assertEqual(overrides["windowsxp"], "XP")
+        self.assertEqual(monogram.choose("Bitcoin SV"), "BS")
+        self.assertEqual(monogram.choose("Windows XP"), "WX")
 
     def test_crossing_contours_fall_back_to_the_base_letter(self):
         font = monogram.Font(generate.FONT)

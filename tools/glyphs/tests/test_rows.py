@@ -14,6 +14,7 @@ import svgpath  # noqa: E402
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
 PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
+SYMBOLS = os.path.join(TOP, "catalogue", "symbols.tsv")
 COMMON = os.path.join(os.path.dirname(HERE), "common-services.txt")
 # Every letter tile starts with the rounded square.
 TILE = "M5.5 1h13a4.5 4.5 0 0 1 4.5 4.5v13"
@@ -50,6 +51,20 @@ class RowsTest(unittest.TestCase):
                     self.assertLessEqual(len(m.group(1)), 5)
                 svgpath.parse(d)
 
+    def test_symbols_are_paths_of_their_own_beside_the_rows(self):
+        keys = {r[0] for r in self.rows}
+        symbols = table(SYMBOLS)
+        self.assertGreaterEqual(len(symbols), 7)
+        for key, title, hex_, d in symbols:
+            with self.subTest(key):
+                self.assertNotIn(key, keys)
+                self.assertRegex(hex_, r"^[0-9A-F]{6}$")
+                self.assertTrue(title)
+                self.assertTrue(ALLOWED.fullmatch(d) and d[0] == "M")
+                for x, y in svgpath.end_points(d):
+                    self.assertTrue(LOW <= x <= HIGH and LOW <= y <= HIGH, (x, y))
+        self.assertEqual([s[0] for s in symbols], sorted(s[0] for s in symbols))
+
     def test_end_points_stay_in_the_box(self):
         for key, d in self.paths:
             with self.subTest(key):
@@ -77,7 +92,7 @@ class RowsTest(unittest.TestCase):
         share = 1 - len(tiles) / len(keys)
         # The share these rows have reached; a tile in place of a mark is a
         # step back.
-        self.assertGreaterEqual(share, 0.83, f"letter tiles: {tiles}")
+        self.assertGreaterEqual(share, 0.85, f"letter tiles: {tiles}")
 
     def test_windows_and_windows11_share_one_glyph(self):
         path = dict(self.paths)

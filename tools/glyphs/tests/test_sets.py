@@ -56,6 +56,10 @@ def mapped():
         for _, name in generate.read_table(icon_set.map_file, 2):
             if (icon_set, name) not in out:
                 out.append((icon_set, name))
+    # The symbols are Font Awesome icons too.
+    fa = next(s for s in iconsets.SETS if s.id == "fa")
+    for _, _, name in generate.read_table(generate.SYMBOLS, 3):
+        out.append((fa, name))
     return out
 
 
