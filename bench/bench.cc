@@ -113,7 +113,7 @@ void BM_ParserFloor(benchmark::State& state) {
   const std::string& text = YamlOf(count);
   std::size_t events = 0;
   for (auto _ : state) {
-    linkpage::yaml::Parser parser(text, linkpage::yaml::Parser::Limits());
+    linkpage::yaml::Parser parser(text, linkpage::yaml::Limits());
     linkpage::yaml::Event event;
     events = 0;
     while (true) {

@@ -23,7 +23,10 @@ _linkpage_icons() {
   done
 
   if [[ -z $options_done && $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W '--force --help --version --' -- "$cur")
+    # --force is gallery's, before or after the command.
+    local options='--help --version --'
+    [[ -z $command || $command == gallery ]] && options+=' --force'
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return
   fi
   case $command in

@@ -5,7 +5,7 @@ set -l commands search check gallery schema
 complete -c linkpage-icons -f
 complete -c linkpage-icons -l help -d 'Print the help and exit'
 complete -c linkpage-icons -l version -d 'Print the version and exit'
-complete -c linkpage-icons -l force -d 'Let gallery replace a file that is not an earlier gallery'
+complete -c linkpage-icons -n "__fish_seen_subcommand_from gallery; or not __fish_seen_subcommand_from $commands" -l force -d 'Let gallery replace a file that is not an earlier gallery'
 complete -c linkpage-icons -n "not __fish_seen_subcommand_from $commands" -a search -d 'List the keys that match WORDS'
 complete -c linkpage-icons -n "not __fish_seen_subcommand_from $commands" -a check -d 'Report the unknown icon keys of a list'
 complete -c linkpage-icons -n "not __fish_seen_subcommand_from $commands" -a gallery -d 'Write a page of every glyph'

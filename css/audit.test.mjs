@@ -1,15 +1,18 @@
-// The example page under a page auditor: linkpage builds it in a temporary
-// folder, build-css.sh expands its stylesheet, a loopback server serves it
-// compressed, and Lighthouse audits it in Debian's chromium (one browser, a
-// tab for each colour scheme) with its default settings: a mid-range phone on
-// a throttled mobile network.
+// Two pages under a page auditor: the example's links as today's page
+// (linkpage builds it in a temporary folder from the list without its `page`
+// block, build-css.sh expands its stylesheet) and the example as a page of
+// its own (with a `page` block, and linkpage's complete stylesheet). A loopback server serves each compressed, and Lighthouse
+// audits it in Debian's chromium (one browser, a tab for each colour scheme)
+// with its default settings: a mid-range phone on a throttled mobile network.
 //
 //   node audit.test.mjs --linkpage BIN --example DIR [--chromium PATH]
 //                       [--reports DIR]
 //
-// --chromium (or LINKPAGE_CHROMIUM) names the browser, else the chromium on
-// PATH is used. --reports is where the auditor's reports of both schemes go
-// (audit-light.json, audit-dark.json).
+// The `page` block is the example's own, or one made here when the example
+// has none. --chromium (or
+// LINKPAGE_CHROMIUM) names the browser, else the chromium on PATH is used.
+// --reports is where the auditor's reports go (audit-light.json,
+// audit-dark.json, page-audit-light.json, page-audit-dark.json).
 // Nothing is fetched from outside: the avatar gets a stand-in, and every
 // other request to another host gets an empty 404 and fails the test.
 
@@ -19,16 +22,18 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { avatar, buildExample, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
+import { avatarFor, buildExample, buildList, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 // The packages of this folder, installed with `npm ci` here.
 let lighthouse;
 let puppeteer;
+let YAML;
 try {
   ({ default: lighthouse } = await import("lighthouse"));
   ({ default: puppeteer } = await import("puppeteer-core"));
+  ({ default: YAML } = await import("yaml"));
 } catch (e) {
   console.error(`audit.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
   process.exit(1);
@@ -49,8 +54,9 @@ for (const name of ["linkpage", "example"]) {
   }
 }
 
-// The audits that fail because of the page's markup, which linkpage writes
-// fixed to the byte and which the stylesheet cannot change.
+// The audits that fail on today's page because of its markup, which
+// linkpage writes fixed to the byte and which the stylesheet cannot change.
+// The page of a list with a `page` block fails none.
 const markupFailures = {
   // best practices: the page starts at <head>, with no <!DOCTYPE html>
   doctype: "Page lacks the HTML doctype",
@@ -92,15 +98,33 @@ function failing(lhr) {
   return failed;
 }
 
-let work;
-let server;
-let origin;
+// The example list with a `page` block: its own, or the template's owner
+// with a description and a language.
+function withPage(list) {
+  return list.page ? list : { page: { description: "Where to find velkaroth on the web.", lang: "en" }, ...list };
+}
+
+const pages = [
+  {
+    name: "the example's links as today's page",
+    reports: "audit",
+    expected: markupFailures,
+    build: () => buildExample(opts.linkpage, opts.example, { withoutPage: true }),
+  },
+  {
+    name: "the example as a page of its own",
+    reports: "page-audit",
+    expected: {},
+    build: () => {
+      const list = withPage(YAML.parse(fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8")));
+      return buildList(opts.linkpage, YAML.stringify(list));
+    },
+  },
+];
+
 let browser;
 
 before(async () => {
-  work = buildExample(opts.linkpage, opts.example);
-  server = await serve(path.join(work, "dist"), { gzip: true });
-  origin = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
     executablePath: findChromium(opts.chromium),
     // Chromium refuses to start as root with its sandbox.
@@ -113,72 +137,98 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  server?.close();
-  if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
-for (const scheme of ["light", "dark"]) {
-  describe(`the example page under Lighthouse, ${scheme} colour scheme`, () => {
-    let lhr;
-    let shown;
-    const foreign = [];
+for (const audited of pages) {
+  describe(audited.name, () => {
+    let work;
+    let server;
+    let origin;
 
     before(async () => {
-      const tab = await browser.newPage();
-      await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-      await tab.setRequestInterception(true);
-      tab.on("request", (request) => {
-        const url = request.url();
-        if (url.startsWith(origin + "/") || /^(about|data|blob):/.test(url)) return request.continue();
-        if (isAvatar(url)) {
-          return request.respond({
-            status: 200,
-            contentType: "image/svg+xml",
-            headers: { "cache-control": "no-cache" },
-            body: avatar,
+      work = audited.build();
+      server = await serve(path.join(work, "dist"), { gzip: true });
+      origin = `http://127.0.0.1:${server.address().port}`;
+    });
+
+    after(() => {
+      server?.close();
+      if (work) fs.rmSync(work, { recursive: true, force: true });
+    });
+
+    for (const scheme of ["light", "dark"]) {
+      describe(`under Lighthouse, ${scheme} colour scheme`, () => {
+        let lhr;
+        let shown;
+        const foreign = [];
+
+        before(async () => {
+          const tab = await browser.newPage();
+          await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+          await tab.setRequestInterception(true);
+          tab.on("request", (request) => {
+            const url = request.url();
+            if (url.startsWith(origin + "/") || /^(about|data|blob):/.test(url)) return request.continue();
+            if (isAvatar(url)) {
+              return request.respond({
+                status: 200,
+                contentType: "image/svg+xml",
+                headers: { "cache-control": "no-cache" },
+                body: avatarFor(url),
+              });
+            }
+            foreign.push(url);
+            return request.respond({ status: 404, body: "" });
+          });
+          // The full-page screenshot only illustrates a report; no audit reads it.
+          const flags = { logLevel: "error", disableFullPageScreenshot: true };
+          const result = await lighthouse(origin + "/index.html", flags, undefined, tab);
+          assert.ok(result, "Lighthouse gave no result");
+          lhr = result.lhr;
+          if (opts.reports) {
+            fs.writeFileSync(path.join(opts.reports, `${audited.reports}-${scheme}.json`), JSON.stringify(lhr));
+          }
+          // The scheme that the audited tab showed, read once the audit is done.
+          shown = await tab.evaluate(() => ({
+            dark: matchMedia("(prefers-color-scheme: dark)").matches,
+            base: getComputedStyle(document.body).backgroundColor,
+          }));
+          await tab.close();
+        });
+
+        it("audits the page as served, in this colour scheme, asking no other host", (t) => {
+          assert.equal(lhr.runtimeError, undefined, `runtime error: ${JSON.stringify(lhr.runtimeError)}`);
+          assert.equal(lhr.finalDisplayedUrl, origin + "/index.html");
+          assert.equal(shown.dark, scheme === "dark", "prefers-color-scheme in the audited tab");
+          assert.equal(shown.base, scheme === "dark" ? "rgb(30, 30, 46)" : "rgb(239, 241, 245)", "body background");
+          assert.deepEqual(foreign, [], "requests to other hosts than the avatar's");
+          const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
+          t.diagnostic(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/\S+/)}: ${scores.join(", ")}`);
+        });
+
+        it("fails only the audits that the markup causes", (t) => {
+          const failed = failing(lhr);
+          t.diagnostic(`failing: ${[...failed.keys()].join(", ") || "none"}`);
+          const unexpected = [...failed].filter(([id]) => !(id in audited.expected));
+          assert.deepEqual(unexpected.map(([id, title]) => `${id}: ${title}`), []);
+        });
+
+        it("computes every audit but those that the trace reader cannot", () => {
+          const errors = Object.values(lhr.audits).filter((a) => a.scoreDisplayMode === "error" && !traceErrors.has(a.id));
+          assert.deepEqual(errors.map((a) => `${a.id}: ${a.errorMessage}`), []);
+        });
+
+        if (Object.keys(audited.expected).length === 0) {
+          it("scores 100 in every category", () => {
+            const scores = Object.fromEntries(Object.entries(lhr.categories).map(([id, c]) => [id, c.score]));
+            assert.deepEqual(scores, { performance: 1, accessibility: 1, "best-practices": 1, seo: 1 });
+          });
+        } else {
+          it("scores performance at 0.95 or more", () => {
+            assert.ok(lhr.categories.performance.score >= 0.95, `performance ${lhr.categories.performance.score}`);
           });
         }
-        foreign.push(url);
-        return request.respond({ status: 404, body: "" });
       });
-      // The full-page screenshot only illustrates a report; no audit reads it.
-      const flags = { logLevel: "error", disableFullPageScreenshot: true };
-      const result = await lighthouse(origin + "/index.html", flags, undefined, tab);
-      assert.ok(result, "Lighthouse gave no result");
-      lhr = result.lhr;
-      if (opts.reports) fs.writeFileSync(path.join(opts.reports, `audit-${scheme}.json`), JSON.stringify(lhr));
-      // The scheme that the audited tab showed, read once the audit is done.
-      shown = await tab.evaluate(() => ({
-        dark: matchMedia("(prefers-color-scheme: dark)").matches,
-        base: getComputedStyle(document.body).backgroundColor,
-      }));
-      await tab.close();
-    });
-
-    it("audits the page as served, in this colour scheme, asking no other host", (t) => {
-      assert.equal(lhr.runtimeError, undefined, `runtime error: ${JSON.stringify(lhr.runtimeError)}`);
-      assert.equal(lhr.finalDisplayedUrl, origin + "/index.html");
-      assert.equal(shown.dark, scheme === "dark", "prefers-color-scheme in the audited tab");
-      assert.equal(shown.base, scheme === "dark" ? "rgb(30, 30, 46)" : "rgb(239, 241, 245)", "body background");
-      assert.deepEqual(foreign, [], "requests to other hosts than the avatar's");
-      const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
-      t.diagnostic(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/\S+/)}: ${scores.join(", ")}`);
-    });
-
-    it("fails only the audits that the markup causes", (t) => {
-      const failed = failing(lhr);
-      t.diagnostic(`failing: ${[...failed.keys()].join(", ") || "none"}`);
-      const unexpected = [...failed].filter(([id]) => !(id in markupFailures));
-      assert.deepEqual(unexpected.map(([id, title]) => `${id}: ${title}`), []);
-    });
-
-    it("computes every audit but those that the trace reader cannot", () => {
-      const errors = Object.values(lhr.audits).filter((a) => a.scoreDisplayMode === "error" && !traceErrors.has(a.id));
-      assert.deepEqual(errors.map((a) => `${a.id}: ${a.errorMessage}`), []);
-    });
-
-    it("scores performance at 0.95 or more", () => {
-      assert.ok(lhr.categories.performance.score >= 0.95, `performance ${lhr.categories.performance.score}`);
-    });
+    }
   });
 }

@@ -5,6 +5,7 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -22,12 +23,18 @@ export const chromiumArgs = [
   "--disable-sync",
 ];
 
-// A stand-in for the avatar, served for any request that isAvatar() accepts.
-export const avatar =
-  '<svg xmlns="http://www.w3.org/2000/svg" width="125" height="125" viewBox="0 0 125 125">' +
-  '<rect width="125" height="125" fill="#8c8fa1"/>' +
-  '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
-  '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>';
+// A stand-in for the avatar, served for any request that isAvatar() accepts:
+// 125 px square, or as many px as the address's size query asks.
+export function avatarFor(url) {
+  const size = /[?&]s=(\d+)/.exec(url)?.[1] ?? "125";
+  return (
+    `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 125 125">` +
+    '<rect width="125" height="125" fill="#8c8fa1"/>' +
+    '<circle cx="62.5" cy="48" r="24" fill="#dce0e8"/>' +
+    '<ellipse cx="62.5" cy="118" rx="44" ry="38" fill="#dce0e8"/></svg>'
+  );
+}
+export const avatar = avatarFor("?s=125");
 
 export function isAvatar(url) {
   return /\/avatar\/[0-9a-f]+\?s=\d+$/.test(url);
@@ -62,13 +69,23 @@ function run(cmd, args, cwd) {
 }
 
 // Runs `linkpage` on a copy of `example`/links.yaml in a new temporary folder
-// and expands the stylesheet there. Returns the folder; the page is in its
-// dist/.
-export function buildExample(linkpage, example) {
+// (with `withoutPage`, on its links alone, as today's page) and expands the
+// stylesheet there when linkpage wrote its source. Returns the folder; the
+// page is in its dist/.
+export function buildExample(linkpage, example, { withoutPage = false } = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-browser-"));
-  fs.copyFileSync(path.join(example, "links.yaml"), path.join(work, "links.yaml"));
+  const list = path.join(work, "links.yaml");
+  if (withoutPage) {
+    const YAML = createRequire(import.meta.url)("yaml");
+    const { page, ...rest } = YAML.parse(fs.readFileSync(path.join(example, "links.yaml"), "utf8"));
+    fs.writeFileSync(list, YAML.stringify(rest));
+  } else {
+    fs.copyFileSync(path.join(example, "links.yaml"), list);
+  }
   run(path.resolve(linkpage), [], work);
-  run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  if (fs.readFileSync(path.join(work, "dist", "styles.css"), "utf8").startsWith("\n@tailwind")) {
+    run(path.join(here, "build-css.sh"), [path.join(work, "dist")], work);
+  }
   return work;
 }
 
@@ -100,4 +117,25 @@ export function serve(dir, { gzip = false } = {}) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", () => resolve(server));
   });
+}
+
+// The catalogue's rows, from its rows file: key -> {title, hex}, in the
+// order of the file.
+export function readCatalogue(rowsFile) {
+  const rows = new Map();
+  for (const line of fs.readFileSync(rowsFile, "utf8").split("\n")) {
+    if (!line) continue;
+    const [key, title, hex] = line.split("\t");
+    rows.set(key, { title, hex });
+  }
+  return rows;
+}
+
+// Runs `linkpage` on the list `yamlText` in a new temporary folder and
+// returns the folder; the page is in its dist/.
+export function buildList(linkpage, yamlText) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-page-"));
+  fs.writeFileSync(path.join(work, "links.yaml"), yamlText);
+  run(path.resolve(linkpage), [], work);
+  return work;
 }

@@ -5,6 +5,8 @@
 #
 # Reads DIST/index.html for the classes it uses and replaces DIST/styles.css
 # (the three @tailwind directives) in place with the expanded, minified CSS.
+# The complete stylesheet that linkpage writes beside a page with a `page`
+# block (a page that starts with its doctype) is left as it is.
 # Needs the packages of this folder: run `npm ci` here once.
 set -euo pipefail
 
@@ -22,6 +24,9 @@ for f in "$page" "$styles"; do
     exit 1
   fi
 done
+if ! grep -q '^@tailwind' "$styles" && [ "$(head -c 15 "$page")" = '<!DOCTYPE html>' ]; then
+  exit 0
+fi
 cli=$here/node_modules/.bin/tailwindcss
 if [ ! -x "$cli" ]; then
   echo "$0: $cli not found: run 'npm ci' in $here" >&2

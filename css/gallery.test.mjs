@@ -5,11 +5,15 @@
 // query: the page is opened anew with a search in its address twice, and the
 // other searches change the address of the open page.
 //
-//   node gallery.test.mjs --icons BIN [--chromium PATH]
+// Then its look: the page's colours in the reader's scheme and after the
+// switch, and every glyph at 3:1 on its tile as on the page.
 //
-// --icons is the built linkpage-icons; --chromium (or LINKPAGE_CHROMIUM)
-// names the browser, else the chromium on PATH is used. Nothing is fetched:
-// every request but the page's own file is refused.
+//   node gallery.test.mjs --icons BIN [--shots DIR] [--chromium PATH]
+//
+// --icons is the built linkpage-icons; --shots is where the screenshots of
+// both schemes go (gallery-light.png, gallery-dark.png); --chromium (or
+// LINKPAGE_CHROMIUM) names the browser, else the chromium on PATH is used.
+// Nothing is fetched: every request but the page's own file is refused.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -20,6 +24,7 @@ import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { chromiumArgs, findChromium } from "./browser.mjs";
+import palette from "./palette.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -35,6 +40,7 @@ try {
 const { values: opts } = parseArgs({
   options: {
     icons: { type: "string" },
+    shots: { type: "string" },
     chromium: { type: "string" },
   },
 });
@@ -151,4 +157,75 @@ describe("the gallery's search field", () => {
     assert.deepEqual(keys, []);
     assert.equal(counter, `0 of ${kRows}`);
   });
+});
+
+// The scheme the gallery shows, its colours, and how each tile's glyph reads
+// on its tile ("brand" by its fill alone, "outline" by an outline that
+// reads, else "faint"). Runs in the page.
+function look() {
+  const tiles = [...document.querySelectorAll("main figure")];
+  return {
+    scheme: document.documentElement.dataset.scheme,
+    switch: document.getElementById("scheme")?.textContent,
+    base: getComputedStyle(document.body).backgroundColor,
+    tiles: tiles.map((f) => {
+      const p = getComputedStyle(f.querySelector("path"));
+      return {
+        key: f.querySelector("code").textContent,
+        background: getComputedStyle(f).backgroundColor,
+        fill: p.fill,
+        stroke: p.stroke,
+        strokeWidth: parseFloat(p.strokeWidth),
+      };
+    }),
+  };
+}
+
+function reading(tile) {
+  const { contrast, kGlyphContrast } = palette;
+  if (tile.stroke !== "none") {
+    return tile.strokeWidth >= 1 && contrast(tile.stroke, tile.background) >= kGlyphContrast ? "outline" : "faint";
+  }
+  return contrast(tile.fill, tile.background) >= kGlyphContrast ? "brand" : "faint";
+}
+
+function assertLook(shown, scheme) {
+  const colours = palette.schemes[scheme];
+  assert.equal(shown.scheme, scheme);
+  assert.equal(shown.switch, scheme === "dark" ? "Light scheme" : "Dark scheme");
+  assert.deepEqual(palette.rgba(shown.base), palette.rgba(colours.base), "the gallery's base");
+  const faint = [];
+  const count = { brand: 0, outline: 0 };
+  for (const tile of shown.tiles) {
+    assert.deepEqual(palette.rgba(tile.background), palette.rgba(colours.surface0), `${tile.key}'s tile`);
+    const how = reading(tile);
+    if (how === "faint") faint.push(tile.key);
+    else count[how]++;
+  }
+  assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 on their tile`);
+  return count;
+}
+
+describe("the gallery's look", () => {
+  for (const scheme of ["light", "dark"]) {
+    it(`follows the reader's ${scheme} scheme, in the page's colours, every glyph at 3:1`, async (t) => {
+      const other = await browser.newContext({ colorScheme: scheme });
+      await other.route("**/*", (route) => (route.request().url().startsWith(pageURL) ? route.continue() : route.abort()));
+      const view = await other.newPage();
+      await view.goto(pageURL, { waitUntil: "load" });
+      const count = assertLook(await view.evaluate(look), scheme);
+      t.diagnostic(`${scheme}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined`);
+      if (opts.shots) {
+        fs.mkdirSync(opts.shots, { recursive: true });
+        await view.screenshot({ path: path.join(opts.shots, `gallery-${scheme}.png`) });
+      }
+      // The switch shows the other scheme, and back.
+      const flipped = scheme === "dark" ? "light" : "dark";
+      await view.click("#scheme");
+      assertLook(await view.evaluate(look), flipped);
+      await view.click("#scheme");
+      assert.equal(await view.evaluate(() => document.documentElement.dataset.scheme), scheme);
+      await other.close();
+    });
+  }
 });

@@ -1,13 +1,18 @@
 // The example page as a reader sees it: linkpage builds it in a temporary
-// folder, build-css.sh expands its stylesheet, and Debian's chromium opens it
-// over loopback HTTP in the light and in the dark colour scheme.
+// folder (build-css.sh expands its stylesheet when linkpage wrote the
+// source), and Debian's chromium opens it over loopback HTTP in the light and
+// in the dark colour scheme.
 //
 //   node page.test.mjs --linkpage BIN --example DIR --catalogue ROWS
-//                      [--shots DIR] [--chromium PATH]
+//                      [--without-page] [--shots DIR] [--chromium PATH]
+//   node page.test.mjs --built DIR --catalogue ROWS [--chromium PATH]
 //
-// --example is a folder holding links.yaml; --catalogue is the catalogue's
-// rows file (key, title, hex per line); --shots is where the screenshots of
-// both schemes go (example-light.png, example-dark.png); --chromium (or
+// --example is a folder holding links.yaml; with --without-page its links
+// alone make today's page. --built is a folder where the page has been built
+// already (links.yaml and dist/, as the package test leaves them), opened as
+// it is. --catalogue is the catalogue's rows file (key, title, hex per line);
+// --shots is where the screenshots of both schemes go (example-light.png and
+// example-dark.png, or template-*.png with --without-page); --chromium (or
 // LINKPAGE_CHROMIUM) names the browser, else the chromium on PATH is used.
 // Nothing is fetched from outside: every request that is not to the loopback
 // server is refused, except the avatar, for which a stand-in is served.
@@ -38,12 +43,14 @@ const { values: opts } = parseArgs({
   options: {
     linkpage: { type: "string" },
     example: { type: "string" },
+    built: { type: "string" },
+    "without-page": { type: "boolean" },
     catalogue: { type: "string" },
     shots: { type: "string" },
     chromium: { type: "string" },
   },
 });
-for (const name of ["linkpage", "example", "catalogue"]) {
+for (const name of opts.built ? ["catalogue"] : ["linkpage", "example", "catalogue"]) {
   if (!opts[name]) {
     console.error(`page.test.mjs: --${name} is required`);
     process.exit(2);
@@ -179,7 +186,9 @@ function measure() {
   };
 }
 
-const links = YAML.parse(fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8")).links ?? [];
+const list = YAML.parse(fs.readFileSync(path.join(opts.built ?? opts.example, "links.yaml"), "utf8"));
+const links = list.links ?? [];
+const handle = (!opts["without-page"] && list.page?.handle) || "velkaroth";
 const catalogue = readCatalogue(opts.catalogue);
 
 let work;
@@ -188,8 +197,8 @@ let origin;
 let browser;
 
 before(async () => {
-  work = buildExample(opts.linkpage, opts.example);
-  server = await serve(path.join(work, "dist"));
+  if (!opts.built) work = buildExample(opts.linkpage, opts.example, { withoutPage: opts["without-page"] });
+  server = await serve(path.join(opts.built ?? work, "dist"));
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await chromium.launch({
     executablePath: findChromium(opts.chromium),
@@ -228,7 +237,7 @@ for (const [scheme, colours] of Object.entries(flavours)) {
       tab.setDefaultTimeout(0);
       await tab.goto(origin + "/index.html", { waitUntil: "load" });
       if (opts.shots) {
-        await tab.screenshot({ path: path.join(opts.shots, `example-${scheme}.png`), fullPage: true });
+        await tab.screenshot({ path: path.join(opts.shots, `${opts["without-page"] ? "template" : "example"}-${scheme}.png`), fullPage: true });
       }
       page = await tab.evaluate(measure);
     });
@@ -241,7 +250,7 @@ for (const [scheme, colours] of Object.entries(flavours)) {
         assert.equal(card.title, links[i].name, `card ${i} title`);
         assert.equal(card.label?.text, links[i].name, `card ${i} label`);
       });
-      assert.equal(page.handle?.text, "@velkaroth");
+      assert.equal(page.handle?.text, `@${handle}`);
     });
 
     it("has a rule for every class that the page uses", () => {
@@ -257,6 +266,7 @@ for (const [scheme, colours] of Object.entries(flavours)) {
         assertColour(card.colour, colours.text, `card ${i} text`);
         assertColour(card.border, colours.overlay0, `card ${i} border`);
         assert.equal(card.borderWidth, "2px", `card ${i} border width`);
+        assert.equal(card.box.height, 64, `card ${i} height`);
       });
     });
 

@@ -11,12 +11,17 @@ const page =
   process.env.LINKPAGE_PAGE ||
   path.join(__dirname, "..", "example", "dist", "index.html");
 
-const { readable, schemes, contrast } = require("./palette.js");
+const { readable, schemes, glyphOutline, reads } = require("./palette.js");
 
-// A glyph whose brand colour all but vanishes on its card (black on the dark
-// card, near-white on the light one) gets a thin outline in the text colour,
-// drawn under its fill. Only the colours that the page uses are listed.
+// A glyph whose brand colour reads at less than 3:1 on its card, at rest or
+// under the pointer, is outlined there in the card's text colour (so in the
+// hover colour under the pointer), drawn under its fill so that the brand
+// colour and the shape both stay. Only the colours that the page uses are
+// listed. linkpage writes the same rules for a page with a `page` block.
 function glyphOutlines({ addBase }) {
+  // A glyph with no colour of its own ("#") is drawn in the text colour,
+  // not in the black that an unreadable fill gives.
+  addBase({ 'a>svg>path[fill="#"]': { fill: "currentColor" } });
   let html = "";
   try {
     html = fs.readFileSync(page, "utf8");
@@ -28,11 +33,14 @@ function glyphOutlines({ addBase }) {
   );
   const rules = {};
   for (const [name, scheme] of Object.entries(schemes)) {
-    const faint = fills.filter((f) => contrast(f, scheme.surface0) < 1.5);
-    if (faint.length === 0) continue;
-    const selector = faint.map((f) => `a>svg>path[fill="${f}"]`).join(",");
-    const rule = { [selector]: { stroke: scheme.text, strokeWidth: "0.75", paintOrder: "stroke" } };
-    rules[`@media (prefers-color-scheme: ${name})`] = rule;
+    const rest = fills.filter((f) => !reads(f, scheme.surface0));
+    const hover = fills.filter((f) => reads(f, scheme.surface0) && !reads(f, scheme.surface2));
+    const selectors = [
+      ...rest.map((f) => `a>svg>path[fill="${f}"]`),
+      ...hover.map((f) => `a:hover>svg>path[fill="${f}"]`),
+    ];
+    if (selectors.length === 0) continue;
+    rules[`@media (prefers-color-scheme: ${name})`] = { [selectors.join(",")]: glyphOutline };
   }
   addBase(rules);
 }
@@ -69,6 +77,22 @@ function avatarBox({ addBase }) {
   addBase({ "header > img": { width: "125px", aspectRatio: "1 / 1" } });
 }
 
+// Phones and long labels. The column keeps 1rem from each edge of a narrow
+// screen (from 672 px up it is its 640 px, as before). A label keeps clear
+// of the glyph on both sides, so that it stays centred, and wraps, at a
+// word or inside a long one; a card grows from its 64 px to hold it, and the
+// glyph stays centred at its left. "a[href]" outweighs the height utility.
+// The handle and the description keep 1rem from the edges and break too.
+function phones({ addBase }) {
+  addBase({
+    nav: { width: "calc(100% - 2rem)" },
+    "nav > a[href]": { height: "auto", minHeight: "4rem" },
+    "nav > a > span": { minWidth: "0", marginInline: "3.25rem", textAlign: "center", overflowWrap: "anywhere" },
+    "header > p": { paddingInline: "1rem" },
+    "header > p, footer": { overflowWrap: "anywhere" },
+  });
+}
+
 /** @type {import('tailwindcss').Config} */
 module.exports = {
   content: [page],
@@ -76,5 +100,5 @@ module.exports = {
   theme: {
     extend: {},
   },
-  plugins: [require("@catppuccin/tailwindcss"), readableColours, focusRing, avatarBox, glyphOutlines],
+  plugins: [require("@catppuccin/tailwindcss"), readableColours, focusRing, avatarBox, phones, glyphOutlines],
 };

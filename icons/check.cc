@@ -182,7 +182,7 @@ Outline OutlineOf(std::string_view text) {
   };
   Outline out;
   std::vector<Frame> stack;
-  linkpage::yaml::Parser parser(text, linkpage::yaml::Parser::Limits{});
+  linkpage::yaml::Parser parser(text, linkpage::yaml::Limits{});
   linkpage::yaml::Event e;
   int documents = 0;
   // A node has been read: in a mapping, the key and its value take turns.

@@ -74,5 +74,59 @@ TEST(RunTest, SearchThatFindsNothingExitsWithOne) {
   EXPECT_EQ(o.err, "");
 }
 
+// The dispatch and the help come from whatever table they are given: here
+// two commands, one with an option of its own and a left column too wide to
+// share its line.
+Outcome Say(const Invocation& in) {
+  Outcome o;
+  for (const std::string& word : in.operands) o.out += word + " ";
+  if (in.Has("--loud")) o.out += "LOUD";
+  return o;
+}
+Outcome Quiet(const Invocation&) { return Outcome(); }
+constexpr Option kLoud[] = {{"--loud", "say it loud", "say it louder"}};
+constexpr Command kTable[] = {
+    {"say", "WORDS...", "say WORDS", "print WORDS,\none by one", kLoud, Say},
+    {"quiet", "[AND-THEN-SOME]", "say nothing", "print nothing", {}, Quiet},
+};
+
+TEST(DispatchTest, TakesACommandsOptionsForThatCommandOnly) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"say", "a", "--loud"}, 0, "a LOUD", ""},
+      {{"--loud", "say", "a"}, 0, "a LOUD", ""},
+      {{"say", "a"}, 0, "a ", ""},
+      {{"say", "--", "--loud"}, 0, "--loud ", ""},
+      {{"quiet", "--loud"}, 2, "", "linkpage-icons: --loud is for say only" + kTry},
+      {{"say", "--soft"}, 2, "", "linkpage-icons: unknown option \"--soft\"" + kTry},
+      {{"search"}, 2, "", "linkpage-icons: unknown command \"search\"" + kTry},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Dispatch(kTable, c.args);
+    EXPECT_EQ(o.status, c.status) << c.args[0];
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
+TEST(DispatchTest, TheHelpListsTheTablesCommandsAndOptions) {
+  std::vector<std::string> args = {"--help"};
+  const std::string help = Dispatch(kTable, args).out;
+  EXPECT_NE(help.find("\nCommands:\n"
+                      "  say WORDS...     print WORDS,\n"
+                      "                   one by one\n"
+                      "    --loud         say it louder\n"
+                      "  quiet [AND-THEN-SOME]\n"
+                      "                   print nothing\n"
+                      "\nOptions:\n"
+                      "  --help     print this help and exit\n"),
+            std::string::npos)
+      << help;
+}
+
 }  // namespace
 }  // namespace icons

@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/quote.h"
 #include "catalogue/sources.h"
 #include "catalogue/symbols.h"
 #include "icons/finder.h"
 #include "main/files.h"
+#include "site/stylesheet.h"
 
 namespace icons {
 
@@ -23,30 +27,79 @@ using html::Component;
 using html::Context;
 using linkpage::Status;
 
+// The page's look: the links page's colours of the default theme (its base,
+// its cards and their border and text), in the light or the dark scheme that
+// the html element's data-scheme names, and a glyph that fades on its card
+// outlined as on the page. The scheme follows the reader's setting until the
+// switch in the header is used.
 constexpr std::string_view kHead =
     "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"
-    "<title>linkpage icons</title><style>"
-    "body{margin:0;font:14px/1.4 system-ui,sans-serif;background:#fafafa;color:#222}"
-    "header{position:sticky;top:0;padding:12px 16px;background:#fff;"
-    "border-bottom:1px solid #ddd;display:flex;gap:16px;align-items:center}"
+    "<title>linkpage icons</title><script>document.documentElement.dataset.scheme="
+    "matchMedia('(prefers-color-scheme: dark)').matches?'dark':'light';</script><style>";
+constexpr std::string_view kStyle =
+    "body{margin:0;font:14px/1.4 "
+    "system-ui,sans-serif;background:var(--base);color:var(--text)}"
+    "header{position:sticky;top:0;padding:12px 16px;background:var(--base);"
+    "border-bottom:1px solid var(--border);display:flex;flex-wrap:wrap;gap:16px;"
+    "align-items:center}"
     "h1{font-size:18px;margin:0}"
     "input{flex:1;max-width:420px;font:inherit;padding:6px 8px}"
+    "button{font:inherit;padding:6px 10px}"
     "main{display:grid;grid-template-columns:repeat(auto-fill,minmax(150px,1fr));"
     "gap:8px;padding:16px}"
-    "figure{margin:0;padding:12px 8px;background:#fff;border:1px solid #e4e4e4;"
-    "border-radius:6px;text-align:center}"
+    "figure{margin:0;padding:12px 8px;background:var(--card);border:2px solid "
+    "var(--border);"
+    "border-radius:4px;text-align:center}"
     "figure[hidden]{display:none}"
     "svg{width:40px;height:40px}"
     "figcaption{margin-top:8px;overflow-wrap:anywhere}"
     "code{display:block;font-weight:600;user-select:all}"
-    "span{color:#666}"
-    "small{display:block;margin-top:4px;color:#888;font-size:11px}"
-    "</style></head>";
+    "small{display:block;margin-top:4px;font-size:11px}";
+
+// The variables of one scheme, from the page's palette.
+void WriteScheme(std::string_view scheme, Buffer& out) {
+  static constexpr std::pair<std::string_view, std::string_view> kVariables[] = {
+      {"--base", "base"},
+      {"--card", "surface0"},
+      {"--border", "overlay0"},
+      {"--text", "text"}};
+  out.Append(":root[data-scheme=");
+  out.Append(scheme);
+  out.Append("]{color-scheme:");
+  out.Append(scheme);
+  for (const auto& [variable, name] : kVariables) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06x", site::SchemeColour("default", scheme, name));
+    out.Append(";");
+    out.Append(variable);
+    out.Append(":");
+    out.Append(hex);
+  }
+  out.Append("}");
+}
+
+void WriteStyle(std::span<const Icon* const> rows, std::span<const Icon* const> symbols,
+                Buffer& out) {
+  out.Append(kHead);
+  std::vector<std::string_view> hexes;
+  hexes.reserve(rows.size() + symbols.size());
+  for (const Icon* icon : rows) hexes.push_back(icon->Hex);
+  for (const Icon* icon : symbols) hexes.push_back(icon->Hex);
+  for (std::string_view scheme : {"light", "dark"}) {
+    WriteScheme(scheme, out);
+    out.Append(site::GlyphOutlines("default", scheme, site::CardState::kRest, hexes,
+                                   "[data-scheme=" + std::string(scheme) + "] "));
+  }
+  out.Append(kStyle);
+  out.Append("</style></head>");
+}
 
 // Shows the tiles whose search text holds every word of the field, folded
 // as Fold() folds: lower case, accents dropped. A "#words" at the end of the
-// page's address fills the field, so that a search can be linked to.
+// page's address fills the field, so that a search can be linked to. The
+// switch shows the other scheme, and a change of the reader's setting is
+// followed.
 constexpr std::string_view kScript =
     "<script>"
     "const q=document.getElementById('q'),n=document.getElementById('n'),"
@@ -61,6 +114,14 @@ constexpr std::string_view kScript =
     "try{h=decodeURIComponent(h);}catch(e){}if(h)q.value=h;filter();}"
     "q.addEventListener('input',filter);"
     "window.addEventListener('hashchange',fromHash);fromHash();"
+    "const root=document.documentElement,sw=document.getElementById('scheme'),"
+    "dark=matchMedia('(prefers-color-scheme: dark)');"
+    "function scheme(s){root.dataset.scheme=s;"
+    "sw.textContent=s==='dark'?'Light scheme':'Dark scheme';}"
+    "scheme(root.dataset.scheme);"
+    "dark.addEventListener('change',e=>scheme(e.matches?'dark':'light'));"
+    "sw.addEventListener('click',()=>scheme(root.dataset.scheme==='dark'?'light':'dark'))"
+    ";"
     "</script>";
 
 // `source` is where the glyph comes from and under which licence, if known.
@@ -154,7 +215,7 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
 Component gallery(std::span<const Icon* const> rows,
                   std::span<const Icon* const> symbols) {
   return Component([rows, symbols](const Context&, Buffer& out) {
-    out.Append(kHead);
+    WriteStyle(rows, symbols, out);
     out.Append("<body><header><h1>");
     out.Append(std::to_string(rows.size()));
     out.Append(" icons");
@@ -166,7 +227,8 @@ Component gallery(std::span<const Icon* const> rows,
     out.Append(
         "</h1><input id=\"q\" type=\"search\" autofocus "
         "placeholder=\"Search by key or title\" aria-label=\"Search\">"
-        "<p id=\"n\"></p></header><main>");
+        "<p id=\"n\"></p><button id=\"scheme\" type=\"button\">Dark scheme</button>"
+        "</header><main>");
     for (const Icon* icon : rows)
       WriteTile(*icon, catalogue::GlyphSource(icon->Slug), out);
     // Symbols stand for no brand, and only a page with a `page` block draws

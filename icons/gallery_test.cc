@@ -101,5 +101,22 @@ TEST(GalleryTest, AnEmptyCatalogueGivesAPageWithoutTiles) {
   EXPECT_NE(page.find("<main></main>"), std::string::npos);
 }
 
+TEST(GalleryTest, OutlinesTheGlyphsThatFadeOnTheirTileInEachScheme) {
+  // Near-black fades on the dark tile, white on the light one.
+  const Icon black{"Black", "black", "181717", "M0 0"};
+  const Icon white{"White", "white", "FFFFFF", "M0 0"};
+  const Icon* rows[] = {&black, &white};
+  std::string page = Render(rows);
+  EXPECT_EQ(Count(page, "[data-scheme=dark] path[fill=\"#181717\"]"), 1u);
+  EXPECT_EQ(Count(page, "[data-scheme=light] path[fill=\"#FFFFFF\"]"), 1u);
+  EXPECT_EQ(Count(page, "[data-scheme=light] path[fill=\"#181717\"]"), 0u);
+  EXPECT_EQ(Count(page, "[data-scheme=dark] path[fill=\"#FFFFFF\"]"), 0u);
+  // The page's colours in both schemes, and the switch between them.
+  EXPECT_EQ(Count(page, ":root[data-scheme=light]{color-scheme:light;--base:#eff1f5;"),
+            1u);
+  EXPECT_EQ(Count(page, ":root[data-scheme=dark]{color-scheme:dark;--base:#1e1e2e;"), 1u);
+  EXPECT_EQ(Count(page, "<button id=\"scheme\" type=\"button\">"), 1u);
+}
+
 }  // namespace
 }  // namespace icons

@@ -4,17 +4,46 @@
 #ifndef LINKPAGE_SITE_STYLESHEET_H_
 #define LINKPAGE_SITE_STYLESHEET_H_
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace site {
 
-// The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames)
-// that draws glyphs of the colours `hexes` (six upper-case hex digits each,
-// as the catalogue has them, in any order, repeats allowed).
+// The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames;
+// any other name gives the default's) that draws glyphs of the colours
+// `hexes` (six hex digits each, as the catalogue has them, in any order,
+// repeats allowed; any other text is passed over).
 std::string CompleteStylesheet(std::string_view theme,
                                std::span<const std::string_view> hexes);
+
+// The WCAG 2 contrast ratio of two opaque colours, 0xRRGGBB each.
+double Contrast(std::uint32_t a, std::uint32_t b);
+
+// The two states of a card: at rest (its background "surface0") and under
+// the pointer ("surface2").
+enum class CardState { kRest, kHover };
+
+// Whether a glyph of colour `rgb` reads at 3:1 or more on the card of
+// `scheme` ("light" or "dark") of `theme` in `state`. A glyph that does not
+// is outlined in the card's text colour there.
+bool ReadsOnCard(std::string_view theme, std::string_view scheme, CardState state,
+                 std::uint32_t rgb);
+
+// The colour `name` ("base", "surface0", "text", ...) of `scheme` ("light"
+// or "dark") of `theme` (any other name: the default's), 0xRRGGBB; 0 for a
+// name that no theme has.
+std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
+                           std::string_view name);
+
+// The rule that outlines, in `scheme` of `theme`, the glyphs of `hexes`
+// that do not read on the card in `state` (under the pointer, only those
+// that read at rest: a rule at rest holds in both states): `prefix` before
+// each `path[fill="#HEX"]` selector; empty when every one reads.
+std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
+                          CardState state, std::span<const std::string_view> hexes,
+                          std::string_view prefix);
 
 }  // namespace site
 

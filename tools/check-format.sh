@@ -13,8 +13,15 @@ fi
 format=${1:-clang-format-14}
 command -v "$format" >/dev/null || { echo "check-format.sh: $format is missing" >&2; exit 1; }
 cd "$top"
-mapfile -d '' files < <(find base bench catalogue fuzz html icons main site tests yaml \
-  -name node_modules -prune -o -type f \( -name '*.cc' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z)
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  { echo "check-format.sh: $top is not a git checkout" >&2; exit 1; }
+# The C++ files that git knows, tracked or new and not ignored (so neither
+# node_modules nor a build folder), that are still there.
+files=()
+while IFS= read -r -d '' f; do
+  [ -f "$f" ] && files+=("$f")
+done < <(git ls-files -z --cached --others --exclude-standard -- '*.cc' '*.h' '*.c' | sort -zu)
+((${#files[@]})) || { echo "check-format.sh: git lists no C++ file" >&2; exit 1; }
 if ((fix)); then
   "$format" -i "${files[@]}"
 else

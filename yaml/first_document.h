@@ -13,15 +13,6 @@
 
 namespace linkpage::yaml {
 
-struct Limits {
-  // The deepest nesting of sequences and mappings, the outermost counting 1.
-  // Past it the read fails as soon as the deepest one begins. Nothing in the
-  // reader recurses, so the limit is about refusing absurd input early, not
-  // about the stack: a hand-written configuration file rarely goes beyond
-  // ten levels.
-  int max_depth = 1000;
-};
-
 // How a reading of the first document ended.
 struct Reading {
   Status status;         // OK, a syntax error, no document, or the taker's failure
@@ -43,7 +34,7 @@ Status SyntaxFailure(std::string_view text, std::string_view name,
 template <typename Take>
 Reading ReadFirstDocument(std::string_view text, std::string_view name,
                           const Limits& limits, Take&& take) {
-  Parser parser(text, Parser::Limits{limits.max_depth});
+  Parser parser(text, limits);
   Event e;
   while (true) {
     if (!parser.Next(&e)) return Reading{SyntaxFailure(text, name, parser.error())};

@@ -1,3 +1,46 @@
+// The parser's grammar over the scanner's tokens, one production for each
+// state function, which is named in brackets: each call returns one event
+// and sets the state that comes next, and states_ holds the states to
+// return to once a node is complete. Tokens are in upper case, or the text
+// they stand for in quotes; "?" is optional, "*" any number, "|" a choice.
+// An "empty" node is an empty plain scalar among the events, marked where
+// the text before it ends.
+//
+//   stream         ::= STREAM-START document* STREAM-END          [StreamStart]
+//   document       ::= "..."* (bare | DIRECTIVE* "---" content)   [DocumentStart]
+//   bare           ::= block_node    (first in the stream, or after "...")
+//   content        ::= block_node | empty                         [DocumentContent]
+//                      (empty before a directive, a marker or the end)
+//   document_end   ::= "..." | nothing before "---" or the end    [DocumentEnd]
+//   block_node     ::= ALIAS | properties block_content? | block_content     [Node]
+//   value_node     ::= block_node | indentless_sequence           [Node, indentless]
+//   flow_node      ::= ALIAS | properties flow_content? | flow_content       [Node]
+//   properties     ::= ANCHOR TAG? | TAG ANCHOR?
+//   block_content  ::= block_sequence | block_mapping | flow_content
+//   flow_content   ::= flow_sequence | flow_mapping | SCALAR
+//   block_sequence ::= BLOCK-SEQUENCE-START ("-" block_node?)* BLOCK-END
+//                                                            [BlockSequenceEntry]
+//   indentless_sequence ::= ("-" block_node?)+          [IndentlessSequenceEntry]
+//                      (a mapping's value at the indentation of its key)
+//   block_mapping  ::= BLOCK-MAPPING-START (block_key block_value)* BLOCK-END
+//                                                               [BlockMappingKey]
+//   block_key      ::= KEY value_node? | empty (before VALUE)
+//   block_value    ::= VALUE value_node? | empty                [BlockMappingValue]
+//   flow_sequence  ::= "[" (sequence_entry ",")* sequence_entry? "]"
+//                                                             [FlowSequenceEntry]
+//   sequence_entry ::= flow_node | pair
+//   pair           ::= KEY pair_key pair_value pair_end
+//                    | pair_empty_key pair_value pair_end    (before VALUE)
+//   pair_key       ::= flow_node? | empty             [FlowSequenceEntryMappingKey]
+//   pair_empty_key ::= empty              [Next(), kFlowSequenceEntryMappingEmptyKey]
+//   pair_value     ::= VALUE flow_node? | empty     [FlowSequenceEntryMappingValue]
+//   pair_end       ::= nothing: the pair's mapping ends [FlowSequenceEntryMappingEnd]
+//   flow_mapping   ::= "{" (mapping_entry ",")* mapping_entry? "}" [FlowMappingKey]
+//   mapping_entry  ::= KEY flow_node? mapping_value | empty mapping_value
+//                    | flow_node empty_value
+//   mapping_value  ::= VALUE flow_node? | empty                  [FlowMappingValue]
+//   empty_value    ::= empty                          [FlowMappingValue, empty]
+
 #include "yaml/parser.h"
 
 #include <initializer_list>
@@ -7,6 +50,11 @@ namespace linkpage::yaml {
 namespace {
 
 constexpr std::string_view kStandardPrefix = "tag:yaml.org,2002:";
+
+constexpr char kDirectiveNeedsEnd[] =
+    "a directive after a document needs the end marker '...' before it";
+constexpr char kSecondDocument[] =
+    "the document's top level ends before this; a second document needs '---' before it";
 
 bool Is(const Token* t, TokenType type) { return t->type == type; }
 
@@ -18,10 +66,15 @@ bool AfterValue(const Token* t, const Token& before) {
           Is(&before, TokenType::kFlowMappingEnd));
 }
 
+bool IsDirective(const Token* t) {
+  return Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
+         Is(t, TokenType::kReservedDirective);
+}
+
 }  // namespace
 
 Parser::Parser(std::string_view text, const Limits& limits)
-    : scanner_(text, limits.max_depth), limits_(limits) {}
+    : scanner_(text, limits), limits_(limits) {}
 
 const Token* Parser::Peek() {
   const Token* t = scanner_.Peek();
@@ -38,9 +91,13 @@ void Parser::Skip() {
 }
 
 bool Parser::Fail(Mark mark, std::string message) {
+  return Fail(SyntaxError{mark, std::move(message)});
+}
+
+bool Parser::Fail(SyntaxError error) {
   if (!failed_) {
     failed_ = true;
-    error_ = SyntaxError{mark, std::move(message)};
+    error_ = std::move(error);
   }
   return false;
 }
@@ -74,6 +131,9 @@ bool Parser::FailAfterValue(const Token* t) {
       "in quotes");
 }
 
+// How a message names the token it found instead: in the words of the file
+// as its writer sees it, not the scanner's, so an implied BLOCK-END is
+// "less indentation".
 std::string Parser::Found(const Token* t) {
   switch (t->type) {
     case TokenType::kStreamEnd:
@@ -141,16 +201,12 @@ bool Parser::Next(Event* e) {
       return Node(e, true, true);
     case kFlowNode:
       return Node(e, false, false);
-    case kBlockSequenceFirstEntry:
-      return BlockSequenceEntry(e, true);
     case kBlockSequenceEntry:
-      return BlockSequenceEntry(e, false);
+      return BlockSequenceEntry(e);
     case kIndentlessSequenceEntry:
       return IndentlessSequenceEntry(e);
-    case kBlockMappingFirstKey:
-      return BlockMappingKey(e, true);
     case kBlockMappingKey:
-      return BlockMappingKey(e, false);
+      return BlockMappingKey(e);
     case kBlockMappingValue:
       return BlockMappingValue(e);
     case kFlowSequenceFirstEntry:
@@ -182,6 +238,7 @@ bool Parser::Next(Event* e) {
   return false;
 }
 
+// stream: its start.
 bool Parser::StreamStart(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -192,6 +249,9 @@ bool Parser::StreamStart(Event* e) {
   return true;
 }
 
+// The directives before a document's "---": %YAML at most once, for a
+// version 1.x (1.1 and 1.2 read the same here); each %TAG handle at most
+// once; a reserved directive passed over. They hold for this document only.
 bool Parser::Directives() {
   tag_handles_.clear();
   bool version = false;
@@ -219,6 +279,8 @@ bool Parser::Directives() {
   }
 }
 
+// document: the start of one, or the end of the stream. `implicit` at the
+// start of the stream, where a bare document needs no "...".
 bool Parser::DocumentStart(Event* e, bool implicit) {
   const Token* t = Peek();
   if (!t) return false;
@@ -229,11 +291,9 @@ bool Parser::DocumentStart(Event* e, bool implicit) {
     t = Peek();
     if (!t) return false;
   }
-  const bool directive = Is(t, TokenType::kVersionDirective) ||
-                         Is(t, TokenType::kTagDirective) ||
-                         Is(t, TokenType::kReservedDirective);
+  const bool directive = IsDirective(t);
   if (directive && !previous_explicit_end_) {
-    return FailAt(t, "a directive after a document needs the end marker '...' before it");
+    return FailAt(t, kDirectiveNeedsEnd);
   }
   if (Is(t, TokenType::kStreamEnd)) {
     e->type = EventType::kStreamEnd;
@@ -244,9 +304,7 @@ bool Parser::DocumentStart(Event* e, bool implicit) {
   if (!directive && !Is(t, TokenType::kDocumentStart)) {
     // A bare document: only at the start of the stream or after "...".
     if (!implicit && !previous_explicit_end_) {
-      return FailAt(t,
-                    "the document's top level ends before this; a second document needs "
-                    "'---' before it");
+      return FailAt(t, kSecondDocument);
     }
     tag_handles_.clear();
     Push(kDocumentEnd);
@@ -274,11 +332,11 @@ bool Parser::DocumentStart(Event* e, bool implicit) {
   return true;
 }
 
+// content: what follows "---".
 bool Parser::DocumentContent(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
-  if (Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
-      Is(t, TokenType::kReservedDirective) || Is(t, TokenType::kDocumentStart) ||
+  if (IsDirective(t) || Is(t, TokenType::kDocumentStart) ||
       Is(t, TokenType::kDocumentEnd) || Is(t, TokenType::kStreamEnd)) {
     state_ = Pop();
     return Empty(e, last_end_);
@@ -286,6 +344,7 @@ bool Parser::DocumentContent(Event* e) {
   return Node(e, true, false);
 }
 
+// document_end: after the document's node.
 bool Parser::DocumentEnd(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -297,13 +356,10 @@ bool Parser::DocumentEnd(Event* e) {
     previous_explicit_end_ = true;
   } else if (Is(t, TokenType::kDocumentStart) || Is(t, TokenType::kStreamEnd)) {
     previous_explicit_end_ = false;
-  } else if (Is(t, TokenType::kVersionDirective) || Is(t, TokenType::kTagDirective) ||
-             Is(t, TokenType::kReservedDirective)) {
-    return FailAt(t, "a directive after a document needs the end marker '...' before it");
+  } else if (IsDirective(t)) {
+    return FailAt(t, kDirectiveNeedsEnd);
   } else {
-    return FailAt(t,
-                  "the document's top level ends before this; a second document needs "
-                  "'---' before it");
+    return FailAt(t, kSecondDocument);
   }
   state_ = kDocumentStart;
   return true;
@@ -331,15 +387,13 @@ bool Parser::Empty(Event* e, Mark mark) {
   return true;
 }
 
+// The start of a collection counts against the nesting limit, its end
+// gives the level back. Only here are the collections that no indentation
+// shows counted, such as a sequence at its key's indentation.
 bool Parser::Open(Event* e, EventType type, Mark mark) {
   e->type = type;
   e->mark = mark;
-  if (++depth_ > limits_.max_depth) {
-    Fail(mark, "sequences and mappings are nested more than " +
-                   std::to_string(limits_.max_depth) + " deep here");
-    error_.excerpt = false;
-    return false;
-  }
+  if (++depth_ > limits_.max_depth) return Fail(TooDeep(mark, limits_));
   return true;
 }
 
@@ -349,6 +403,34 @@ void Parser::Close(Event* e, EventType type, Mark mark) {
   --depth_;
 }
 
+bool Parser::ResolveTag(const Token* t) {
+  // A verbatim tag stands as written; "!" alone is the non-specific tag; any
+  // other handle resolves against the document's %TAG directives, where "!"
+  // and "!!" have defaults that a directive may replace.
+  const std::string_view handle = t->value();
+  if (handle.empty()) {
+    tag_.assign(t->suffix);
+    return true;
+  }
+  if (handle == "!" && t->suffix.empty()) {
+    tag_.assign(1, '!');
+    return true;
+  }
+  const std::string* prefix = nullptr;
+  if (auto it = tag_handles_.find(handle); it != tag_handles_.end()) prefix = &it->second;
+  static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
+  if (!prefix && handle == "!") prefix = &kPrimary;
+  if (!prefix && handle == "!!") prefix = &kSecondary;
+  if (!prefix) {
+    return FailAt(t, "the tag handle " + std::string(handle) +
+                         " is not declared by a %TAG directive");
+  }
+  tag_ = *prefix;
+  tag_ += t->suffix;
+  return true;
+}
+
+// block_node, value_node and flow_node: a node with its properties.
 bool Parser::Node(Event* e, bool block, bool indentless) {
   const Token* t = Peek();
   if (!t) return false;
@@ -372,25 +454,7 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
       if (has_tag) return FailAt(t, "a node can have only one tag");
       has_tag = true;
       e->tag_mark = t->start.mark();
-      std::string_view handle = t->value();
-      if (handle.empty()) {
-        tag_.assign(t->suffix);  // verbatim
-      } else if (handle == "!" && t->suffix.empty()) {
-        tag_.assign(1, '!');
-      } else {
-        const std::string* prefix = nullptr;
-        if (auto it = tag_handles_.find(handle); it != tag_handles_.end())
-          prefix = &it->second;
-        static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
-        if (!prefix && handle == "!") prefix = &kPrimary;
-        if (!prefix && handle == "!!") prefix = &kSecondary;
-        if (!prefix) {
-          return FailAt(t, "the tag handle " + std::string(handle) +
-                               " is not declared by a %TAG directive");
-        }
-        tag_ = *prefix;
-        tag_ += t->suffix;
-      }
+      if (!ResolveTag(t)) return false;
       e->tag = tag_;
     }
     Skip();
@@ -429,12 +493,12 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
     return Open(e, EventType::kMappingStart, at);
   }
   if (block && Is(t, TokenType::kBlockSequenceStart)) {
-    state_ = kBlockSequenceFirstEntry;
+    state_ = kBlockSequenceEntry;
     Skip();
     return Open(e, EventType::kSequenceStart, at);
   }
   if (block && Is(t, TokenType::kBlockMappingStart)) {
-    state_ = kBlockMappingFirstKey;
+    state_ = kBlockMappingKey;
     Skip();
     return Open(e, EventType::kMappingStart, at);
   }
@@ -445,7 +509,8 @@ bool Parser::Node(Event* e, bool block, bool indentless) {
   return FailAt(t, "expected a value here, found " + Found(t));
 }
 
-bool Parser::BlockSequenceEntry(Event* e, bool) {
+// block_sequence: the next entry, or the end.
+bool Parser::BlockSequenceEntry(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kBlockEntry)) {
@@ -465,6 +530,7 @@ bool Parser::BlockSequenceEntry(Event* e, bool) {
       t, "a block sequence holds only '-' items at its indentation; found " + Found(t));
 }
 
+// indentless_sequence: the next entry; anything else ends it.
 bool Parser::IndentlessSequenceEntry(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -481,7 +547,8 @@ bool Parser::IndentlessSequenceEntry(Event* e) {
   return true;
 }
 
-bool Parser::BlockMappingKey(Event* e, bool) {
+// block_mapping: the next key, or the end.
+bool Parser::BlockMappingKey(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
   if (Is(t, TokenType::kKey)) {
@@ -503,14 +570,14 @@ bool Parser::BlockMappingKey(Event* e, bool) {
   }
   if (AfterValue(t, scanner_.taken())) return FailAfterValue(t);
   if (Is(t, TokenType::kScalar) && t->style == ScalarStyle::kPlain) {
-    return FailAt(
-        t, "a plain text at its key's indentation needs a ':' or more indentation");
+    return FailAt(t, kPlainKeyNeedsColon);
   }
   return FailAt(
       t, "a block mapping holds only 'key: value' entries at its indentation; found " +
              Found(t));
 }
 
+// block_value: after a key.
 bool Parser::BlockMappingValue(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -524,6 +591,8 @@ bool Parser::BlockMappingValue(Event* e) {
   return Empty(e, last_end_);
 }
 
+// flow_sequence: the next entry, or the end; `first` right after the "[",
+// where no "," comes before the entry.
 bool Parser::FlowSequenceEntry(Event* e, bool first) {
   const Token* t = Peek();
   if (!t) return false;
@@ -563,6 +632,7 @@ bool Parser::FlowSequenceEntry(Event* e, bool first) {
   return true;
 }
 
+// pair: the key after KEY, which opened the pair's mapping.
 bool Parser::FlowSequenceEntryMappingKey(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -575,6 +645,7 @@ bool Parser::FlowSequenceEntryMappingKey(Event* e) {
   return Empty(e, last_end_);
 }
 
+// pair_value: after the pair's key.
 bool Parser::FlowSequenceEntryMappingValue(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -588,6 +659,7 @@ bool Parser::FlowSequenceEntryMappingValue(Event* e) {
   return Empty(e, last_end_);
 }
 
+// pair_end: the end of the pair's mapping, at the token after it.
 bool Parser::FlowSequenceEntryMappingEnd(Event* e) {
   const Token* t = Peek();
   if (!t) return false;
@@ -596,6 +668,8 @@ bool Parser::FlowSequenceEntryMappingEnd(Event* e) {
   return true;
 }
 
+// flow_mapping: the next entry's key, or the end; `first` right after the
+// "{".
 bool Parser::FlowMappingKey(Event* e, bool first) {
   const Token* t = Peek();
   if (!t) return false;
@@ -632,6 +706,8 @@ bool Parser::FlowMappingKey(Event* e, bool first) {
   return true;
 }
 
+// mapping_value: after a key; `empty` after a flow_node that stood alone as
+// an entry, whose value is empty.
 bool Parser::FlowMappingValue(Event* e, bool empty) {
   const Token* t = Peek();
   if (!t) return false;

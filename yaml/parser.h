@@ -54,10 +54,6 @@ struct Event {
 
 class Parser {
  public:
-  struct Limits {
-    int max_depth = 1000;
-  };
-
   Parser(std::string_view text, const Limits& limits);
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
@@ -77,10 +73,8 @@ class Parser {
     kBlockNode,
     kBlockNodeOrIndentlessSequence,
     kFlowNode,
-    kBlockSequenceFirstEntry,
     kBlockSequenceEntry,
     kIndentlessSequenceEntry,
-    kBlockMappingFirstKey,
     kBlockMappingKey,
     kBlockMappingValue,
     kFlowSequenceFirstEntry,
@@ -99,6 +93,7 @@ class Parser {
   const Token* Peek();
   void Skip();
   bool Fail(Mark mark, std::string message);
+  bool Fail(SyntaxError error);
   bool FailAt(const Token* t, std::string message);
   // Fails at a text `t` on the line of the value taken before it.
   bool FailAfterValue(const Token* t);
@@ -108,9 +103,9 @@ class Parser {
   bool DocumentContent(Event* e);
   bool DocumentEnd(Event* e);
   bool Node(Event* e, bool block, bool indentless);
-  bool BlockSequenceEntry(Event* e, bool first);
+  bool BlockSequenceEntry(Event* e);
   bool IndentlessSequenceEntry(Event* e);
-  bool BlockMappingKey(Event* e, bool first);
+  bool BlockMappingKey(Event* e);
   bool BlockMappingValue(Event* e);
   bool FlowSequenceEntry(Event* e, bool first);
   bool FlowSequenceEntryMappingKey(Event* e);
@@ -135,6 +130,8 @@ class Parser {
     return s;
   }
   static std::string Found(const Token* t);
+  // The tag that `t` writes, resolved into tag_.
+  bool ResolveTag(const Token* t);
 
   Scanner scanner_;
   Limits limits_;

@@ -1,3 +1,21 @@
+// How the scanner works. FetchNextToken() skips to the next token, closes
+// the block collections that its column ends (UnrollIndent, one BLOCK-END
+// each) and takes one token, chosen by its first character. The tokens wait
+// in tokens_ until the parser takes them, and a few go in later in front of
+// tokens already scanned: the KEY of an implicit key and the
+// BLOCK-MAPPING-START of the mapping that it opens, once the ':' after the
+// key is found (the note on pending keys in scanner.h tells how).
+//
+// Indentation: indent_ is the column of the innermost block collection and
+// indents_ holds those around it. A '-', a '?' or an implicit key further
+// right than indent_ opens a collection there (RollIndent); the first token
+// of a line further left closes every collection right of it. Flow
+// collections take no part in this, but their lines must stay right of the
+// block around them.
+//
+// Everything the next token depends on beyond the text is in gap_: whether
+// a key may begin, whether a line's indentation is done, what the last
+// token was.
 #include "yaml/scanner.h"
 
 #include <algorithm>
@@ -18,6 +36,14 @@ constexpr size_t kMaxFlowKeyBytes = 4096;
 constexpr const char* kLongKey =
     "a key and its ':' lie at most 1024 characters apart; write a longer key after "
     "'? ' and its ': ' at the start of the next line";
+
+constexpr char kDashInFlow[] =
+    "a '-' item of a block sequence cannot stand inside a flow collection";
+constexpr char kTagNeedsPrefix[] = "the %TAG directive needs a prefix after its handle";
+constexpr char kMappingOnAnotherKey[] =
+    "a mapping cannot begin on the line of another key: start it on the next line";
+constexpr char kMappingOnKeyLine[] =
+    "a block mapping cannot begin on the line of its key: start it on the next line";
 
 bool IsWordChar(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
@@ -67,16 +93,20 @@ bool ValidVerbatim(std::string_view tag) {
   return false;
 }
 
-std::string Nested(int depth) {
-  return "sequences and mappings are nested more than " + std::to_string(depth) +
-         " deep here";
-}
-
 }  // namespace
 
-Scanner::Scanner(std::string_view text, int max_depth)
-    : text_(text), max_depth_(max_depth), next_bom_(text.find("\xEF\xBB\xBF")) {}
+SyntaxError TooDeep(Mark mark, const Limits& limits) {
+  return SyntaxError{mark,
+                     "sequences and mappings are nested more than " +
+                         std::to_string(limits.max_depth) + " deep here",
+                     false};
+}
 
+Scanner::Scanner(std::string_view text, const Limits& limits)
+    : text_(text), limits_(limits), next_bom_(text.find("\xEF\xBB\xBF")) {}
+
+// The position of next_bom_ is found only when it is needed: counting the
+// lines and columns up to it costs a pass over the text before it.
 bool Scanner::MisplacedBom() {
   Pos at;
   for (size_t i = 0; i < next_bom_;) {
@@ -121,9 +151,13 @@ void Scanner::Skip() {
 }
 
 bool Scanner::Fail(Pos pos, std::string message) {
+  return Fail(SyntaxError{pos.mark(), std::move(message)});
+}
+
+bool Scanner::Fail(SyntaxError error) {
   if (!failed_) {
     failed_ = true;
-    error_ = SyntaxError{pos.mark(), std::move(message)};
+    error_ = std::move(error);
   }
   return false;
 }
@@ -150,6 +184,8 @@ void Scanner::SkipBreak() {
   pos_.column = 0;
 }
 
+// Scans until the next token may be handed out: there is one, and no
+// pending key may still put a KEY in front of it.
 bool Scanner::FetchMoreTokens() {
   while (true) {
     bool need = head_ == tokens_.size();
@@ -167,6 +203,8 @@ bool Scanner::FetchMoreTokens() {
   }
 }
 
+// Whether the oldest pending key begins at the next token to take. The
+// entries of keys dropped or replaced since are passed over here.
 bool Scanner::NeedMoreTokens() {
   while (!live_.empty()) {
     const Live& l = live_.front();
@@ -179,6 +217,8 @@ bool Scanner::NeedMoreTokens() {
   return false;
 }
 
+// Drops the pending keys that can be keys no more, oldest first, up to the
+// first that still can: the tokens before it may go to the parser.
 void Scanner::RemoveStaleSimpleKeys() {
   while (!live_.empty()) {
     const Live& l = live_.front();
@@ -194,35 +234,34 @@ void Scanner::RemoveStaleSimpleKeys() {
       return;
     }
     if (key.required) {
-      const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
-      Fail(key.pos,
-           t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
-               ? "a plain text at its key's indentation needs a ':' or more indentation"
-               : "a value at its key's indentation needs a ':' after it, or more "
-                 "indentation");
+      FailRequiredKey(key);
       return;
     }
-    if (key.pos.line == pos_.line) long_key_ = key.pos;
+    if (key.pos.line == pos_.line) gap_.long_key = key.pos;
     key.possible = false;
     live_.pop_front();
   }
 }
 
+// A key and its ':' lie on one line, within 1024 characters; a key of a
+// flow mapping may run over lines, within 4096 bytes.
 bool Scanner::Stale(const SimpleKey& key) const {
   if (key.in_flow_mapping) return pos_.index - key.pos.index > kMaxFlowKeyBytes;
   return key.pos.line != pos_.line || pos_.column - key.pos.column > kMaxImplicitKey;
 }
 
 bool Scanner::MayStartBlock() const {
-  if (tab_before_) return false;
-  if (line_start_) return true;
-  if (last_line_ != pos_.line) return false;
-  return last_type_ == TokenType::kBlockEntry || last_type_ == TokenType::kKey ||
-         (last_type_ == TokenType::kValue && last_value_explicit_);
+  if (gap_.tab_before) return false;
+  if (gap_.line_start) return true;
+  if (gap_.last_line != pos_.line) return false;
+  return gap_.last_type == TokenType::kBlockEntry || gap_.last_type == TokenType::kKey ||
+         (gap_.last_type == TokenType::kValue && gap_.last_value_explicit);
 }
 
+// Makes the token about to be scanned its level's pending key, if a key may
+// begin here. The key pending before it at the level is dropped.
 bool Scanner::SaveSimpleKey() {
-  if (!simple_key_allowed_) return true;
+  if (!gap_.simple_key_allowed) return true;
   if (!RemoveSimpleKey()) return false;
   SimpleKey& key = simple_keys_.back();
   key.possible = true;
@@ -232,31 +271,38 @@ bool Scanner::SaveSimpleKey() {
   key.pos = pos_;
   key.serial = next_serial_++;
   key.may_start_block = MayStartBlock();
-  key.after_tab = tab_before_;
+  key.after_tab = gap_.tab_before;
   live_.push_back(Live{simple_keys_.size() - 1, key.serial});
   return true;
 }
 
 bool Scanner::RemoveSimpleKey() {
   SimpleKey& key = simple_keys_.back();
-  if (key.possible && key.required) {
-    return Fail(key.pos,
-                "a plain text at its key's indentation needs a ':' or more indentation");
-  }
+  if (key.possible && key.required) return FailRequiredKey(key);
   key.possible = false;
   return true;
 }
 
+bool Scanner::FailRequiredKey(const SimpleKey& key) {
+  // The key's token is still held back, so it is at hand.
+  const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
+  return Fail(key.pos, t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
+                           ? kPlainKeyNeedsColon
+                           : "a value at its key's indentation needs a ':' after it, or "
+                             "more indentation");
+}
+
+// A flow collection opens: a level of its own for pending keys.
 bool Scanner::IncreaseFlowLevel(Pos at, bool mapping) {
   simple_keys_.emplace_back();
   in_flow_mapping_.push_back(mapping);
   ++flow_level_;
-  if (flow_level_ + static_cast<int>(indents_.size()) > max_depth_) {
-    Fail(at, Nested(max_depth_));
-    error_.excerpt = false;
-    return false;
-  }
-  return true;
+  return CheckDepth(at);
+}
+
+bool Scanner::CheckDepth(Pos at) {
+  if (flow_level_ + static_cast<int>(indents_.size()) <= limits_.max_depth) return true;
+  return Fail(TooDeep(at.mark(), limits_));
 }
 
 void Scanner::DecreaseFlowLevel() {
@@ -272,15 +318,11 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   indents_.push_back(indent_);
   explicit_keys_.push_back(false);
   indent_ = column;
-  if (static_cast<int>(indents_.size()) + flow_level_ > max_depth_) {
-    Fail(pos, Nested(max_depth_));
-    error_.excerpt = false;
-    return false;
-  }
+  if (!CheckDepth(pos)) return false;
   Token t;
   t.type = type;
   t.start = t.end = pos;
-  if (number == static_cast<size_t>(-1)) {
+  if (number == kAppend) {
     tokens_.push_back(std::move(t));
   } else {
     tokens_.insert(
@@ -290,6 +332,8 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   return true;
 }
 
+// Closes the block collections indented more than `column`, one BLOCK-END
+// each. Inside a flow collection there are none to close.
 void Scanner::UnrollIndent(int column) {
   if (flow_level_ > 0 || indent_ <= column) return;
   while (indent_ > column) {
@@ -303,6 +347,9 @@ void Scanner::UnrollIndent(int column) {
   }
 }
 
+// White space, comments and line breaks. A '#' begins a comment only at the
+// start of a line or after a blank; a line break in the block context lets
+// a key begin again. The indentation of each line is counted on the way.
 bool Scanner::SkipToNextToken() {
   while (true) {
     // A byte-order mark may begin a document's prefix: at the start of a
@@ -313,7 +360,7 @@ bool Scanner::SkipToNextToken() {
       const std::string_view rest = text_.substr(k, 4);
       const bool marker = (rest.starts_with("---") || rest.starts_with("...")) &&
                           (rest.size() == 3 || IsBlankOrEnd(rest[3]));
-      if ((in_document_ && !marker) || directives_pending_) {
+      if ((gap_.in_document && !marker) || gap_.directives_pending) {
         return Fail(pos_, "a byte-order mark can stand only at the start of a document");
       }
       pos_.index = k;
@@ -321,31 +368,31 @@ bool Scanner::SkipToNextToken() {
     }
     for (char c = At(); c == ' ' || c == '\t'; c = At()) {
       if (c == '\t') {
-        if (!tab_before_) tab_pos_ = pos_;
-        tab_before_ = true;
-        counting_indent_ = false;
-      } else if (counting_indent_) {
-        ++line_indent_;
+        if (!gap_.tab_before) gap_.tab_pos = pos_;
+        gap_.tab_before = true;
+        gap_.counting_indent = false;
+      } else if (gap_.counting_indent) {
+        ++gap_.line_indent;
       }
       ++pos_.index;
       ++pos_.column;
     }
     if (At() == '#' &&
-        (line_start_ || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
+        (gap_.line_start || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
       while (!IsBreakOrEnd(At())) SkipChar();
     }
     if (!IsBreak(At())) return true;
     SkipBreak();
     NewLine();
-    if (flow_level_ == 0) simple_key_allowed_ = true;
+    if (flow_level_ == 0) gap_.simple_key_allowed = true;
   }
 }
 
 void Scanner::NewLine() {
-  line_start_ = true;
-  line_indent_ = 0;
-  counting_indent_ = true;
-  tab_before_ = false;
+  gap_.line_start = true;
+  gap_.line_indent = 0;
+  gap_.counting_indent = true;
+  gap_.tab_before = false;
 }
 
 bool Scanner::FetchNextToken() {
@@ -354,11 +401,12 @@ bool Scanner::FetchNextToken() {
   RemoveStaleSimpleKeys();
   if (failed_) return false;
 
-  if (!AtEnd() && line_start_) {
-    if (flow_level_ == 0 && tab_before_ && line_indent_ <= indent_) {
-      return Fail(tab_pos_, "a tab cannot indent a line: YAML indents with spaces only");
+  if (!AtEnd() && gap_.line_start) {
+    if (flow_level_ == 0 && gap_.tab_before && gap_.line_indent <= indent_) {
+      return Fail(gap_.tab_pos,
+                  "a tab cannot indent a line: YAML indents with spaces only");
     }
-    if (flow_level_ > 0 && line_indent_ <= indent_ && !AtDocumentMarker()) {
+    if (flow_level_ > 0 && gap_.line_indent <= indent_ && !AtDocumentMarker()) {
       return Fail(pos_,
                   "this line of a flow collection must be indented more than the block "
                   "around it");
@@ -366,6 +414,10 @@ bool Scanner::FetchNextToken() {
   }
   UnrollIndent(pos_.column);
 
+  // The token by its first character. '-', '?' and ':' are indicators only
+  // before a blank, or in a flow collection before a flow indicator (':' also
+  // right after a quoted text or a flow collection, as in JSON); otherwise
+  // they begin a plain text, as does any character that is no indicator.
   bool ok;
   const char c = At();
   if (AtEnd()) {
@@ -396,8 +448,9 @@ bool Scanner::FetchNextToken() {
   } else if (c == '?' &&
              (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
     ok = FetchKey();
-  } else if (c == ':' && (IsBlankOrEnd(At(1)) ||
-                          (flow_level_ > 0 && (IsFlowIndicator(At(1)) || json_like_)))) {
+  } else if (c == ':' &&
+             (IsBlankOrEnd(At(1)) ||
+              (flow_level_ > 0 && (IsFlowIndicator(At(1)) || gap_.json_like)))) {
     ok = FetchValue();
   } else if (c == '*') {
     ok = FetchAnchor(TokenType::kAlias);
@@ -417,59 +470,72 @@ bool Scanner::FetchNextToken() {
         !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
     if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
       ok = FetchPlainScalar();
-    } else if (c == '#') {
-      return Fail(pos_, "a comment needs white space before its '#'");
-    } else if (c == '|' || c == '>') {
-      return Fail(pos_, std::string("a block scalar ('") + c +
-                            "') cannot stand inside a flow collection");
-    } else if (c == '-') {
-      return Fail(pos_,
-                  "a '-' item of a block sequence cannot stand inside a flow collection");
-    } else if (c == '%') {
-      return Fail(pos_,
-                  "'%' begins a directive only at the start of a line; put a text that "
-                  "begins with it in quotes");
-    } else if (c == '@' || c == '`') {
-      return Fail(
-          pos_, CharName(text_, pos_.index) +
-                    " is reserved and cannot begin a plain text; put the text in quotes");
     } else {
-      return Fail(
-          pos_,
-          CharName(text_, pos_.index) +
-              " cannot begin a value here; put a text that begins with it in quotes");
+      return FailAtIndicator(c);
     }
   }
   if (!ok) return false;
   if (next_bom_ < pos_.index) return MisplacedBom();
+  // What the token leaves for the next one.
   const TokenType last = tokens_.back().type;
   if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
       last != TokenType::kTagDirective && last != TokenType::kReservedDirective) {
-    in_document_ = true;
+    gap_.in_document = true;
   }
-  if (!into_next_line_) {
-    line_start_ = false;
-    tab_before_ = false;
+  if (!gap_.into_next_line) {
+    gap_.line_start = false;
+    gap_.tab_before = false;
   }
-  into_next_line_ = false;
-  last_line_ = tokens_.back().end.line;
+  gap_.into_next_line = false;
+  gap_.last_line = tokens_.back().end.line;
   return true;
 }
 
-void Scanner::PushIndicator(TokenType type, bool json_like) {
-  Token& t = tokens_.emplace_back();
+bool Scanner::FailAtIndicator(char c) {
+  if (c == '#') return Fail(pos_, kCommentNeedsBlank);
+  if (c == '|' || c == '>') {
+    return Fail(pos_, std::string("a block scalar ('") + c +
+                          "') cannot stand inside a flow collection");
+  }
+  if (c == '-') {
+    return Fail(pos_, kDashInFlow);
+  }
+  if (c == '%') {
+    return Fail(pos_,
+                "'%' begins a directive only at the start of a line; put a text that "
+                "begins with it in quotes");
+  }
+  if (c == '@' || c == '`') {
+    return Fail(pos_, CharName(text_, pos_.index) +
+                          " is reserved and cannot begin a plain text; put the text in "
+                          "quotes");
+  }
+  return Fail(pos_, CharName(text_, pos_.index) +
+                        " cannot begin a value here; put a text that begins with it in "
+                        "quotes");
+}
+
+bool Scanner::Push(Token t, bool json_like) {
+  gap_.last_type = t.type;
+  gap_.json_like = json_like;
+  tokens_.push_back(std::move(t));
+  return true;
+}
+
+bool Scanner::PushIndicator(TokenType type, bool json_like) {
+  Token t;
   t.type = type;
   t.start = pos_;
   SkipChar();
   t.end = pos_;
-  last_type_ = type;
-  json_like_ = json_like;
+  return Push(std::move(t), json_like);
 }
 
+// The stream's start: the block context, where a key may begin.
 bool Scanner::FetchStreamStart() {
   stream_start_produced_ = true;
   indent_ = -1;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   simple_keys_.emplace_back();
   Token t;
   t.type = TokenType::kStreamStart;
@@ -478,10 +544,12 @@ bool Scanner::FetchStreamStart() {
   return true;
 }
 
+// The end of the text closes every block collection; a flow collection
+// left open is an error.
 bool Scanner::FetchStreamEnd() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   if (flow_level_ > 0) {
     return Fail(pos_, "the file ends inside a flow collection: a ']' or '}' is missing");
   }
@@ -500,7 +568,7 @@ bool Scanner::ScanToLineEnd(const char* after) {
     SkipChar();
   }
   if (At() == '#') {
-    if (!blank) return Fail(pos_, "a comment needs white space before its '#'");
+    if (!blank) return Fail(pos_, kCommentNeedsBlank);
     while (!IsBreakOrEnd(At())) SkipChar();
   }
   if (!IsBreakOrEnd(At())) {
@@ -509,10 +577,13 @@ bool Scanner::ScanToLineEnd(const char* after) {
   return true;
 }
 
+// A directive at the start of a line: %YAML and %TAG are checked here, any
+// other is reserved and its parameters are passed over. Like a document
+// marker, it closes the block collections and ends a pending key.
 bool Scanner::FetchDirective() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.start = pos_;
   SkipChar();  // '%'
@@ -522,6 +593,7 @@ bool Scanner::FetchDirective() {
   if (name.empty())
     return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
   if (name == "YAML") {
+    // The version: digits, '.', digits; the parser decides which it reads.
     if (!IsBlank(At()))
       return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
     while (IsBlank(At())) SkipChar();
@@ -543,6 +615,8 @@ bool Scanner::FetchDirective() {
     t.view = text_.substr(v, pos_.index - v);
     t.start = vpos;
   } else if (name == "TAG") {
+    // A handle ("!", "!!" or "!name!") and a prefix, whose %-escapes are
+    // decoded here, so that the parser joins characters, not escapes.
     if (!IsBlank(At()))
       return Fail(pos_, "the %TAG directive needs a handle and a prefix");
     while (IsBlank(At())) SkipChar();
@@ -557,14 +631,12 @@ bool Scanner::FetchDirective() {
       return Fail(hpos, "a named tag handle ends with '!', as in !e!");
     }
     t.view = text_.substr(h, pos_.index - h);
-    if (!IsBlank(At()))
-      return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (!IsBlank(At())) return Fail(pos_, kTagNeedsPrefix);
     while (IsBlank(At())) SkipChar();
     t.suffix_buffer = Acquire();
     std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
     if (!ScanTagUri(false, true, prefix)) return false;
-    if (prefix->empty())
-      return Fail(pos_, "the %TAG directive needs a prefix after its handle");
+    if (prefix->empty()) return Fail(pos_, kTagNeedsPrefix);
     if (IsFlowIndicator((*prefix)[0])) {
       return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
     }
@@ -582,22 +654,22 @@ bool Scanner::FetchDirective() {
       while (!IsBlankOrEnd(At())) SkipChar();
     }
     if (At() == '#' && !IsBlank(text_[pos_.index - 1])) {
-      return Fail(pos_, "a comment needs white space before its '#'");
+      return Fail(pos_, kCommentNeedsBlank);
     }
   }
   if (!ScanToLineEnd("a directive")) return false;
-  directives_pending_ = true;
+  gap_.directives_pending = true;
   t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
+// "---" or "..." at the start of a line: closes the block collections and
+// ends a pending key; "..." leaves the document, so only a comment may
+// follow it on its line, and a byte-order mark may follow on the next.
 bool Scanner::FetchDocumentIndicator(TokenType type) {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = type;
   t.start = pos_;
@@ -607,22 +679,22 @@ bool Scanner::FetchDocumentIndicator(TokenType type) {
   t.end = pos_;
   if (type == TokenType::kDocumentEnd && !ScanToLineEnd("the document end marker '...'"))
     return false;
-  in_document_ = type == TokenType::kDocumentStart;
-  if (type == TokenType::kDocumentStart) directives_pending_ = false;
-  last_type_ = type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  gap_.in_document = type == TokenType::kDocumentStart;
+  if (type == TokenType::kDocumentStart) gap_.directives_pending = false;
+  return Push(std::move(t), false);
 }
 
+// "[" or "{": may begin a key itself, and opens a level where keys may
+// begin.
 bool Scanner::FetchFlowCollectionStart(TokenType type) {
   if (!SaveSimpleKey()) return false;
   if (!IncreaseFlowLevel(pos_, type == TokenType::kFlowMappingStart)) return false;
-  simple_key_allowed_ = true;
-  PushIndicator(type, false);
-  return true;
+  gap_.simple_key_allowed = true;
+  return PushIndicator(type, false);
 }
 
+// "]" or "}": ends the level and its pending key; inside a flow collection
+// a ':' may follow at once (json_like), as after a quoted text.
 bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   if (flow_level_ == 0) {
     return Fail(pos_, type == TokenType::kFlowSequenceEnd
@@ -631,11 +703,11 @@ bool Scanner::FetchFlowCollectionEnd(TokenType type) {
   }
   if (!RemoveSimpleKey()) return false;
   DecreaseFlowLevel();
-  simple_key_allowed_ = false;
-  PushIndicator(type, true);
-  return true;
+  gap_.simple_key_allowed = false;
+  return PushIndicator(type, true);
 }
 
+// ",": ends a flow entry and its pending key; a key may begin after it.
 bool Scanner::FetchFlowEntry() {
   if (flow_level_ == 0) {
     return Fail(pos_,
@@ -643,69 +715,73 @@ bool Scanner::FetchFlowEntry() {
                 "begins with it in quotes");
   }
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = true;
-  PushIndicator(TokenType::kFlowEntry, false);
-  return true;
+  gap_.simple_key_allowed = true;
+  return PushIndicator(TokenType::kFlowEntry, false);
 }
 
+bool Scanner::BeginBlockCollection(TokenType type, const char* after_tab,
+                                   const char* on_key_line) {
+  if (indent_ < pos_.column && !MayStartBlock())
+    return Fail(pos_, gap_.tab_before ? after_tab : on_key_line);
+  return RollIndent(pos_.column, kAppend, type, pos_);
+}
+
+// "-": an entry of a block sequence, which it opens at its column when none
+// is open there.
 bool Scanner::FetchBlockEntry() {
   if (flow_level_ > 0) {
-    return Fail(pos_,
-                "a '-' item of a block sequence cannot stand inside a flow collection");
+    return Fail(pos_, kDashInFlow);
   }
-  if (!simple_key_allowed_) {
+  if (!gap_.simple_key_allowed) {
     return Fail(
         pos_,
         "a '-' item cannot begin here: a block sequence starts on a line of its own");
   }
-  if (indent_ < pos_.column && !MayStartBlock()) {
-    return Fail(pos_, tab_before_
-                          ? "a tab cannot indent a nested block sequence: use spaces"
-                          : "a block sequence cannot begin on the line of its key: start "
-                            "it on the next line");
-  }
-  if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockSequenceStart,
-                  pos_))
+  if (!BeginBlockCollection(
+          TokenType::kBlockSequenceStart,
+          "a tab cannot indent a nested block sequence: use spaces",
+          "a block sequence cannot begin on the line of its key: start it on the next "
+          "line"))
     return false;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   if (!RemoveSimpleKey()) return false;
-  PushIndicator(TokenType::kBlockEntry, false);
-  return true;
+  return PushIndicator(TokenType::kBlockEntry, false);
 }
 
+// "?": an explicit key; in the block context it opens a mapping at its
+// column when none is open there, and marks that mapping's next ':' as the
+// value of an explicit key.
 bool Scanner::FetchKey() {
   if (flow_level_ == 0) {
-    if (!simple_key_allowed_) {
+    if (!gap_.simple_key_allowed) {
       return Fail(
           pos_,
           "a '?' key cannot begin here: a block mapping starts on a line of its own");
     }
-    if (indent_ < pos_.column && !MayStartBlock()) {
-      return Fail(pos_, tab_before_
-                            ? "a tab cannot indent a nested block mapping: use spaces"
-                            : "a block mapping cannot begin on the line of its key: "
-                              "start it on the next line");
-    }
-    if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart,
-                    pos_))
+    if (!BeginBlockCollection(TokenType::kBlockMappingStart,
+                              "a tab cannot indent a nested block mapping: use spaces",
+                              kMappingOnKeyLine))
       return false;
     if (!explicit_keys_.empty()) explicit_keys_.back() = true;
   }
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = flow_level_ == 0;
-  PushIndicator(TokenType::kKey, false);
-  return true;
+  gap_.simple_key_allowed = flow_level_ == 0;
+  return PushIndicator(TokenType::kKey, false);
 }
 
+// ":": the value of the pending key, of a '?' key, or of an empty key.
 bool Scanner::FetchValue() {
   SimpleKey& key = simple_keys_.back();
   if (key.possible && Stale(key)) {
     if (key.required && key.pos.line == pos_.line) return Fail(key.pos, kLongKey);
-    if (key.required) return RemoveSimpleKey();
-    if (key.pos.line == pos_.line) long_key_ = key.pos;
+    if (key.required) return FailRequiredKey(key);
+    if (key.pos.line == pos_.line) gap_.long_key = key.pos;
     key.possible = false;
   }
   if (key.possible) {
+    // The ':' of the pending key: KEY goes in before the key's first token,
+    // and the start of a mapping before that when the key opens one. The
+    // tokens in between have not gone to the parser, which waited for this.
     Token k;
     k.type = TokenType::kKey;
     k.start = k.end = key.pos;
@@ -715,47 +791,40 @@ bool Scanner::FetchValue() {
     if (flow_level_ == 0 && indent_ < key.pos.column && !key.may_start_block) {
       return Fail(key.pos, key.after_tab
                                ? "a tab cannot indent a block mapping: use spaces"
-                               : "a mapping cannot begin on the line of another key: "
-                                 "start it on the next line");
+                               : kMappingOnAnotherKey);
     }
     if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart,
                     key.pos))
       return false;
     key.possible = false;
-    simple_key_allowed_ = false;
-    last_value_explicit_ = false;
+    gap_.simple_key_allowed = false;
+    gap_.last_value_explicit = false;
   } else {
+    // No key pending: the value of a '?' key, or of an empty key.
     if (flow_level_ == 0) {
-      if (!simple_key_allowed_) return MisplacedValue();
-      if (indent_ < pos_.column && !MayStartBlock()) {
-        return Fail(pos_,
-                    "a block mapping cannot begin on the line of its key: start it on "
-                    "the next line");
-      }
-      if (!RollIndent(pos_.column, static_cast<size_t>(-1), TokenType::kBlockMappingStart,
-                      pos_))
+      if (!gap_.simple_key_allowed) return MisplacedValue();
+      if (!BeginBlockCollection(TokenType::kBlockMappingStart, kMappingOnKeyLine,
+                                kMappingOnKeyLine))
         return false;
     }
-    simple_key_allowed_ = flow_level_ == 0;
+    gap_.simple_key_allowed = flow_level_ == 0;
     // Only the value of a '?' key may hold a collection on its own line.
-    last_value_explicit_ =
+    gap_.last_value_explicit =
         flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
     if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   }
-  PushIndicator(TokenType::kValue, false);
-  return true;
+  return PushIndicator(TokenType::kValue, false);
 }
 
 bool Scanner::MisplacedValue() {
-  if (long_key_.line == pos_.line) return Fail(long_key_, kLongKey);
+  if (gap_.long_key.line == pos_.line) return Fail(gap_.long_key, kLongKey);
   const Token& before = tokens_.back();
   const bool plain =
       before.type == TokenType::kScalar && before.style == ScalarStyle::kPlain;
   if (before.start.line == pos_.line) {
     return Fail(pos_, plain ? "a text with \": \" in it needs quotes: the value on a "
                               "key's line cannot be a mapping"
-                            : "a mapping cannot begin on the line of another key: start "
-                              "it on the next line");
+                            : kMappingOnAnotherKey);
   }
   if (!plain) {
     return Fail(pos_, "a key and its ':' must be on one line; this key begins on line " +
@@ -788,9 +857,10 @@ bool Scanner::MisplacedValue() {
                                 "after the key on this line");
 }
 
+// "&name" or "*name"; either may begin a key.
 bool Scanner::FetchAnchor(TokenType type) {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = type;
   t.start = pos_;
@@ -805,12 +875,11 @@ bool Scanner::FetchAnchor(TokenType type) {
   t.view = text_.substr(name, pos_.index - name);
   if (!AfterProperty()) return false;
   t.end = pos_;
-  last_type_ = type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
+// The URI characters of a tag's suffix or a %TAG prefix into `out`, their
+// %-escapes decoded.
 bool Scanner::ScanTagUri(bool verbatim, bool directive, std::string* out) {
   // In a shorthand tag, '!' and the flow indicators end the suffix.
   while (true) {
@@ -841,9 +910,11 @@ bool Scanner::AfterProperty() {
                         CharName(text_, pos_.index) + " cannot stand right after one");
 }
 
+// "!<uri>" (verbatim), "!", "!suffix", "!!suffix" or "!name!suffix", the
+// handle kept apart for the parser to resolve against the %TAG directives.
 bool Scanner::FetchTag() {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = TokenType::kTag;
   t.start = pos_;
@@ -885,32 +956,30 @@ bool Scanner::FetchTag() {
   }
   if (!AfterProperty()) return false;
   t.end = pos_;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
+// "|" or ">": a block scalar, which can be no key; the line after it may
+// begin one.
 bool Scanner::FetchBlockScalar(bool literal) {
   if (pos_.column <= indent_) {
     return Fail(
         pos_, "a block scalar must be indented more than the key or item it belongs to");
   }
   if (!RemoveSimpleKey()) return false;
-  simple_key_allowed_ = true;
+  gap_.simple_key_allowed = true;
   Token t;
   t.type = TokenType::kScalar;
   t.style = literal ? ScalarStyle::kLiteral : ScalarStyle::kFolded;
   if (!ScanBlockScalar(literal, &t)) return false;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
+// A quoted text; it may begin a key, and inside a flow collection a ':'
+// right after it is a value indicator even without a blank, as in JSON.
 bool Scanner::FetchFlowScalar(bool single) {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = TokenType::kScalar;
   t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
@@ -919,23 +988,18 @@ bool Scanner::FetchFlowScalar(bool single) {
   if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
     next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
   }
-  last_type_ = t.type;
-  json_like_ = true;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), true);
 }
 
+// A plain text; it may begin a key.
 bool Scanner::FetchPlainScalar() {
   if (!SaveSimpleKey()) return false;
-  simple_key_allowed_ = false;
+  gap_.simple_key_allowed = false;
   Token t;
   t.type = TokenType::kScalar;
   t.style = ScalarStyle::kPlain;
   if (!ScanPlainScalar(&t)) return false;
-  last_type_ = t.type;
-  json_like_ = false;
-  tokens_.push_back(std::move(t));
-  return true;
+  return Push(std::move(t), false);
 }
 
 }  // namespace linkpage::yaml

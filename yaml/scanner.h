@@ -83,9 +83,30 @@ struct SyntaxError {
   bool excerpt = true;
 };
 
+// Messages that more than one part of the reader gives.
+inline constexpr char kCommentNeedsBlank[] = "a comment needs white space before its '#'";
+inline constexpr char kPlainKeyNeedsColon[] =
+    "a plain text at its key's indentation needs a ':' or more indentation";
+
+// What the reader refuses early, whatever the text.
+struct Limits {
+  // The deepest nesting of sequences and mappings, the outermost counting 1.
+  // Past it the read fails as soon as the deepest one begins. Nothing in the
+  // reader recurses, so the limit is about refusing absurd input early, not
+  // about the stack: a hand-written configuration file rarely goes beyond
+  // ten levels.
+  int max_depth = 1000;
+};
+
+// The failure of a collection that begins at `mark` deeper than `limits`
+// allow. The scanner sees flow levels and indentation as it reaches them,
+// the parser every collection, those that the indentation does not show
+// included.
+SyntaxError TooDeep(Mark mark, const Limits& limits);
+
 class Scanner {
  public:
-  Scanner(std::string_view text, int max_depth);
+  Scanner(std::string_view text, const Limits& limits);
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
 
@@ -99,10 +120,30 @@ class Scanner {
   const SyntaxError& error() const { return error_; }
 
  private:
+  // The life of a pending key. An implicit key is known to be one only at
+  // the ':' after it, so where a key may begin (gap_.simple_key_allowed) the
+  // token that can begin one (a scalar, an alias, an anchor, a tag, a flow
+  // collection) is first recorded by SaveSimpleKey() as the pending key of
+  // its flow level: its number in the stream of tokens, where it starts,
+  // and whether it must be a key (at its block mapping's indentation). Each
+  // gets a new serial, which tells it from a later key at the same level in
+  // live_, the queue of pending keys oldest first; an entry whose serial no
+  // longer matches is dropped when it comes to the front. While the oldest
+  // pending key's token is the next to be taken, Peek() scans on: the
+  // parser must not see that token before it is known whether a KEY goes in
+  // front of it. A key goes stale once the scan is on another line or more
+  // than 1024 characters on (in a flow mapping, where a key may run over
+  // lines, 4096 bytes on): RemoveStaleSimpleKeys() drops it, or fails if it
+  // had to be a key. A token that no key can hold (',', '-', '?', a block
+  // scalar, a collection's end), or the next key saved at its level, drops
+  // it with RemoveSimpleKey(), failing the same way. When
+  // a ':' comes while its level's key is pending, FetchValue() inserts KEY
+  // at the key's number, and RollIndent() a BLOCK-MAPPING-START before it
+  // when the key begins a mapping at a new indentation.
   struct SimpleKey {
-    bool possible = false;
-    bool required = false;
-    size_t token_number = 0;
+    bool possible = false;    // pending: a ':' may still make it a key
+    bool required = false;    // at its block mapping's indentation
+    size_t token_number = 0;  // of its first token, counted from the stream's start
     Pos pos;
     uint64_t serial = 0;
     // Whether this key may begin a block mapping where it stands: it is the
@@ -112,6 +153,8 @@ class Scanner {
     bool after_tab = false;  // a tab in the white space before it
     bool in_flow_mapping = false;
   };
+  // A pending key in live_: its flow level (0 for the block context) and
+  // serial.
   struct Live {
     size_t level;
     uint64_t serial;
@@ -122,6 +165,7 @@ class Scanner {
   bool NeedMoreTokens();
   void RemoveStaleSimpleKeys();
   bool Fail(Pos pos, std::string message);
+  bool Fail(SyntaxError error);
 
   // Whitespace, comments and line breaks up to the next token.
   bool SkipToNextToken();
@@ -129,16 +173,38 @@ class Scanner {
   void NewLine();
 
   bool SaveSimpleKey();
+  // Drops the pending key of the current level; fails if it had to be one.
   bool RemoveSimpleKey();
+  // The failure of a pending key at its mapping's indentation that no ':'
+  // follows.
+  bool FailRequiredKey(const SimpleKey& key);
+  // Fails when the flow levels and block indentations open pass the limit.
+  bool CheckDepth(Pos at);
   bool IncreaseFlowLevel(Pos at, bool mapping);
   bool Stale(const SimpleKey& key) const;
   void DecreaseFlowLevel();
+  // Opens a block collection at `column` unless one is open there already:
+  // its start token goes in before the token numbered `number`, or last
+  // with kAppend.
+  static constexpr size_t kAppend = static_cast<size_t>(-1);
   bool RollIndent(int column, size_t number, TokenType type, Pos pos);
   void UnrollIndent(int column);
   bool MayStartBlock() const;
+  // Before a '-', '?' or ':' in the block context where a key may begin:
+  // opens a block collection of `type` at its column, unless the indicator
+  // is indented with a tab (`after_tab`) or stands on the line of its key
+  // (`on_key_line`).
+  bool BeginBlockCollection(TokenType type, const char* after_tab,
+                            const char* on_key_line);
 
+  // Appends `t`, the token just scanned, and remembers what it was for the
+  // token after it: `json_like` when, inside a flow collection, a ':' right
+  // after it may be a value indicator even without a blank (a quoted text,
+  // or a flow collection's end). Returns true, for the fetch that ends with
+  // it.
+  bool Push(Token t, bool json_like);
   // Takes the one-character indicator at hand as a token of `type`.
-  void PushIndicator(TokenType type, bool json_like);
+  bool PushIndicator(TokenType type, bool json_like);
   bool FetchStreamStart();
   bool FetchStreamEnd();
   bool FetchDirective();
@@ -157,6 +223,8 @@ class Scanner {
   // After an anchor, an alias or a tag: white space, or the end of a flow
   // entry.
   bool AfterProperty();
+  // The failure of an indicator `c` that begins no token where it stands.
+  bool FailAtIndicator(char c);
   // Fails at next_bom_, a byte-order mark inside what the last token took.
   bool MisplacedBom();
   bool FetchBlockScalar(bool literal);
@@ -164,7 +232,21 @@ class Scanner {
   bool FetchPlainScalar();
 
   bool ScanBlockScalar(bool literal, Token* token);
+  // The indentation of a block scalar as its lines are read.
+  struct BlockIndent {
+    int parent;       // of the block around it
+    int header_line;  // the line of its '|' or '>'
+    bool known;       // from the header's digit, or once the first line of text is read
+    int indent;       // its own, once known
+  };
+  bool ScanBlockBreaks(BlockIndent* b, std::string* trailing);
   bool ScanFlowScalar(bool single, Token* token);
+  // The escape at hand, a backslash and what follows it, appended to `out`
+  // as the character it stands for.
+  bool ScanEscape(std::string* out);
+  // The blanks and line breaks within a quoted text, counting the breaks
+  // and the indentation of the lines they begin.
+  bool ScanQuotedBlanks(int* breaks);
   bool ScanPlainScalar(Token* token);
   bool ScanTagUri(bool verbatim, bool directive, std::string* out);
   int Acquire();  // a cleared buffer
@@ -195,7 +277,7 @@ class Scanner {
   void SkipBreak();  // CR LF, CR or LF
 
   std::string_view text_;
-  int max_depth_;
+  Limits limits_;
   Pos pos_;
   SyntaxError error_;
   bool failed_ = false;
@@ -216,32 +298,43 @@ class Scanner {
   // Per open block collection: a '?' key whose ':' is still to come.
   std::vector<bool> explicit_keys_;
   int flow_level_ = 0;
-  bool simple_key_allowed_ = false;
   std::vector<SimpleKey> simple_keys_;  // one per flow level, and the block level
   std::vector<bool> in_flow_mapping_;   // per flow level: a mapping, not a sequence
   std::deque<Live> live_;               // possible keys, oldest first
   uint64_t next_serial_ = 1;
 
-  // What lies between the last token and the next one on the same line.
-  bool line_start_ = true;       // nothing but white space before on this line
-  bool tab_before_ = false;      // a tab in the white space before the next token
-  Pos tab_pos_;                  // where that tab is
-  int line_indent_ = 0;          // the spaces that begin the current line
-  bool counting_indent_ = true;  // nothing but spaces so far on this line
-  TokenType last_type_ = TokenType::kStreamStart;
-  int last_line_ = 0;                 // the line where the last token ended
-  bool last_value_explicit_ = false;  // the last ":" followed a "?" key
-  bool json_like_ = false;            // the last token was a quoted scalar or a flow end
-  bool in_document_ = false;         // content or "---" since the start or the last "..."
-  bool directives_pending_ = false;  // directives whose "---" is still to come
   // The next byte-order mark in the text not yet passed over as the start
   // of a document; npos when none is left.
   size_t next_bom_;
-  // Where a possible key was given up on its own line for its length.
-  Pos long_key_{0, 0, 0};
-  // The token just scanned has taken the white space that begins the next
-  // line, whose indentation is already counted.
-  bool into_next_line_ = false;
+
+  // What the scanner carries from one token to the next: what came before
+  // the next token, on its line and in the stream, which decides what that
+  // token may be.
+  struct Gap {
+    // A key may begin at the next token: at the start of a line in the
+    // block context, or after "[", "{", ",", "-", "?" or an explicit ":".
+    bool simple_key_allowed = false;
+    bool line_start = true;       // nothing but white space before it on its line
+    bool tab_before = false;      // a tab in the white space before it
+    Pos tab_pos;                  // where that tab is
+    int line_indent = 0;          // the spaces that begin its line
+    bool counting_indent = true;  // nothing but spaces so far on its line
+    TokenType last_type = TokenType::kStreamStart;  // of the token before it
+    int last_line = 0;                 // the line where the token before it ended
+    bool last_value_explicit = false;  // the token before it is a ":" after a "?" key
+    // The token before it is a quoted scalar or a flow collection's end,
+    // after which, inside a flow collection, a ':' is a value indicator
+    // even with no blank after it.
+    bool json_like = false;
+    bool in_document = false;  // content or "---" since the start or the last "..."
+    bool directives_pending = false;  // directives whose "---" is still to come
+    // The token before it has taken the white space that begins its line,
+    // whose indentation is already counted.
+    bool into_next_line = false;
+    // Where a possible key was given up on its own line for its length.
+    Pos long_key{0, 0, 0};
+  };
+  Gap gap_;
 };
 
 }  // namespace linkpage::yaml

@@ -1,7 +1,9 @@
 // The scanner's scalars: plain, single- and double-quoted, literal and
 // folded, with YAML's rules for escapes, line folding, block indentation
 // and chomping.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "yaml/scanner.h"
 #include "yaml/scanner_chars.h"
@@ -9,6 +11,35 @@
 namespace linkpage::yaml {
 
 using namespace chars;  // NOLINT: the scanner's own character classes
+
+namespace {
+
+// What a backslash and the character after it stand for in a double-quoted
+// text: a character, or a code point written in so many hexadecimal digits.
+struct Escape {
+  bool known = false;
+  char32_t character = 0;
+  int digits = 0;  // 2, 4 or 8 for \x, \u and \U
+};
+
+constexpr std::array<Escape, 128> kEscapes = [] {
+  std::array<Escape, 128> t{};
+  const std::pair<char, char32_t> characters[] = {
+      {'0', 0},    {'a', '\a'},  {'b', '\b'}, {'t', '\t'}, {'\t', '\t'},  {'n', '\n'},
+      {'v', '\v'}, {'f', '\f'},  {'r', '\r'}, {'e', 0x1B}, {' ', ' '},    {'"', '"'},
+      {'/', '/'},  {'\\', '\\'}, {'N', 0x85}, {'_', 0xA0}, {'L', 0x2028}, {'P', 0x2029},
+  };
+  for (auto [c, character] : characters) t[static_cast<size_t>(c)] = {true, character, 0};
+  t['x'] = {true, 0, 2};
+  t['u'] = {true, 0, 4};
+  t['U'] = {true, 0, 8};
+  return t;
+}();
+
+constexpr char kMarkerInQuotes[] =
+    "a document marker cannot stand inside a quoted text: the closing quote is missing";
+
+}  // namespace
 
 int Scanner::Acquire() {
   if (!free_buffers_.empty()) {
@@ -29,6 +60,11 @@ std::string* Scanner::Own(Token* t, size_t from, size_t to) {
   return &buffers_[static_cast<size_t>(t->buffer)];
 }
 
+// A plain text, over lines while they are indented more than the block
+// around it: it ends at a blank before '#', at ": " (in a flow collection
+// also at a flow indicator), at a document marker, or at a line indented no
+// further than the block. The value lies in the text until a fold needs a
+// copy.
 bool Scanner::ScanPlainScalar(Token* t) {
   t->start = pos_;
   const size_t from = pos_.index;
@@ -91,11 +127,11 @@ bool Scanner::ScanPlainScalar(Token* t) {
     while (true) {
       const char c = At();
       if (c == ' ') {
-        if (leading_blanks && counting_indent_) ++line_indent_;
+        if (leading_blanks && gap_.counting_indent) ++gap_.line_indent;
       } else if (c == '\t') {
-        if (leading_blanks && !tab_before_) tab_pos_ = pos_;
-        if (leading_blanks) tab_before_ = true;
-        counting_indent_ = false;
+        if (leading_blanks && !gap_.tab_before) gap_.tab_pos = pos_;
+        if (leading_blanks) gap_.tab_before = true;
+        gap_.counting_indent = false;
       } else if (c == '\n' || c == '\r') {
         SkipBreak();
         NewLine();
@@ -109,8 +145,8 @@ bool Scanner::ScanPlainScalar(Token* t) {
       ++pos_.column;
     }
     if (leading_blanks) {
-      if (flow_level_ == 0 && line_indent_ < indent) break;
-      if (flow_level_ > 0 && line_indent_ <= indent_) break;
+      if (flow_level_ == 0 && gap_.line_indent < indent) break;
+      if (flow_level_ > 0 && gap_.line_indent <= indent_) break;
     }
   }
   t->view =
@@ -118,12 +154,16 @@ bool Scanner::ScanPlainScalar(Token* t) {
   t->end = end;
   if (leading_blanks) {
     // The white space taken is the next line's indentation.
-    into_next_line_ = true;
-    simple_key_allowed_ = true;
+    gap_.into_next_line = true;
+    gap_.simple_key_allowed = true;
   }
   return true;
 }
 
+// A single- or double-quoted text. Its lines fold as a plain text's do; a
+// double-quoted text has escapes, and a backslash before a line break
+// joins the lines. The value lies in the text until an escape, a doubled
+// quote or a fold needs a copy.
 bool Scanner::ScanFlowScalar(bool single, Token* t) {
   t->start = pos_;
   const char quote = single ? '\'' : '"';
@@ -132,11 +172,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
   size_t content_end = from;  // where the unchanged text ends, until a copy is made
 
   while (true) {
-    if (AtDocumentMarker()) {
-      return Fail(pos_,
-                  "a document marker cannot stand inside a quoted text: the closing "
-                  "quote is missing");
-    }
+    if (AtDocumentMarker()) return Fail(pos_, kMarkerInQuotes);
     if (AtEnd())
       return Fail(t->start,
                   "the file ends inside a quoted text: its closing quote is missing");
@@ -155,102 +191,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
         break;
       } else if (!single && c == '\\') {
         Own(t, from, pos_.index);
-        const Pos esc = pos_;
-        char e = At(1);
-        int digits = 0;
-        char32_t cp = 0;
-        switch (e) {
-          case '0':
-            Buf(t)->push_back('\0');
-            break;
-          case 'a':
-            Buf(t)->push_back('\a');
-            break;
-          case 'b':
-            Buf(t)->push_back('\b');
-            break;
-          case 't':
-          case '\t':
-            Buf(t)->push_back('\t');
-            break;
-          case 'n':
-            Buf(t)->push_back('\n');
-            break;
-          case 'v':
-            Buf(t)->push_back('\v');
-            break;
-          case 'f':
-            Buf(t)->push_back('\f');
-            break;
-          case 'r':
-            Buf(t)->push_back('\r');
-            break;
-          case 'e':
-            Buf(t)->push_back('\x1B');
-            break;
-          case ' ':
-            Buf(t)->push_back(' ');
-            break;
-          case '"':
-            Buf(t)->push_back('"');
-            break;
-          case '/':
-            Buf(t)->push_back('/');
-            break;
-          case '\\':
-            Buf(t)->push_back('\\');
-            break;
-          case 'N':
-            AppendUtf8(0x85, Buf(t));
-            break;
-          case '_':
-            AppendUtf8(0xA0, Buf(t));
-            break;
-          case 'L':
-            AppendUtf8(0x2028, Buf(t));
-            break;
-          case 'P':
-            AppendUtf8(0x2029, Buf(t));
-            break;
-          case 'x':
-            digits = 2;
-            break;
-          case 'u':
-            digits = 4;
-            break;
-          case 'U':
-            digits = 8;
-            break;
-          default:
-            if (static_cast<unsigned char>(e) < 0x21 ||
-                static_cast<unsigned char>(e) > 0x7E) {
-              return Fail(esc,
-                          "a backslash in a double-quoted text must begin an escape; "
-                          "write '\\\\' for a backslash");
-            }
-            return Fail(esc,
-                        "unknown escape '\\" + std::string(1, e) +
-                            "' in a double-quoted text; write '\\\\' for a backslash");
-        }
-        SkipChar();
-        SkipChar();
-        if (digits > 0) {
-          for (int i = 0; i < digits; ++i) {
-            if (!IsHex(At())) {
-              return Fail(esc, "the escape '\\" + std::string(1, e) + "' needs " +
-                                   std::to_string(digits) + " hexadecimal digits");
-            }
-            cp = cp * 16 + static_cast<char32_t>(HexValue(At()));
-            SkipChar();
-          }
-          if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-            return Fail(esc,
-                        "the escape '" +
-                            std::string(text_.substr(esc.index, pos_.index - esc.index)) +
-                            "' names no character");
-          }
-          AppendUtf8(cp, Buf(t));
-        }
+        if (!ScanEscape(Buf(t))) return false;
       } else {
         // Up to the next quote, backslash, blank or line break.
         const size_t c0 = pos_.index;
@@ -284,38 +225,15 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     }
     const size_t blank_from = pos_.index;
     int breaks = 0;
-    while (IsBlank(At()) || IsBreak(At())) {
-      if (IsBlank(At())) {
-        if (At() != ' ') {
-          // A line within the text, empty or not, is indented with spaces
-          // before any tab.
-          if (breaks > 0 && counting_indent_ && line_indent_ <= indent_) {
-            return Fail(pos_, "a tab cannot indent a line of a quoted text: use spaces");
-          }
-          counting_indent_ = false;
-        } else if (breaks > 0 && counting_indent_) {
-          ++line_indent_;
-        }
-        SkipChar();
-      } else {
-        SkipBreak();
-        NewLine();
-        ++breaks;
-      }
-    }
+    if (!ScanQuotedBlanks(&breaks)) return false;
     if (breaks == 0) {
       // Spaces within a line are kept.
       if ((t->buffer >= 0))
         Buf(t)->append(text_.substr(blank_from, pos_.index - blank_from));
       continue;
     }
-    if (AtDocumentMarker()) {
-      return Fail(pos_,
-                  "a document marker cannot stand inside a quoted text: the closing "
-                  "quote is missing");
-    }
-    if (!AtEnd() && ((flow_level_ == 0 && line_indent_ <= indent_) ||
-                     (flow_level_ > 0 && line_indent_ <= indent_))) {
+    if (AtDocumentMarker()) return Fail(pos_, kMarkerInQuotes);
+    if (!AtEnd() && gap_.line_indent <= indent_) {
       // A line without a quote that could close the text most likely
       // begins the next entry after a quote left open.
       const size_t eol = text_.find_first_of("\r\n", pos_.index);
@@ -329,10 +247,10 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
           pos_,
           "a quoted text that goes on over lines must indent them more than its key");
     }
+    // Folding: one line break is a space, each further one a line feed; an
+    // escaped break is dropped.
     Own(t, from, content_end);
-    if (escaped_break) {
-      Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
-    } else if (breaks == 1) {
+    if (breaks == 1 && !escaped_break) {
       Buf(t)->push_back(' ');
     } else {
       Buf(t)->append(static_cast<size_t>(breaks - 1), '\n');
@@ -345,6 +263,127 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
   return true;
 }
 
+bool Scanner::ScanEscape(std::string* out) {
+  const Pos at = pos_;
+  const char e = At(1);
+  const auto u = static_cast<unsigned char>(e);
+  const Escape escape = u < kEscapes.size() ? kEscapes[u] : Escape();
+  if (!escape.known) {
+    if (u < 0x21 || u > 0x7E) {
+      return Fail(
+          at,
+          "a backslash in a double-quoted text must begin an escape; write '\\\\' "
+          "for a backslash");
+    }
+    return Fail(at, "unknown escape '\\" + std::string(1, e) +
+                        "' in a double-quoted text; write '\\\\' for a backslash");
+  }
+  SkipChar();
+  SkipChar();
+  if (escape.digits == 0) {
+    AppendUtf8(escape.character, out);
+    return true;
+  }
+  char32_t cp = 0;
+  for (int i = 0; i < escape.digits; ++i) {
+    if (!IsHex(At())) {
+      return Fail(at, "the escape '\\" + std::string(1, e) + "' needs " +
+                          std::to_string(escape.digits) + " hexadecimal digits");
+    }
+    cp = cp * 16 + static_cast<char32_t>(HexValue(At()));
+    SkipChar();
+  }
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    return Fail(at, "the escape '" +
+                        std::string(text_.substr(at.index, pos_.index - at.index)) +
+                        "' names no character");
+  }
+  AppendUtf8(cp, out);
+  return true;
+}
+
+// The empty lines before a line of a block scalar's text, each a line
+// break in `trailing`; the first such call also settles the indentation. A
+// line of spaces alone is empty, even the last one without a line break.
+bool Scanner::ScanBlockBreaks(BlockIndent* b, std::string* trailing) {
+  int max_empty = 0;
+  while (true) {
+    while ((!b->known || pos_.column < b->indent) && At() == ' ') SkipChar();
+    if (At() == '\t' && (!b->known || pos_.column < b->indent)) {
+      // A tab where the indentation is still to come: the text's first
+      // character when it lies past the indentation that must be there;
+      // else only white space may follow to the end of the file, which
+      // lies outside the document.
+      const bool content =
+          !b->known && pos_.column > b->parent && pos_.column >= max_empty;
+      if (!content) {
+        size_t k = pos_.index;
+        while (k < text_.size() && (IsBlank(text_[k]) || IsBreak(text_[k]))) ++k;
+        if (k < text_.size())
+          return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
+        while (!AtEnd()) {
+          if (IsBreak(At())) {
+            SkipBreak();
+            NewLine();
+          } else {
+            SkipChar();
+          }
+        }
+        break;
+      }
+    }
+    if (AtEnd() && pos_.column > 0 && pos_.line > b->header_line &&
+        (!b->known || pos_.column <= b->indent)) {
+      if (pos_.column > max_empty) max_empty = pos_.column;
+      trailing->push_back('\n');
+      break;
+    }
+    if (!IsBreak(At())) break;
+    if (pos_.column > max_empty) max_empty = pos_.column;
+    trailing->push_back('\n');
+    SkipBreak();
+    NewLine();
+  }
+  if (!b->known) {
+    b->known = true;
+    b->indent = AtEnd() ? max_empty : pos_.column;
+    if (b->indent <= b->parent) b->indent = b->parent + 1;
+    if (!AtEnd() && pos_.column >= b->indent && max_empty > pos_.column) {
+      return Fail(pos_,
+                  "an empty line at the start of a block scalar has more spaces than "
+                  "its first line of text");
+    }
+  }
+  return true;
+}
+
+bool Scanner::ScanQuotedBlanks(int* breaks) {
+  while (IsBlank(At()) || IsBreak(At())) {
+    if (IsBlank(At())) {
+      if (At() != ' ') {
+        // A line within the text, empty or not, is indented with spaces
+        // before any tab.
+        if (*breaks > 0 && gap_.counting_indent && gap_.line_indent <= indent_) {
+          return Fail(pos_, "a tab cannot indent a line of a quoted text: use spaces");
+        }
+        gap_.counting_indent = false;
+      } else if (*breaks > 0 && gap_.counting_indent) {
+        ++gap_.line_indent;
+      }
+      SkipChar();
+    } else {
+      SkipBreak();
+      NewLine();
+      ++*breaks;
+    }
+  }
+  return true;
+}
+
+// A literal or folded block scalar: its header, then the lines indented at
+// least as far as its first line of text (or as the header's digit says),
+// kept as they are or folded, the final line breaks chomped as the header
+// says.
 bool Scanner::ScanBlockScalar(bool literal, Token* t) {
   t->start = pos_;
   t->buffer = Acquire();
@@ -365,7 +404,7 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
     }
   }
   if (!IsBlankOrEnd(At())) {
-    if (At() == '#') return Fail(pos_, "a comment needs white space before its '#'");
+    if (At() == '#') return Fail(pos_, kCommentNeedsBlank);
     return Fail(pos_,
                 "a block scalar's header is '|' or '>', then at most a chomping "
                 "indicator '+' or '-' and an indentation digit");
@@ -378,71 +417,17 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
     NewLine();
   }
 
-  const int parent = indent_;
   // The indentation of the text: from the indicator, else from the first
   // line of text.
-  bool known = increment > 0;
-  int indent = known ? (parent >= 0 ? parent + increment : increment) : 0;
+  BlockIndent b{indent_, header_line, increment > 0, 0};
+  if (b.known) b.indent = b.parent >= 0 ? b.parent + increment : increment;
   std::string& out = *Buf(t);
   std::string trailing;  // line breaks not yet known to be kept
   bool leading_break = false;
   bool leading_blank = false;
 
-  // Reads the empty lines before a line of text. A line of spaces alone is
-  // empty, even the last one without a line break.
-  auto breaks = [&]() -> bool {
-    int max_empty = 0;
-    while (true) {
-      while ((!known || pos_.column < indent) && At() == ' ') SkipChar();
-      if (At() == '\t' && (!known || pos_.column < indent)) {
-        // A tab where the indentation is still to come: the text's first
-        // character when it lies past the indentation that must be there;
-        // else only white space may follow to the end of the file, which
-        // lies outside the document.
-        const bool content = !known && pos_.column > parent && pos_.column >= max_empty;
-        if (!content) {
-          size_t k = pos_.index;
-          while (k < text_.size() && (IsBlank(text_[k]) || IsBreak(text_[k]))) ++k;
-          if (k < text_.size())
-            return Fail(pos_, "a tab cannot indent a line of a block scalar: use spaces");
-          while (!AtEnd()) {
-            if (IsBreak(At())) {
-              SkipBreak();
-              NewLine();
-            } else {
-              SkipChar();
-            }
-          }
-          break;
-        }
-      }
-      if (AtEnd() && pos_.column > 0 && pos_.line > header_line &&
-          (!known || pos_.column <= indent)) {
-        if (pos_.column > max_empty) max_empty = pos_.column;
-        trailing.push_back('\n');
-        break;
-      }
-      if (!IsBreak(At())) break;
-      if (pos_.column > max_empty) max_empty = pos_.column;
-      trailing.push_back('\n');
-      SkipBreak();
-      NewLine();
-    }
-    if (!known) {
-      known = true;
-      indent = AtEnd() ? max_empty : pos_.column;
-      if (indent <= parent) indent = parent + 1;
-      if (!AtEnd() && pos_.column >= indent && max_empty > pos_.column) {
-        return Fail(pos_,
-                    "an empty line at the start of a block scalar has more spaces than "
-                    "its first line of text");
-      }
-    }
-    return true;
-  };
-
-  if (!breaks()) return false;
-  while (pos_.column == indent && !AtEnd() && !AtDocumentMarker()) {
+  if (!ScanBlockBreaks(&b, &trailing)) return false;
+  while (pos_.column == b.indent && !AtEnd() && !AtDocumentMarker()) {
     const bool trailing_blank = IsBlank(At());
     if (!literal && leading_break && !leading_blank && !trailing_blank) {
       // Folding: a single line break between two lines of text is a space.
@@ -462,14 +447,14 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
     if (AtEnd()) break;
     SkipBreak();
     NewLine();
-    if (!breaks()) return false;
+    if (!ScanBlockBreaks(&b, &trailing)) return false;
   }
   if (chomping != -1 && leading_break) out.push_back('\n');
   if (chomping == 1) out += trailing;
   t->view = out;
   // The white space taken where the text ended is the indentation of the
   // line that follows.
-  into_next_line_ = true;
+  gap_.into_next_line = true;
   return true;
 }
 

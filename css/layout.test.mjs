@@ -1,0 +1,315 @@
+// The page of a list with a `page` block on every screen and in every look:
+// for each theme, linkpage builds a page of long and wrapping labels and a
+// page with one card per catalogue key, and Debian's chromium opens each in
+// both colour schemes at 320, 360, 412 and 800 px. For every card it checks
+// the geometry (the card inside the screen with a margin, its label's text
+// boxes clear of the glyph and inside the card, the glyph 40 px at its
+// place, nothing scrolling sideways) and, at rest and under the pointer,
+// that the glyph reads at 3:1 on the card by its computed fill or its
+// outline (computed stroke), and its label at 4.5:1; and that the handle,
+// the description and the credits read at 4.5:1 on the base, and the
+// focused card's ring at 3:1.
+//
+//   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
+//                        [--shots DIR] [--chromium PATH]
+//
+// --catalogue is the catalogue's rows file (paths.tsv beside it); --labels
+// the list of long labels; --shots is where the screenshots of the labels
+// page go, at 360 and 800 px, per theme and scheme.
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { parseArgs } from "node:util";
+import palette from "./palette.js";
+import { avatar, buildList, chromiumArgs, findChromium, isAvatar, readCatalogue, serve } from "./browser.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+let chromium;
+let YAML;
+try {
+  ({ chromium } = await import("playwright-core"));
+  ({ default: YAML } = await import("yaml"));
+} catch (e) {
+  console.error(`layout.test.mjs: ${e.message}\nrun 'npm ci' in ${here}`);
+  process.exit(1);
+}
+
+const { values: opts } = parseArgs({
+  options: {
+    linkpage: { type: "string" },
+    catalogue: { type: "string" },
+    labels: { type: "string" },
+    shots: { type: "string" },
+    chromium: { type: "string" },
+  },
+});
+for (const name of ["linkpage", "catalogue", "labels"]) {
+  if (!opts[name]) {
+    console.error(`layout.test.mjs: --${name} is required`);
+    process.exit(2);
+  }
+}
+
+const { themes, contrast, rgba, kGlyphContrast } = palette;
+const widths = [320, 360, 412, 800];
+const kMargin = 8; // the least room between a card and the screen's edge
+const kPhone = 360; // the width of the phone screenshots
+
+const catalogue = readCatalogue(opts.catalogue);
+const labels = YAML.parse(fs.readFileSync(opts.labels, "utf8"));
+const everyKey = {
+  page: { handle: "every-key" },
+  links: [...catalogue.keys()].map((key) => ({ name: catalogue.get(key).title, url: `https://example.org/${key}`, icon: key })),
+};
+
+function assertColour(actual, expected, what) {
+  assert.deepEqual(rgba(actual), rgba(expected), `${what}: ${actual}, want ${expected}`);
+}
+
+// Everything about the cards that the checks look at, in one pass. With
+// `hover`, every card is in the state that the pointer gives it: each rule
+// of the page's stylesheets that selects ":hover" is copied with a class in
+// its place, which every card then carries. Runs in the page.
+function measure(hover) {
+  if (hover && !document.getElementById("hover-copy")) {
+    const copies = [];
+    const walk = (rules, wrap) => {
+      for (const rule of rules) {
+        if (rule.selectorText?.includes(":hover")) copies.push(wrap(rule.cssText.replaceAll(":hover", ".as-hovered")));
+        else if (rule.media) walk(rule.cssRules, (text) => wrap(`@media ${rule.media.mediaText}{${text}}`));
+      }
+    };
+    for (const sheet of document.styleSheets) walk(sheet.cssRules, (text) => text);
+    const style = document.createElement("style");
+    style.id = "hover-copy";
+    style.textContent = copies.join("\n") + "\n.as-hovered,.as-hovered *{transition:none!important}";
+    document.head.append(style);
+  }
+  const anchors = [...document.querySelectorAll("nav > a")];
+  for (const a of anchors) a.classList.toggle("as-hovered", hover);
+  // Leaving the state starts the cards' transitions back: end them.
+  for (const animation of document.getAnimations()) animation.finish();
+  const box = (r) => ({ left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, height: r.height });
+  const text = (el) => el && { colour: getComputedStyle(el).color, ground: getComputedStyle(document.body).backgroundColor };
+  return {
+    viewport: document.documentElement.clientWidth,
+    scrollWidth: document.documentElement.scrollWidth,
+    base: getComputedStyle(document.body).backgroundColor,
+    texts: {
+      handle: text(document.querySelector("header > p")),
+      description: text(document.querySelector("header > p + p")),
+      credits: text(document.querySelector("footer")),
+      "credit links": text(document.querySelector("footer a")),
+    },
+    cards: anchors.map((a) => {
+      const style = getComputedStyle(a);
+      const svg = a.querySelector("svg");
+      const path = svg.querySelector("path");
+      const glyph = getComputedStyle(path);
+      const range = document.createRange();
+      range.selectNodeContents(a.querySelector("span"));
+      return {
+        box: box(a.getBoundingClientRect()),
+        background: style.backgroundColor,
+        colour: style.color,
+        glyph: {
+          box: box(svg.getBoundingClientRect()),
+          draws: path.getAttribute("d") !== "",
+          hex: path.getAttribute("fill"),
+          fill: glyph.fill,
+          stroke: glyph.stroke,
+          strokeWidth: parseFloat(glyph.strokeWidth),
+        },
+        texts: [...range.getClientRects()].filter((r) => r.width > 0).map(box),
+      };
+    }),
+  };
+}
+
+// Whether a card's glyph reads on its card, and how: "brand" by its fill
+// alone, "outline" with an outline (its stroke) that reads, else "faint".
+function reading({ glyph, background }) {
+  if (glyph.stroke !== "none") {
+    const reads = glyph.strokeWidth >= 1 && contrast(glyph.stroke, background) >= kGlyphContrast;
+    return reads ? "outline" : "faint";
+  }
+  return contrast(glyph.fill, background) >= kGlyphContrast ? "brand" : "faint";
+}
+
+// The geometry faults of the cards, as text, none when all is well.
+function layoutFaults(page, width) {
+  const faults = [];
+  if (page.scrollWidth > page.viewport) faults.push(`the page scrolls sideways: ${page.scrollWidth} px wide`);
+  page.cards.forEach((card, i) => {
+    const { box, glyph, texts } = card;
+    const at = `${width} px, card ${i}`;
+    if (box.left < kMargin || page.viewport - box.right < kMargin) {
+      faults.push(`${at} is at the screen's edge: ${box.left}..${box.right} of ${page.viewport}`);
+    }
+    if (glyph.box.width !== 40 || glyph.box.height !== 40) faults.push(`${at}: glyph ${glyph.box.width}x${glyph.box.height}`);
+    if (Math.abs(glyph.box.left - box.left - 22) > 0.5) faults.push(`${at}: glyph ${glyph.box.left - box.left} px in`);
+    if (Math.abs(glyph.box.top + glyph.box.bottom - box.top - box.bottom) > 2) faults.push(`${at}: glyph not centred`);
+    if (box.height < 64) faults.push(`${at}: ${box.height} px high`);
+    if (texts.length === 0) faults.push(`${at}: no label`);
+    for (const t of texts) {
+      const clear = t.left >= glyph.box.right || t.right <= glyph.box.left || t.top >= glyph.box.bottom || t.bottom <= glyph.box.top;
+      if (!clear) faults.push(`${at}: label under its glyph (${t.left}..${t.right} against ${glyph.box.left}..${glyph.box.right})`);
+      const inside = t.left >= box.left && t.right <= box.right && t.top >= box.top && t.bottom <= box.bottom;
+      if (!inside) faults.push(`${at}: label outside its card`);
+    }
+  });
+  return faults;
+}
+
+let browser;
+let totals = [];
+
+before(async () => {
+  browser = await chromium.launch({ executablePath: findChromium(opts.chromium), args: chromiumArgs, timeout: 0 });
+  if (opts.shots) fs.mkdirSync(opts.shots, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  for (const line of totals) console.log(`# ${line}`);
+});
+
+for (const theme of Object.keys(themes)) {
+  for (const [pageName, list] of [["labels", labels], ["every key", everyKey]]) {
+    describe(`the ${pageName} page in the ${theme} theme`, () => {
+      let work;
+      let server;
+      let origin;
+      const listed = { ...list, page: { ...list.page, theme } };
+
+      before(async () => {
+        work = buildList(opts.linkpage, YAML.stringify(listed));
+        server = await serve(path.join(work, "dist"));
+        origin = `http://127.0.0.1:${server.address().port}`;
+      });
+
+      after(() => {
+        server?.close();
+        if (work) fs.rmSync(work, { recursive: true, force: true });
+      });
+
+      for (const [scheme, colours] of Object.entries(themes[theme])) {
+        describe(`${scheme} colour scheme`, () => {
+          let context;
+          let tab;
+
+          before(async () => {
+            context = await browser.newContext({ colorScheme: scheme, viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+            await context.route("**/*", (route) => {
+              const url = route.request().url();
+              if (url.startsWith(origin + "/")) return route.continue();
+              if (isAvatar(url)) return route.fulfill({ status: 200, contentType: "image/svg+xml", body: avatar });
+              return route.abort();
+            });
+            tab = await context.newPage();
+            tab.setDefaultTimeout(0);
+            await tab.goto(origin + "/index.html", { waitUntil: "load" });
+          });
+
+          after(async () => {
+            await context?.close();
+          });
+
+          it(`keeps every card inside the screen and every label clear of its glyph at ${widths.join(", ")} px`, async () => {
+            for (const width of widths) {
+              await tab.setViewportSize({ width, height: 800 });
+              const page = await tab.evaluate(measure, false);
+              assert.equal(page.cards.length, listed.links.length, "cards on the page");
+              const faults = layoutFaults(page, width);
+              assert.deepEqual(faults.slice(0, 20), [], `${faults.length} faults`);
+              if (opts.shots && pageName === "labels" && (width === kPhone || width === 800)) {
+                const name = width === kPhone ? "phone" : "desktop";
+                await tab.screenshot({ path: path.join(opts.shots, `${name}-${theme}-${scheme}.png`), fullPage: true });
+              }
+            }
+          });
+
+          it("paints the cards in the theme's colours, at rest and under the pointer", async () => {
+            await tab.setViewportSize({ width: 412, height: 800 });
+            for (const [hover, ground, text] of [[false, colours.surface0, colours.text], [true, colours.surface2, colours.blue]]) {
+              const page = await tab.evaluate(measure, hover);
+              assertColour(page.base, colours.base, "body background");
+              page.cards.forEach((card, i) => {
+                assertColour(card.background, ground, `card ${i} background${hover ? " under the pointer" : ""}`);
+                assertColour(card.colour, text, `card ${i} text${hover ? " under the pointer" : ""}`);
+              });
+            }
+            // The copied hover rules give what the pointer gives.
+            const simulated = (await tab.evaluate(measure, true)).cards[0];
+            await tab.evaluate(measure, false);
+            await tab.locator("nav > a").first().hover();
+            const real = await tab.evaluate(() => {
+              for (const animation of document.getAnimations()) animation.finish();
+              const a = document.querySelector("nav > a");
+              const p = getComputedStyle(a.querySelector("path"));
+              return { background: getComputedStyle(a).backgroundColor, colour: getComputedStyle(a).color, fill: p.fill, stroke: p.stroke };
+            });
+            await tab.mouse.move(0, 0);
+            assert.deepEqual(real, { background: simulated.background, colour: simulated.colour, fill: simulated.glyph.fill, stroke: simulated.glyph.stroke });
+          });
+
+          it("writes the labels, the handle, the description and the credits at 4.5:1, and rings the focused card at 3:1", async () => {
+            await tab.setViewportSize({ width: 412, height: 800 });
+            for (const hover of [false, true]) {
+              const page = await tab.evaluate(measure, hover);
+              page.cards.forEach((card, i) => {
+                const ratio = contrast(card.colour, card.background);
+                assert.ok(ratio >= 4.5, `card ${i} label${hover ? " under the pointer" : ""}: ${ratio.toFixed(2)}:1`);
+              });
+              for (const [what, t] of Object.entries(page.texts)) {
+                if (!t) continue;
+                const ratio = contrast(t.colour, t.ground);
+                assert.ok(ratio >= 4.5, `${what}: ${ratio.toFixed(2)}:1`);
+              }
+            }
+            await tab.evaluate(measure, false);
+            await tab.mouse.move(0, 0);
+            await tab.evaluate(() => document.activeElement?.blur());
+            await tab.keyboard.press("Tab");
+            const ring = await tab.evaluate(() => {
+              const a = document.activeElement;
+              const style = getComputedStyle(a);
+              return { card: a.matches("nav > a"), style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+            });
+            assert.ok(ring.card, "Tab does not focus a card");
+            assert.equal(ring.style, "solid");
+            assert.ok(ring.width >= 2, `ring ${ring.width} px`);
+            const ratio = contrast(ring.colour, colours.base);
+            assert.ok(ratio >= 3, `focus ring ${ratio.toFixed(2)}:1 on the base`);
+          });
+
+          it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
+            await tab.setViewportSize({ width: 412, height: 800 });
+            for (const hover of [false, true]) {
+              const page = await tab.evaluate(measure, hover);
+              const count = { brand: 0, outline: 0, faint: 0, before: 0 };
+              const faint = [];
+              for (const card of page.cards) {
+                if (!card.glyph.draws) continue;
+                const how = reading(card);
+                count[how]++;
+                if (how === "faint") faint.push(`${card.glyph.hex} on ${card.background}`);
+                if (contrast(card.glyph.hex, card.background) < kGlyphContrast) count.before++;
+                assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
+              }
+              const state = hover ? "under the pointer" : "at rest";
+              if (pageName === "every key") {
+                totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn`);
+              }
+              assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 ${state}`);
+            }
+          });
+        });
+      }
+    });
+  }
+}

@@ -1,0 +1,151 @@
+#include "site/stylesheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "list/themes.h"
+#include "site/stylesheet_data.h"
+
+namespace site {
+namespace {
+
+std::string Sheet(std::string_view theme, std::vector<std::string_view> hexes) {
+  return CompleteStylesheet(theme, hexes);
+}
+
+bool Has(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// The glyph rules of one scheme: its media block after the palette.
+std::string GlyphRules(const std::string& sheet, std::string_view scheme) {
+  std::string query = "@media (prefers-color-scheme:" + std::string(scheme) + "){a";
+  std::size_t at = sheet.find(query, kExpandedStylesheet.size());
+  if (at == std::string::npos) return "";
+  return sheet.substr(at, sheet.find("@media", at + 1) - at);
+}
+
+TEST(Contrast, MatchesKnownRatios) {
+  EXPECT_NEAR(Contrast(0x000000, 0xffffff), 21.0, 1e-9);
+  EXPECT_NEAR(Contrast(0xffffff, 0x000000), 21.0, 1e-9);
+  EXPECT_NEAR(Contrast(0x777777, 0x777777), 1.0, 1e-9);
+  // GitHub's black on the default dark card, RSS orange on the light one.
+  EXPECT_NEAR(Contrast(0x181717, 0x313244), 1.42, 0.01);
+  EXPECT_NEAR(Contrast(0xFFA500, 0xccd0da), 1.28, 0.01);
+}
+
+TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
+  for (std::string_view theme : linkpage::kThemeNames) {
+    EXPECT_EQ(Sheet(theme, {"181717"}).rfind(kExpandedStylesheet, 0), 0u) << theme;
+  }
+  // It styles the classes of both pages.
+  for (std::string_view rule :
+       {".bg-surface0{", ".hover\\:text-blue:hover{", ".text-subtext1{", ".underline{",
+        ".dark\\:mocha{", ".latte{", "nav>a[href]{"}) {
+    EXPECT_TRUE(Has(kExpandedStylesheet, rule)) << rule;
+  }
+  EXPECT_EQ(Sheet("default", {}), kExpandedStylesheet);
+  EXPECT_EQ(Sheet("no such theme", {"181717"}), Sheet("default", {"181717"}));
+}
+
+TEST(CompleteStylesheet, OutlinesEachColourWhereItFades) {
+  // Where each colour is outlined: "rest" (in both states), "hover" (under
+  // the pointer only) or "" (nowhere), per scheme.
+  struct Case {
+    std::string_view hex;
+    std::string_view light, dark;
+  };
+  const Case cases[] = {
+      {"181717", "", "rest"},  // near-black: fades on the dark card
+      {"FFFFFF", "rest", ""},  // white: on the light one
+      {"FFA500", "rest", ""},  // orange: on the light one
+      {"0138A4", "", "rest"},  // deep blue: on the dark one
+      {"707070", "hover",
+       "rest"},  // mid-grey: on the darker light card under the pointer
+  };
+  std::vector<std::string_view> hexes;
+  for (const Case& c : cases) hexes.push_back(c.hex);
+  std::string sheet = Sheet("default", hexes);
+  for (const Case& c : cases) {
+    for (auto [scheme, where] :
+         {std::pair{"light", c.light}, std::pair{"dark", c.dark}}) {
+      std::string rules = GlyphRules(sheet, scheme);
+      std::string hex(c.hex);
+      bool rest = Has(rules, "a>svg>path[fill=\"#" + hex + "\"]");
+      bool hover = Has(rules, "a:hover>svg>path[fill=\"#" + hex + "\"]");
+      EXPECT_EQ(rest, where == "rest") << hex << " " << scheme;
+      EXPECT_EQ(hover, where == "hover") << hex << " " << scheme;
+      std::uint32_t rgb = std::stoul(hex, nullptr, 16);
+      EXPECT_EQ(ReadsOnCard("default", scheme, CardState::kRest, rgb), where != "rest");
+      EXPECT_EQ(ReadsOnCard("default", scheme, CardState::kHover, rgb), where == "")
+          << hex << " " << scheme;
+    }
+  }
+  EXPECT_TRUE(Has(sheet,
+                  "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;"
+                  "paint-order:stroke}"));
+}
+
+TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
+  std::string once = Sheet("default", {"181717"});
+  EXPECT_NE(once, kExpandedStylesheet);
+  EXPECT_EQ(
+      Sheet("default", {"181717", "181717", "", "#181717", "18171", "GGGGGG", "181717"}),
+      once);
+  // Listed in one order whatever the page's order.
+  EXPECT_EQ(Sheet("default", {"FFFFFF", "181717", "0138A4"}),
+            Sheet("default", {"0138A4", "FFFFFF", "181717"}));
+}
+
+TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines) {
+  for (std::string_view theme : linkpage::kThemeNames) {
+    if (theme == "default") continue;
+    std::string tail = Sheet(theme, {}).substr(kExpandedStylesheet.size());
+    EXPECT_EQ(tail.rfind(".latte{--ctp-base:", 0), 0u) << theme;
+    EXPECT_TRUE(Has(tail, "@media (prefers-color-scheme:dark){.dark\\:mocha{--ctp-base:"))
+        << theme;
+    for (std::string_view name :
+         {"surface0", "surface2", "overlay0", "text", "subtext1", "blue", "lavender"}) {
+      EXPECT_TRUE(Has(tail, "--ctp-" + std::string(name) + ":")) << theme << " " << name;
+    }
+  }
+  // Each theme decides by its own cards: a mid-grey is outlined at rest on
+  // the default's dark card, and nowhere on ocean's.
+  EXPECT_TRUE(Has(GlyphRules(Sheet("default", {"7A7A7A"}), "dark"),
+                  "a>svg>path[fill=\"#7A7A7A\"]"));
+  EXPECT_EQ(GlyphRules(Sheet("ocean", {"7A7A7A"}), "dark"), "");
+  EXPECT_TRUE(Has(GlyphRules(Sheet("ocean", {"7A7A7A"}), "light"),
+                  "a:hover>svg>path[fill=\"#7A7A7A\"]"));
+}
+
+// Every theme has every colour in both schemes, and its texts read on what
+// is behind them as the browser test checks.
+TEST(ThemeColours, EveryThemeIsWholeAndReadable) {
+  for (std::string_view theme : linkpage::kThemeNames) {
+    for (std::string_view scheme : {"light", "dark"}) {
+      auto colour = [&](std::string_view name) -> std::uint32_t {
+        for (const ThemeColour& c : kThemeColours) {
+          if (c.theme == theme && c.scheme == scheme && c.name == name) return c.rgb;
+        }
+        ADD_FAILURE() << theme << " " << scheme << " has no " << name;
+        return 0;
+      };
+      EXPECT_GE(Contrast(colour("text"), colour("surface0")), 4.5)
+          << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("blue"), colour("surface2")), 4.5)
+          << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("lavender"), colour("base")), 4.5)
+          << theme << " " << scheme;
+      EXPECT_GE(Contrast(colour("subtext1"), colour("base")), 4.5)
+          << theme << " " << scheme;
+      colour("overlay0");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace site
