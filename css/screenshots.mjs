@@ -13,21 +13,24 @@ import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
 import { createRequire } from "node:module";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
-import * as harness from "./browser.mjs";
-const { chromiumArgs, findChromium, isAvatar, serve } = harness;
-const avatarFor = harness.avatarFor ?? (() => harness.avatar);
+import { avatarFor, buildList, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const YAML = createRequire(import.meta.url)("yaml");
 
 const kDesktop = 800;
 const kPhone = 360;
-const kThemes = ["default", "ocean", "forest", "mono"];
+// The themes, as the program names them (list/themes.h).
+const kThemes = [
+  ...fs
+    .readFileSync(path.join(here, "..", "list", "themes.h"), "utf8")
+    .match(/kThemeNames = \{([^}]*)\}/)[1]
+    .matchAll(/"([a-z]+)"/g),
+].map((m) => m[1]);
 
 // Every picture the README shows: the example in both schemes at a desktop
 // width and on a phone, and the example in each theme, both schemes, on a
@@ -66,17 +69,14 @@ function listFor(theme) {
   return doc.toString();
 }
 
-// Runs linkpage on `list` in a new temporary folder, and expands the
-// stylesheet when linkpage wrote its source (a list without a page block).
-// Returns the folder and the hashes of what it wrote.
+// Builds the page of `list` with the harness, and expands the stylesheet
+// when linkpage wrote its source (a list without a page block). Returns the
+// folder and the hashes of the page and the stylesheet.
 function build(list) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "linkpage-shots-"));
-  fs.writeFileSync(path.join(work, "links.yaml"), list);
-  const run = (cmd, args) => execFileSync(cmd, args, { cwd: work, stdio: ["ignore", "pipe", "inherit"] });
-  run(path.resolve(opts.linkpage), []);
+  const work = buildList(opts.linkpage, list);
   const dist = path.join(work, "dist");
   if (fs.readFileSync(path.join(dist, "styles.css"), "utf8").startsWith("\n@tailwind")) {
-    run(path.join(here, "build-css.sh"), [dist]);
+    execFileSync(path.join(here, "build-css.sh"), [dist], { cwd: work, stdio: ["ignore", "pipe", "inherit"] });
   }
   return {
     work,
