@@ -24,14 +24,23 @@ for n, r in runs.items():
         # move the mean far more than the median.
         whole[(n, res["command"])] = (res["median"], res["min"])
 
+# Hugo building the same cards, where it was installed for the run.
+hugo = {n: load(f"hugo-{n}.json") for n in SIZES}
+for n, r in hugo.items():
+    if r:
+        res = r["results"][0]
+        whole[(n, "hugo")] = (res["median"], res["min"])
+GOALS = {10: "no worse than before", 1000: "<= 1.25", 100000: "<= 1.5"}
+
 print("\nWhole run against the process floor (hyperfine medians, fastest run in brackets)")
-print("| links | linkpage | floor | ratio | goal |")
-print("|---:|---:|---:|---:|---|")
+print("| links | linkpage | floor | ratio | goal | Hugo |")
+print("|---:|---:|---:|---:|---|---:|")
 for n in SIZES:
     lp, fl = whole[(n, "linkpage")], whole[(n, "floor")]
-    goal = "<= 1.5" if n <= 1000 else "(none)"
+    hu = whole.get((n, "hugo"))
+    shown = f"{ms(hu[0])} ({ms(hu[1])})" if hu else "(not installed)"
     print(f"| {n:,} | {ms(lp[0])} ({ms(lp[1])}) | {ms(fl[0])} ({ms(fl[1])}) "
-          f"| {lp[0] / fl[0]:.2f} | {goal} |")
+          f"| {lp[0] / fl[0]:.2f} | {GOALS[n]} | {shown} |")
 
 print("\nPeak memory (maximum resident set size)")
 print("| links | input | page | linkpage | floor | limit: 4 x input + page + 16 MiB | within |")
@@ -49,12 +58,24 @@ for n in SIZES:
 parts = load("parts.json")
 if parts:
     median = {}
+    rate = {}
     for b in parts["benchmarks"]:
         if b.get("aggregate_name", "median") != "median":
             continue
         name = b.get("run_name", b["name"])
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
         median[name] = b["real_time"] * scale
+        if "bytes_per_second" in b:
+            rate[name] = b["bytes_per_second"]
+    print("\nRates (medians, bytes a second)")
+    print("| links | BM_Decode | BM_ParserFloor | BM_Render | BM_RenderCold |")
+    print("|---:|---:|---:|---:|---:|")
+    for n in SIZES:
+        def r(name, unit, div):
+            v = rate.get(f"{name}/links:{n}")
+            return f"{v / div:.0f} {unit}" if unit == "MB/s" and v else f"{v / div:.2f} {unit}" if v else ""
+        print(f"| {n:,} | {r('BM_Decode', 'MB/s', 1e6)} | {r('BM_ParserFloor', 'MB/s', 1e6)} "
+              f"| {r('BM_Render', 'GB/s', 1e9)} | {r('BM_RenderCold', 'GB/s', 1e9)} |")
     def t(name):
         return median.get(name)
     print("\nParts (medians)")

@@ -4,6 +4,9 @@
 #     rendering, the catalogue's start-up build, one lookup);
 #   - whole runs of linkpage against the process floor, side by side in one
 #     hyperfine run, on 10, 1,000 and 100,000 links;
+#   - where hugo is on PATH, Hugo building the same cards from the same list
+#     (the site in bench/hugo, the glyphs it draws as its data), in a hyperfine run
+#     of its own;
 #   - peak memory of both (GNU time's maximum resident set size);
 #   - the ratios that the goals in BENCHMARKS.md are held against.
 # It reports figures and checks nothing; its exit status says only whether
@@ -36,7 +39,7 @@ echo "== building in Release in $build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLINKPAGE_BENCH=ON \
   -DLINKPAGE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" \
-  --target linkpage linkpage_bench gen_links process_floor >/dev/null
+  --target linkpage linkpage_bench gen_links process_floor decode_once >/dev/null
 
 linkpage=$build/main/linkpage
 floor=$build/bench/process_floor
@@ -73,6 +76,18 @@ for n in 10 1000 100000; do
   (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$results/runs-$n.json" \
      -n linkpage "$linkpage" -n floor "$floor $page $styles")
 
+  if command -v hugo >/dev/null; then
+    site=$work/hugo-$n
+    cp -r "$top/bench/hugo" "$site"
+    mkdir -p "$site/data"
+    cp "$dir/links.yaml" "$site/data/links.yaml"
+    "$build/bench/gen_links" --icons "$n" >"$site/data/icons.json"
+    if ((n <= 1000)); then hruns=(--warmup 3 --min-runs 20); else hruns=(--warmup 1 --min-runs 3); fi
+    echo "== Hugo on $n links"
+    hyperfine -N "${hruns[@]}" --export-json "$results/hugo-$n.json" \
+      -n hugo "hugo --quiet -s $site -d $site/public"
+  fi
+
   cat >"$results/sizes-$n.json" <<JSON
 {"links": $n, "input": $input, "page": $page, "styles": $styles,
  "linkpage_peak_kb": $(peak_kb "$dir" "$linkpage"),
@@ -88,5 +103,6 @@ if ((parts)); then
 fi
 
 echo
-echo "== machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
+echo "== machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg) (other work shares the machine)"
 python3 "$top/bench/report.py" "$results"

@@ -186,6 +186,20 @@ TEST(CatalogueTest, EveryRowHasItsForms) {
   }
 }
 
+// The page copies a glyph's colour and path as they are, with no escaping
+// scan: they must hold nothing that HTML escaping replaces. A path is path
+// data: commands, numbers, signs, separators.
+TEST(CatalogueTest, ColoursAndPathsNeedNoEscaping) {
+  std::vector<const Icon*> glyphs(Rows().begin(), Rows().end());
+  glyphs.insert(glyphs.end(), Symbols().begin(), Symbols().end());
+  for (const Icon* glyph : glyphs) {
+    SCOPED_TRACE(std::string(glyph->Slug));
+    EXPECT_EQ(glyph->Path.find_first_not_of("0123456789.,+- eEMmZzLlHhVvCcSsQqTtAa"),
+              std::string_view::npos);
+    EXPECT_EQ(glyph->Hex.find_first_not_of("0123456789ABCDEF"), std::string_view::npos);
+  }
+}
+
 TEST(CatalogueTest, GivenRowsCarryTheirTitlesAndColours) {
   for (const FixedRow& fixed : kFixedRows) {
     Icon icon = Icons.Lookup(fixed.key);

@@ -1,6 +1,9 @@
 #include "html/html.h"
 
+#include <sys/mman.h>
+
 #include <array>
+#include <cstdint>
 #include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -126,6 +129,23 @@ std::string Escape(std::string_view text) {
 }
 
 void Buffer::AppendEscaped(std::string_view text) { html::AppendEscaped(data_, text); }
+
+void Buffer::Reserve(std::size_t bytes) {
+  data_.reserve(bytes);
+#if defined(MADV_HUGEPAGE)
+  // A page of many megabytes is written once from start to end: in pages of
+  // 2 MiB where the system allows, its first touch costs a fault per 2 MiB
+  // rather than one per 4 KiB.
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (data_.capacity() >= 4 * kHuge) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data_.data());
+    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t to = (begin + data_.capacity()) & ~(kHuge - 1);
+    if (to > from)
+      madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint only
+  }
+#endif
+}
 
 std::unique_ptr<Buffer> TakeBuffer() { return ThePool().Take(); }
 

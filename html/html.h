@@ -52,7 +52,7 @@ class Buffer final : public Writer {
   std::size_t capacity() const { return data_.capacity(); }
   // Makes room for `bytes` in all, so that appends up to that size do not
   // reallocate.
-  void Reserve(std::size_t bytes) { data_.reserve(bytes); }
+  void Reserve(std::size_t bytes);
   // Drops the content and keeps the capacity.
   void Clear() { data_.clear(); }
 

@@ -26,7 +26,11 @@ constexpr std::string_view kBodyEnd = "</nav></body>";
 // leaves the browser (mail, phone).
 enum class CardForm { kTemplate, kStandards };
 
-// The fixed text of a card, in the pieces between its values.
+// The fixed text of a card, in the pieces between its values. A glyph's
+// colour and path go in as they are, with no escaping scan: they are hex
+// digits and path data, which hold nothing that escaping replaces (the
+// catalogue's test checks every row and symbol), so the bulk of a page is
+// copied. The "#" of the colour ends the piece before it.
 constexpr std::string_view kCardStart =
     "<a class=\"flex relative px-3 py-2 my-6 h-16 text-lg items-center "
     "justify-center text-text bg-surface0 cursor-pointer rounded "
@@ -38,10 +42,10 @@ constexpr std::string_view kCardNoTarget = "\">";
 constexpr std::string_view kSvgImage =
     "<svg class=\"absolute left-5 w-10 h-10\" role=\"img\" viewBox=\"0 0 24 24\" "
     "xmlns=\"http://www.w3.org/2000/svg\"><title>";
-constexpr std::string_view kSvgImageFill = "</title><path fill=\"";
+constexpr std::string_view kSvgImageFill = "</title><path fill=\"#";
 constexpr std::string_view kSvgDecoration =
     "<svg class=\"absolute left-5 w-10 h-10\" aria-hidden=\"true\" viewBox=\"0 0 24 24\" "
-    "xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"";
+    "xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"#";
 constexpr std::string_view kCardPath = "\" d=\"";
 constexpr std::string_view kCardLabel = "\"></path></svg><span>";
 constexpr std::string_view kCardEnd = "</span></a>";
@@ -73,9 +77,9 @@ void WriteCard(const Link& link, const Icon& icon, CardForm form, Buffer& out) {
   } else {
     out.Append(kSvgDecoration);
   }
-  out.AppendEscaped(fill(icon.Hex));
+  out.Append(icon.Hex);
   out.Append(kCardPath);
-  out.AppendEscaped(icon.Path);
+  out.Append(icon.Path);
   out.Append(kCardLabel);
   out.AppendEscaped(link.Name);
   out.Append(kCardEnd);
@@ -86,24 +90,25 @@ std::size_t CardSize(const Link& link, const Icon& icon, CardForm form) {
   std::size_t size = kCardStart.size() + html::EscapedSize(link.URL) + kCardTitle.size() +
                      2 * html::EscapedSize(link.Name) +
                      (OpensATab(form, link.URL) ? kCardTarget : kCardNoTarget).size() +
-                     html::EscapedSize(fill(icon.Hex)) + kCardPath.size() +
-                     html::EscapedSize(icon.Path) + kCardLabel.size() + kCardEnd.size();
+                     icon.Hex.size() + kCardPath.size() + icon.Path.size() +
+                     kCardLabel.size() + kCardEnd.size();
   if (form == CardForm::kTemplate) {
     return size + kSvgImage.size() + html::EscapedSize(icon.Title) + kSvgImageFill.size();
   }
   return size + kSvgDecoration.size();
 }
 
-// The cards of `links` with their glyphs `icons`, after a reservation of
-// their bytes and `after` more, so that a page of any length is assembled
-// without growing its buffer.
-void WriteCards(const std::vector<Link>& links, const std::vector<Icon>& icons,
-                CardForm form, std::size_t after, Buffer& out) {
+// The cards of `links`, card i with the glyph `glyph(i)`, after a
+// reservation of their bytes and `after` more, so that a page of any length
+// is assembled without growing its buffer.
+template <typename Glyph>
+void WriteCards(const std::vector<Link>& links, Glyph glyph, CardForm form,
+                std::size_t after, Buffer& out) {
   std::size_t size = out.size() + after;
   for (std::size_t i = 0; i < links.size(); ++i)
-    size += CardSize(links[i], icons[i], form);
+    size += CardSize(links[i], glyph(i), form);
   out.Reserve(size);
-  for (std::size_t i = 0; i < links.size(); ++i) WriteCard(links[i], icons[i], form, out);
+  for (std::size_t i = 0; i < links.size(); ++i) WriteCard(links[i], glyph(i), form, out);
 }
 
 // The owner and avatar of a page with a `page` block, with the template's
@@ -218,10 +223,11 @@ Component body(const std::vector<Link>& links) {
     out.Append(
         "velkaroth</p></header>"
         "<nav class=\"relative max-w-screen-sm mx-auto\">");
-    std::vector<Icon> icons;  // one lookup a card
-    icons.reserve(links.size());
-    for (const Link& link : links) icons.push_back(link.Icon());
-    WriteCards(links, icons, CardForm::kTemplate, kBodyEnd.size(), out);
+    // A lookup a card in each pass rather than a copy of every glyph kept
+    // between them, which for a long list would be megabytes.
+    WriteCards(
+        links, [&links](std::size_t i) { return links[i].Icon(); }, CardForm::kTemplate,
+        kBodyEnd.size(), out);
     out.Append(kBodyEnd);
     return Status::Ok();
   });
@@ -333,10 +339,12 @@ Component page_body(const PageSettings& settings, const std::vector<Link>& links
     out.Append("</header><nav class=\"relative max-w-screen-sm mx-auto\">");
     // The reservation covers the rest of the page, the end tag that page
     // writes after the body included.
-    WriteCards(links, drawing.Glyphs, CardForm::kStandards,
-               kNavEnd.size() + CreditsSize(drawing.Sets) + kPageBodyEnd.size() +
-                   kPageEnd.size(),
-               out);
+    WriteCards(
+        links, [&drawing](std::size_t i) -> const Icon& { return drawing.Glyphs[i]; },
+        CardForm::kStandards,
+        kNavEnd.size() + CreditsSize(drawing.Sets) + kPageBodyEnd.size() +
+            kPageEnd.size(),
+        out);
     out.Append(kNavEnd);
     WriteCredits(drawing.Sets, out);
     out.Append(kPageBodyEnd);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "yaml/mark.h"
+#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {
@@ -181,27 +182,12 @@ Status DecodeUtf16(std::string_view in, bool big_endian, std::string_view name,
 bool ValidUtf8(std::string_view in) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
   const unsigned char* end = p + in.size();
-  constexpr uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
   while (p < end) {
-    // Eight bytes at a time while they are all printable ASCII other than
-    // tab and line breaks: none has its high bit set, none is below 0x20,
-    // none is 0x7F. (The tests may see such a byte where there is none,
-    // never the other way round; then the bytes go one by one.)
-    if (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      const uint64_t del = w ^ (kOnes * 0x7F);
-      if (((w & kHigh) | ((w - kOnes * 0x20) & ~w & kHigh) |
-           ((del - kOnes) & ~del & kHigh)) == 0) {
-        p += 8;
-        continue;
-      }
-    }
+    // Printable ASCII, tabs and line breaks many bytes at a time.
+    p = reinterpret_cast<const unsigned char*>(runs::AsciiStop(
+        reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)));
+    if (p == end) break;
     unsigned char b = *p;
-    if ((b >= 0x20 && b <= 0x7E) || b == '\n' || b == '\t' || b == '\r') {
-      ++p;
-      continue;
-    }
     int extra;
     char32_t cp;
     if (!StartsCharacter(b, &extra, &cp)) {

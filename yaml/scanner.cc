@@ -19,9 +19,11 @@
 #include "yaml/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "yaml/scanner_chars.h"
+#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {
@@ -93,6 +95,14 @@ bool ValidVerbatim(std::string_view tag) {
   return false;
 }
 
+// The bytes that are indicators where a token begins.
+constexpr std::array<bool, 256> kIndicators = [] {
+  std::array<bool, 256> t{};
+  for (char c : std::string_view("-?:,[]{}#&*!|>'\"%@`"))
+    t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+
 }  // namespace
 
 SyntaxError TooDeep(Mark mark, const Limits& limits) {
@@ -137,17 +147,18 @@ const Token* Scanner::Peek() {
 void Scanner::Skip() {
   // The token taken before stays in place until now; those before it are
   // let go a batch at a time.
-  if (head_ >= 64) {
-    for (size_t i = 0; i < head_; ++i) {
-      if (tokens_[i].buffer >= 0) free_buffers_.push_back(tokens_[i].buffer);
-      if (tokens_[i].suffix_buffer >= 0)
-        free_buffers_.push_back(tokens_[i].suffix_buffer);
-    }
-    tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
-    head_ = 0;
-  }
+  if (head_ >= 64) ReleaseTaken();
   ++head_;
   ++tokens_taken_;
+}
+
+void Scanner::ReleaseTaken() {
+  for (size_t i = 0; i < head_; ++i) {
+    if (tokens_[i].buffer >= 0) free_buffers_.push_back(tokens_[i].buffer);
+    if (tokens_[i].suffix_buffer >= 0) free_buffers_.push_back(tokens_[i].suffix_buffer);
+  }
+  tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
 }
 
 bool Scanner::Fail(Pos pos, std::string message) {
@@ -172,6 +183,14 @@ bool Scanner::AtDocumentMarker() const {
 void Scanner::SkipChar() {
   pos_.index += Utf8Length(static_cast<unsigned char>(At()));
   ++pos_.column;
+}
+
+void Scanner::SkipToBreak() {
+  const char* const first = text_.data() + pos_.index;
+  int continuations = 0;
+  const char* p = runs::LineStop(first, text_.data() + text_.size(), &continuations);
+  pos_.index = static_cast<size_t>(p - text_.data());
+  pos_.column += static_cast<int>(p - first) - continuations;
 }
 
 void Scanner::SkipBreak() {
@@ -337,10 +356,9 @@ bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
 void Scanner::UnrollIndent(int column) {
   if (flow_level_ > 0 || indent_ <= column) return;
   while (indent_ > column) {
-    Token t;
+    Token& t = tokens_.emplace_back();
     t.type = TokenType::kBlockEnd;
     t.start = t.end = pos_;
-    tokens_.push_back(std::move(t));
     indent_ = indents_.back();
     indents_.pop_back();
     explicit_keys_.pop_back();
@@ -371,15 +389,20 @@ bool Scanner::SkipToNextToken() {
         if (!gap_.tab_before) gap_.tab_pos = pos_;
         gap_.tab_before = true;
         gap_.counting_indent = false;
-      } else if (gap_.counting_indent) {
-        ++gap_.line_indent;
+        ++pos_.index;
+        ++pos_.column;
+        continue;
       }
-      ++pos_.index;
-      ++pos_.column;
+      // A run of spaces at once: the indentation, most of the time.
+      size_t n = 1;
+      while (pos_.index + n < text_.size() && text_[pos_.index + n] == ' ') ++n;
+      if (gap_.counting_indent) gap_.line_indent += static_cast<int>(n);
+      pos_.index += n;
+      pos_.column += static_cast<int>(n);
     }
     if (At() == '#' &&
         (gap_.line_start || (pos_.index > 0 && IsBlank(text_[pos_.index - 1])))) {
-      while (!IsBreakOrEnd(At())) SkipChar();
+      SkipToBreak();
     }
     if (!IsBreak(At())) return true;
     SkipBreak();
@@ -463,8 +486,7 @@ bool Scanner::FetchNextToken() {
   } else if (c == '\'' || c == '"') {
     ok = FetchFlowScalar(c == '\'');
   } else {
-    const bool indicator =
-        std::string_view("-?:,[]{}#&*!|>'\"%@`").find(c) != std::string_view::npos;
+    const bool indicator = kIndicators[static_cast<unsigned char>(c)];
     const char next = At(1);
     const bool safe_next =
         !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
@@ -474,13 +496,28 @@ bool Scanner::FetchNextToken() {
       return FailAtIndicator(c);
     }
   }
-  if (!ok) return false;
+  if (!ok || !AfterToken()) return false;
+  // The usual entry of a block mapping: a plain key with its ':' right after
+  // it. The ':' is taken at once, as the next call would take it: between
+  // the two, the white space, the stale keys, the indentation and the other
+  // indicators have nothing to do.
+  if (At() == ':' && flow_level_ == 0 && c != '\'' && c != '"' && IsBlankOrEnd(At(1))) {
+    const SimpleKey& key = simple_keys_.back();
+    if (key.possible && key.token_number == tokens_taken_ + tokens_.size() - 1 - head_ &&
+        !Stale(key)) {
+      return FetchValue() && AfterToken();
+    }
+  }
+  return true;
+}
+
+bool Scanner::AfterToken() {
   if (next_bom_ < pos_.index) return MisplacedBom();
   // What the token leaves for the next one.
   const TokenType last = tokens_.back().type;
-  if (last != TokenType::kDocumentEnd && last != TokenType::kVersionDirective &&
-      last != TokenType::kTagDirective && last != TokenType::kReservedDirective) {
-    gap_.in_document = true;
+  if (last != TokenType::kDocumentEnd &&
+      (last < TokenType::kVersionDirective || last > TokenType::kReservedDirective)) {
+    gap_.in_document = true;  // not a directive (the three stand together) nor "..."
   }
   if (!gap_.into_next_line) {
     gap_.line_start = false;
@@ -569,7 +606,7 @@ bool Scanner::ScanToLineEnd(const char* after) {
   }
   if (At() == '#') {
     if (!blank) return Fail(pos_, kCommentNeedsBlank);
-    while (!IsBreakOrEnd(At())) SkipChar();
+    SkipToBreak();
   }
   if (!IsBreakOrEnd(At())) {
     return Fail(pos_, std::string("only a comment may follow ") + after + " on its line");
@@ -980,7 +1017,8 @@ bool Scanner::FetchBlockScalar(bool literal) {
 bool Scanner::FetchFlowScalar(bool single) {
   if (!SaveSimpleKey()) return false;
   gap_.simple_key_allowed = false;
-  Token t;
+  // Built in place; nothing reads it if the scan fails.
+  Token& t = tokens_.emplace_back();
   t.type = TokenType::kScalar;
   t.style = single ? ScalarStyle::kSingleQuoted : ScalarStyle::kDoubleQuoted;
   if (!ScanFlowScalar(single, &t)) return false;
@@ -988,18 +1026,22 @@ bool Scanner::FetchFlowScalar(bool single) {
   if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
     next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
   }
-  return Push(std::move(t), true);
+  gap_.last_type = t.type;
+  gap_.json_like = true;
+  return true;
 }
 
 // A plain text; it may begin a key.
 bool Scanner::FetchPlainScalar() {
   if (!SaveSimpleKey()) return false;
   gap_.simple_key_allowed = false;
-  Token t;
+  Token& t = tokens_.emplace_back();  // as above
   t.type = TokenType::kScalar;
   t.style = ScalarStyle::kPlain;
   if (!ScanPlainScalar(&t)) return false;
-  return Push(std::move(t), false);
+  gap_.last_type = t.type;
+  gap_.json_like = false;
+  return true;
 }
 
 }  // namespace linkpage::yaml

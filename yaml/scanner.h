@@ -160,8 +160,11 @@ class Scanner {
     uint64_t serial;
   };
 
+  void ReleaseTaken();  // the tokens taken before the last one
   bool FetchMoreTokens();
   bool FetchNextToken();
+  // What every token changes once taken: the document, the line, the BOM.
+  bool AfterToken();
   bool NeedMoreTokens();
   void RemoveStaleSimpleKeys();
   bool Fail(Pos pos, std::string message);
@@ -273,8 +276,9 @@ class Scanner {
   // A document marker "---" or "..." at the start of the line, followed by
   // a blank or the end.
   bool AtDocumentMarker() const;
-  void SkipChar();   // one character, not a line break
-  void SkipBreak();  // CR LF, CR or LF
+  void SkipChar();     // one character, not a line break
+  void SkipToBreak();  // the rest of the line, up to its break or the end
+  void SkipBreak();    // CR LF, CR or LF
 
   std::string_view text_;
   Limits limits_;

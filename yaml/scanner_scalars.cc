@@ -7,6 +7,7 @@
 
 #include "yaml/scanner.h"
 #include "yaml/scanner_chars.h"
+#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 
@@ -81,26 +82,23 @@ bool Scanner::ScanPlainScalar(Token* t) {
     // A run of text on this line.
     const size_t run = pos_.index;
     {
-      // Byte by byte: the text holds no NUL, and a character's bytes after
-      // its first add no column.
+      // From one byte that may end the text to the next (the text holds no
+      // NUL, and a character's bytes after its first add no column).
       const char* const first = text_.data() + pos_.index;
       const char* p = first;
       const char* const stop = text_.data() + text_.size();
-      const uint8_t ends =
-          flow_level_ > 0 ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
+      const bool flow = flow_level_ > 0;
+      const uint8_t ends = flow ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
       int continuations = 0;
-      for (; p < stop; ++p) {
-        const uint8_t k = kByteClass[static_cast<unsigned char>(*p)];
-        if (k & ends) {
-          if (*p == ' ' && p + 1 < stop && p[1] != '#' &&
-              !(kByteClass[static_cast<unsigned char>(p[1])] & ends)) {
-            continue;  // one space between words stays in the run
-          }
-          if (!(k & kColon)) break;
-          const char next = p + 1 < stop ? p[1] : '\0';
-          if (IsBlankOrEnd(next) || ((ends & kFlow) && IsFlowIndicator(next))) break;
+      while ((p = runs::PlainStop(p, stop, flow, &continuations)) < stop) {
+        const char next = p + 1 < stop ? p[1] : '\0';
+        if (*p == ' ' && next != '#' && next != '\0' &&
+            !(kByteClass[static_cast<unsigned char>(next)] & ends)) {
+          ++p;  // one space between words stays in the run
+          continue;
         }
-        continuations += k >> 3;
+        if (*p != ':' || IsBlankOrEnd(next) || (flow && IsFlowIndicator(next))) break;
+        ++p;
       }
       pos_.index = static_cast<size_t>(p - text_.data());
       pos_.column += static_cast<int>(p - first) - continuations;
@@ -127,7 +125,14 @@ bool Scanner::ScanPlainScalar(Token* t) {
     while (true) {
       const char c = At();
       if (c == ' ') {
-        if (leading_blanks && gap_.counting_indent) ++gap_.line_indent;
+        // A run of spaces at once: most of them indent the next line.
+        size_t n = 1;
+        while (pos_.index + n < text_.size() && text_[pos_.index + n] == ' ') ++n;
+        if (leading_blanks && gap_.counting_indent)
+          gap_.line_indent += static_cast<int>(n);
+        pos_.index += n;
+        pos_.column += static_cast<int>(n);
+        continue;
       } else if (c == '\t') {
         if (leading_blanks && !gap_.tab_before) gap_.tab_pos = pos_;
         if (leading_blanks) gap_.tab_before = true;
@@ -195,21 +200,12 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
       } else {
         // Up to the next quote, backslash, blank or line break.
         const size_t c0 = pos_.index;
-        const char* p = text_.data() + pos_.index;
-        const char* const stop = text_.data() + text_.size();
-        int columns = 0;
-        for (; p < stop; ++p) {
-          const char b = *p;
-          if (b == quote || b == '\\' || b == ' ' || b == '\t' || b == '\n' || b == '\r')
-            break;
-          columns += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-        }
-        if (p == text_.data() + c0) {
-          SkipChar();  // a backslash in single quotes
-        } else {
-          pos_.index = static_cast<size_t>(p - text_.data());
-          pos_.column += columns;
-        }
+        const char* const first = text_.data() + pos_.index;
+        int continuations = 0;
+        const char* p =
+            runs::QuotedStop(first, text_.data() + text_.size(), quote, &continuations);
+        pos_.index = static_cast<size_t>(p - text_.data());
+        pos_.column += static_cast<int>(p - first) - continuations;
         if ((t->buffer >= 0)) Buf(t)->append(text_.substr(c0, pos_.index - c0));
       }
     }
@@ -439,7 +435,7 @@ bool Scanner::ScanBlockScalar(bool literal, Token* t) {
     trailing.clear();
     leading_blank = trailing_blank;
     const size_t line = pos_.index;
-    while (!IsBreakOrEnd(At())) SkipChar();
+    SkipToBreak();
     out.append(text_.substr(line, pos_.index - line));
     t->end = pos_;
     // The end of the file ends the last line as a line break would.
