@@ -28,13 +28,13 @@ int main(int argc, char** argv) {
   }
   size_t tokens = 0, events = 0;
   {
-    linkpage::yaml::Scanner scanner(text, 1000);
+    linkpage::yaml::Scanner scanner(text, linkpage::yaml::Limits{});
     while (const linkpage::yaml::Token* t = scanner.Peek()) {
       ++tokens;
       if (t->type == linkpage::yaml::TokenType::kStreamEnd) break;
       scanner.Skip();
     }
-    linkpage::yaml::Parser parser(text, linkpage::yaml::Parser::Limits());
+    linkpage::yaml::Parser parser(text, linkpage::yaml::Limits{});
     linkpage::yaml::Event e;
     while (parser.Next(&e)) {
       ++events;
