@@ -38,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteList(data, size);
   linkpage::Status status = linkpage::BuildSite();
   if (status.ok()) {
+    // The stylesheet is the 60-byte source, or the longer complete one of
+    // a list with a page block.
     if (!fs::is_regular_file("dist/index.html") ||
-        fs::file_size("dist/styles.css") != 60) {
+        !fs::is_regular_file("dist/styles.css") ||
+        fs::file_size("dist/styles.css") < 60) {
       std::abort();
     }
   } else if (status.message().empty()) {
