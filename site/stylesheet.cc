@@ -51,13 +51,19 @@ std::optional<std::uint32_t> Colour(std::string_view theme, std::string_view sch
   return std::nullopt;
 }
 
+// WCAG's relative luminance. The 256 linear values of a channel are worked
+// out once, on first use: a page may draw a thousand colours.
 double Luminance(std::uint32_t rgb) {
-  auto channel = [](std::uint32_t v) {
-    double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(rgb >> 16 & 0xff) + 0.7152 * channel(rgb >> 8 & 0xff) +
-         0.0722 * channel(rgb & 0xff);
+  static const std::array<double, 256> kLinear = [] {
+    std::array<double, 256> t{};
+    for (std::size_t v = 0; v < t.size(); ++v) {
+      double c = static_cast<double>(v) / 255.0;
+      t[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  return 0.2126 * kLinear[rgb >> 16 & 0xff] + 0.7152 * kLinear[rgb >> 8 & 0xff] +
+         0.0722 * kLinear[rgb & 0xff];
 }
 
 std::optional<std::uint32_t> ParseHex(std::string_view hex) {
@@ -130,14 +136,18 @@ std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
 std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
                           CardState state, std::span<const std::string_view> hexes,
                           std::string_view prefix) {
+  // The card's colours, looked up once for all the glyphs.
+  theme = KnownTheme(theme);
+  const std::optional<std::uint32_t> rest = Colour(theme, scheme, "surface0");
+  const std::optional<std::uint32_t> hover = Colour(theme, scheme, "surface2");
+  auto reads = [](std::optional<std::uint32_t> card, std::uint32_t rgb) {
+    return !card || Contrast(rgb, *card) >= kGlyphContrast;
+  };
   std::vector<std::string_view> faint;
   for (std::string_view hex : hexes) {
     std::optional<std::uint32_t> rgb = ParseHex(hex);
-    if (!rgb || ReadsOnCard(theme, scheme, state, *rgb)) continue;
-    if (state == CardState::kHover &&
-        !ReadsOnCard(theme, scheme, CardState::kRest, *rgb)) {
-      continue;
-    }
+    if (!rgb || reads(state == CardState::kRest ? rest : hover, *rgb)) continue;
+    if (state == CardState::kHover && !reads(rest, *rgb)) continue;
     faint.push_back(hex);
   }
   std::sort(faint.begin(), faint.end());
@@ -157,6 +167,11 @@ std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
 std::string CompleteStylesheet(std::string_view theme,
                                std::span<const std::string_view> hexes) {
   theme = KnownTheme(theme);
+  // Each colour once: cards of one brand repeat theirs.
+  std::vector<std::string_view> colours(hexes.begin(), hexes.end());
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  hexes = colours;
   std::string out(kExpandedStylesheet);
   AppendPalette(out, theme);
   for (const Scheme& scheme : kSchemes) {
