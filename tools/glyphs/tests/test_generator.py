@@ -58,9 +58,9 @@ class ReadmeTest(unittest.TestCase):
                 counts[source] = counts.get(source, 0) + 1
         with open(os.path.join(CATALOGUE, "sets.tsv"), encoding="utf-8") as f:
             names = dict(line.rstrip("\n").split("\t")[:2] for line in f)
-        with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
-            readme = f.read()
-        section = readme[readme.index("## The glyphs"):readme.index("## Tests and benchmarks")]
+        # The catalogue's page of the documentation, which the README links.
+        with open(os.path.join(TOP, "docs", "catalogue.md"), encoding="utf-8") as f:
+            section = f.read()
         marks = sum(n for s, n in counts.items() if s != "monogram")
         self.assertIn(f"{marks} rows draw the brand's own mark", section)
         self.assertIn(f"the other {counts['monogram']} a monogram", section)
