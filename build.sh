@@ -55,9 +55,9 @@ case "${1:-}" in
   example)
     install_missing "${packages[@]}"
     build "$build"
-    install_npm css
+    # The example has a page block, so linkpage writes its whole stylesheet:
+    # no CSS step and no Node.
     (cd example && "$build/main/linkpage")
-    css/build-css.sh example/dist
     echo "example/dist/index.html written"
     ;;
   test)
