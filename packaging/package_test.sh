@@ -104,7 +104,10 @@ deb=$job/linkpage-build/${package}_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb"
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "Package is not $package"
 [ -z "$(dpkg-deb -f "$deb" Depends)" ] || fail "the static programs need no Depends: $(dpkg-deb -f "$deb" Depends)"
-dpkg-deb -f "$deb" Description | grep -q '^build a personal links page' || fail "Description"
+# Read whole, then matched: under pipefail, `grep -q` leaving the pipe early
+# could fail dpkg-deb on SIGPIPE.
+description=$(dpkg-deb -f "$deb" Description)
+[[ $description == "build a personal links page"* ]] || fail "Description: $description"
 # Errors and warnings fail; the notes of level info and pedantic are shown.
 status=0
 lintian --pedantic --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
