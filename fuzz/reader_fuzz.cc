@@ -1,6 +1,6 @@
 // Arbitrary bytes as links.yaml: decoding must end in a list or a failure,
-// the fast path straight from the events must agree with the document tree
-// wherever it is taken, and a decoded list must render.
+// the quick ways (line by line, straight from the events) must agree with
+// the document tree wherever they are taken, and a decoded list must render.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,14 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   linkpage::LinkFile list;
   std::vector<linkpage::LinkLines> lines;
-  bool streamed = false;
-  linkpage::Status status = linkpage::DecodeLinkFileForTest(bytes, "links.yaml", &list,
-                                                            &lines, false, &streamed);
-  if (streamed) {
+  linkpage::DecodeWay taken = linkpage::DecodeWay::kTree;
+  linkpage::Status status = linkpage::DecodeLinkFileForTest(
+      bytes, "links.yaml", &list, &lines, linkpage::DecodeWay::kLines, &taken);
+  if (taken != linkpage::DecodeWay::kTree) {
     linkpage::LinkFile tree_list;
     std::vector<linkpage::LinkLines> tree_lines;
-    linkpage::Status tree = linkpage::DecodeLinkFileForTest(
-        bytes, "links.yaml", &tree_list, &tree_lines, true, nullptr);
+    linkpage::Status tree =
+        linkpage::DecodeLinkFileForTest(bytes, "links.yaml", &tree_list, &tree_lines,
+                                        linkpage::DecodeWay::kTree, nullptr);
     if (tree.ok() != status.ok() || tree.message() != status.message() ||
         tree_list.Links.size() != list.Links.size() ||
         tree_lines.size() != lines.size()) {

@@ -1,6 +1,7 @@
 // Decoding of links.yaml into a LinkFile: the input is checked once, then
-// decoded straight from the events where the list allows it
-// (link_file_stream.cc), else from its document tree (link_file_tree.cc),
+// decoded line by line where the list is of the plainest kind
+// (link_file_lines.cc), else straight from the events where the list allows
+// it (link_file_stream.cc), else from its document tree (link_file_tree.cc),
 // which alone words the problems of a list.
 #include "list/link_file.h"
 
@@ -13,18 +14,23 @@
 namespace linkpage {
 
 Status link_file::Decode(std::string_view bytes, std::string_view name, LinkFile* out,
-                         std::vector<LinkLines>* lines, bool tree_only, bool* streamed) {
+                         std::vector<LinkLines>* lines, DecodeWay from,
+                         DecodeWay* taken) {
   out->Links.clear();
   out->Page.reset();
   if (lines) lines->clear();
-  if (streamed) *streamed = false;
   std::string transcoded;
   std::string_view text;
   Status checked = yaml::CheckInput(bytes, name, &transcoded, &text);
+  if (taken) *taken = DecodeWay::kTree;
   if (!checked.ok()) return checked;
-  if (!tree_only) {
+  if (from == DecodeWay::kLines && DecodeLines(text, out, lines)) {
+    if (taken) *taken = DecodeWay::kLines;
+    return Status();
+  }
+  if (from != DecodeWay::kTree) {
     if (std::optional<Status> decoded = DecodeStream(text, name, out, lines)) {
-      if (streamed) *streamed = decoded->ok();
+      if (taken && decoded->ok()) *taken = DecodeWay::kEvents;
       return std::move(*decoded);
     }
   }
@@ -33,7 +39,7 @@ Status link_file::Decode(std::string_view bytes, std::string_view name, LinkFile
 
 Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out,
                       std::vector<LinkLines>* lines) {
-  return link_file::Decode(bytes, name, out, lines, false, nullptr);
+  return link_file::Decode(bytes, name, out, lines, DecodeWay::kLines, nullptr);
 }
 
 Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* out) {
@@ -41,9 +47,9 @@ Status DecodeLinkFile(std::string_view bytes, std::string_view name, LinkFile* o
 }
 
 Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name, LinkFile* out,
-                             std::vector<LinkLines>* lines, bool tree_only,
-                             bool* streamed) {
-  return link_file::Decode(bytes, name, out, lines, tree_only, streamed);
+                             std::vector<LinkLines>* lines, DecodeWay from,
+                             DecodeWay* taken) {
+  return link_file::Decode(bytes, name, out, lines, from, taken);
 }
 
 }  // namespace linkpage

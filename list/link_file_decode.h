@@ -1,6 +1,7 @@
 // What the files of the link list reader share: the driver (link_file.cc)
-// checks the input once and takes one of two ways, straight from the
-// events (link_file_stream.cc) or through the document tree
+// checks the input once and takes the first of three ways that will do:
+// line by line for the plainest lists (link_file_lines.cc), straight from
+// the events (link_file_stream.cc), or through the document tree
 // (link_file_tree.cc).
 #ifndef LINKPAGE_LIST_LINK_FILE_DECODE_H_
 #define LINKPAGE_LIST_LINK_FILE_DECODE_H_
@@ -12,6 +13,7 @@
 
 #include "base/status.h"
 #include "list/link_file.h"
+#include "list/link_file_for_test.h"
 
 namespace linkpage::link_file {
 
@@ -43,11 +45,16 @@ Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out,
 std::optional<Status> DecodeStream(std::string_view text, std::string_view name,
                                    LinkFile* out, std::vector<LinkLines>* lines);
 
-// Checks `bytes` and decodes them, from the events where they allow it
-// unless `tree_only`. `*streamed` (if not null) tells whether the events
-// gave the result.
+// Decodes the checked `text` line by line, for the plainest lists: one
+// block mapping of `links` and `page` whose items and page block hold only
+// one-line texts. Returns false, with `out` and `lines` left empty, when
+// the text holds anything else; it never fails.
+bool DecodeLines(std::string_view text, LinkFile* out, std::vector<LinkLines>* lines);
+
+// Checks `bytes` and decodes them, the first way that will do from `from`
+// on. `*taken` (if not null) tells which way gave the result.
 Status Decode(std::string_view bytes, std::string_view name, LinkFile* out,
-              std::vector<LinkLines>* lines, bool tree_only, bool* streamed);
+              std::vector<LinkLines>* lines, DecodeWay from, DecodeWay* taken);
 
 }  // namespace linkpage::link_file
 

@@ -10,14 +10,18 @@
 
 namespace linkpage {
 
-// For tests of the reader itself. Most files are decoded straight from the
-// event stream, and only a file that holds an anchor, an alias, a tag, a
-// merge key or a problem is composed into a tree first and decoded from
-// that. With `tree_only` every file takes the second way. `*streamed` (if
-// not null) tells whether the first way gave the result.
+// The ways of decoding, from the quickest, each taken when the ones before
+// it decline the file: line by line for the plainest lists; straight from
+// the event stream for every list that needs no tree; through the document
+// tree for a file that holds an anchor, an alias, a tag, a merge key or a
+// problem, the only way that words a problem.
+enum class DecodeWay { kLines, kEvents, kTree };
+
+// For tests of the reader itself: decodes as a run does, but starting at
+// the way `from`. `*taken` (if not null) tells which way gave the result.
 Status DecodeLinkFileForTest(std::string_view bytes, std::string_view name, LinkFile* out,
-                             std::vector<LinkLines>* lines, bool tree_only,
-                             bool* streamed);
+                             std::vector<LinkLines>* lines, DecodeWay from,
+                             DecodeWay* taken);
 
 }  // namespace linkpage
 

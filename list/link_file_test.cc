@@ -48,17 +48,26 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
+// The ways of decoding, each with the words that name it in a failure.
+struct Way {
+  DecodeWay from;
+  const char* title;
+};
+constexpr Way kWays[] = {{DecodeWay::kLines, ""},
+                         {DecodeWay::kEvents, " (from the events on)"},
+                         {DecodeWay::kTree, " (through the tree alone)"}};
+
 // Every case goes through the reader as a run uses it, which decodes most
-// files straight from the event stream, and again through the tree alone:
-// both ways must give the same links and the same messages.
+// files line by line or straight from the event stream, then from the
+// events on, and through the tree alone: every way must give the same
+// links and the same messages.
 void Check(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    for (bool tree_only : {false, true}) {
-      SCOPED_TRACE(c.title + (tree_only ? " (through the tree alone)" : ""));
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(c.title + way.title);
       LinkFile file;
-      Status s = tree_only ? DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr,
-                                                   true, nullptr)
-                           : DecodeLinkFile(c.yaml, "links.yaml", &file);
+      Status s =
+          DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, way.from, nullptr);
       if (c.failure.empty()) {
         EXPECT_TRUE(s.ok()) << s.message();
         EXPECT_EQ(FieldsOf(file), c.links);
@@ -1122,15 +1131,15 @@ TEST(LinkFileTest, LinesOfLinksFromTheStream) {
   const std::string yaml =
       "links:\n  - name: a\n    icon: x\n  -\n  - {name: b}\n  - name: c\n\n    icon: "
       "'gh'\n";
-  for (bool tree_only : {false, true}) {
-    SCOPED_TRACE(tree_only ? "through the tree alone" : "as a run reads it");
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.title);
     LinkFile file;
     std::vector<LinkLines> lines;
-    bool streamed = false;
-    Status s =
-        DecodeLinkFileForTest(yaml, "links.yaml", &file, &lines, tree_only, &streamed);
+    DecodeWay taken = DecodeWay::kLines;
+    Status s = DecodeLinkFileForTest(yaml, "links.yaml", &file, &lines, way.from, &taken);
     ASSERT_TRUE(s.ok()) << s.message();
-    EXPECT_EQ(streamed, !tree_only);
+    EXPECT_EQ(taken,
+              way.from == DecodeWay::kTree ? DecodeWay::kTree : DecodeWay::kEvents);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].Item, 2);
     EXPECT_EQ(lines[0].Icon, 3);
@@ -1185,14 +1194,110 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
   for (const Streamed& c : cases) {
     SCOPED_TRACE(c.title);
     LinkFile file, tree;
-    bool streamed = !c.streamed;
-    Status s =
-        DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, false, &streamed);
-    EXPECT_EQ(streamed, c.streamed);
-    Status t = DecodeLinkFileForTest(c.yaml, "links.yaml", &tree, nullptr, true, nullptr);
+    DecodeWay taken = DecodeWay::kLines;
+    Status s = DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr,
+                                     DecodeWay::kEvents, &taken);
+    EXPECT_EQ(taken == DecodeWay::kEvents, c.streamed);
+    Status t = DecodeLinkFileForTest(c.yaml, "links.yaml", &tree, nullptr,
+                                     DecodeWay::kTree, nullptr);
     EXPECT_EQ(s.message(), t.message());
     EXPECT_EQ(FieldsOf(file), FieldsOf(tree));
     EXPECT_EQ(PageOf(file), PageOf(tree));
+  }
+}
+
+// Which files are read line by line: only the plainest. Each is read the
+// three ways, which must give the same outcome, links, lines and page; a
+// file that this way declines shows the rule that keeps it out (a
+// character that means something else to the reader, or that it refuses).
+TEST(LinkFileTest, WhichFilesAreReadLineByLine) {
+  struct Lines {
+    std::string title;
+    std::string yaml;
+    bool taken;
+  };
+  const std::string two = "links:\n  - name: a\n    url: https://a.example/#x\n";
+  const std::vector<Lines> cases = {
+      {"a block list", two + "  - name: b\n    icon: github\n", true},
+      {"a file of comments, which holds no document", "# links:\n", false},
+      {"comments and blank lines",
+       "# mine\n\nlinks:   # the cards\n\n  # first\n  - name: a # the label\n      # "
+       "deeper\n    url: b\n",
+       true},
+      {"a list at its key's column", "links:\n- name: a\n-   name: b\n    url: c\n",
+       true},
+      {"a null list and a null page", "links:\npage:\n", true},
+      {"quoted texts",
+       "links:\n  - name: 'it''s ''x'''\n    url: \"a\\\"b\\\\c\" # q\n    icon: ''\n",
+       true},
+      {"null values", "links:\n  - name:\n    url: ~\n    icon: # none\n", true},
+      {"a key the reader ignores", "links:\n  - name: a\n    note: any text\n", true},
+      {"plain texts with quotes, brackets and hashes",
+       "links:\n  - name: Tom's [WIP] \"x\"#1 & co:op\n", true},
+      {"a page block", "page:\n  handle: me\n  theme: mono\n" + two, true},
+      {"text outside ASCII", "links:\n  - name: Caf\xC3\xA9\xC2\xA0\xE2\x80\x94 x\n",
+       true},
+      {"a tab", "links:\n  - name: a\tb\n", false},
+      {"a tab in a comment", "links:\n  # a\tb\n  - name: a\n", false},
+      {"CR LF line ends", "links:\r\n  - name: a\r\n", false},
+      {"a CR in a comment", "links:\n  - name: a # x\ricon: b\n", false},
+      {"a byte-order mark in a comment", "links:\n  - name: a # \xEF\xBB\xBF\n", false},
+      {"a byte-order mark in a quoted text", "links:\n  - name: 'a\xEF\xBB\xBF'\n",
+       false},
+      {"a next line in a text",
+       "links:\n  - name: a\xC2\x85"
+       "b\n",
+       false},
+      {"a text on two lines", "links:\n  - name: a\n      b\n", false},
+      {"a quoted text on two lines", "links:\n  - name: 'a\n    b'\n", false},
+      {"a mapping in a value", "links:\n  - name: a: b\n", false},
+      {"a colon at a text's end", "links:\n  - name: a:\n", false},
+      {"a text after a quoted one", "links:\n  - name: \"a\" b\n", false},
+      {"a comment against a quote", "links:\n  - name: \"a\"#b\n", false},
+      {"an escape other than a quote", "links:\n  - name: \"a\\tb\"\n", false},
+      {"a flow list", "links: [{name: a}]\n", false},
+      {"a repeated key", "links:\n  - name: a\n    name: b\n", false},
+      {"a repeated top-level key", "links:\nlinks:\n", false},
+      {"an alias", "links:\n  - name: *a\n", false},
+      {"a value that starts with a dash", "links:\n  - name: -a\n", false},
+      {"an item that is not a mapping", "links:\n  - a\n", false},
+      {"an empty item", "links:\n  -\n  - name: a\n", false},
+      {"a nested list", "links:\n  - name:\n    - a\n", false},
+      {"a list at a key's column", "links:\n  - name:\n  - a\n", false},
+      {"a key at the wrong column", "links:\n  - name: a\n   url: b\n", false},
+      {"a document marker", "---\nlinks:\n", false},
+      {"a top-level key the reader ignores", "other: x\nlinks:\n", false},
+      {"a null key", "links:\n  - null: a\n", false},
+      {"a key too long for this way", "links:\n  - " + std::string(129, 'k') + ": a\n",
+       false},
+      {"a page key that the block lacks", "page:\n  handel: me\n", false},
+      {"a page value that does not fit", "page:\n  theme: pink\n", false},
+      {"both avatars", "page:\n  avatar: /a\n  gravatar: a@b.c\nlinks:\n", false},
+  };
+  for (const Lines& c : cases) {
+    SCOPED_TRACE(c.title);
+    LinkFile by[3];
+    std::vector<LinkLines> lines[3];
+    Status status[3];
+    DecodeWay taken = DecodeWay::kTree;
+    for (int i = 0; i < 3; ++i) {
+      status[i] = DecodeLinkFileForTest(c.yaml, "links.yaml", &by[i], &lines[i],
+                                        kWays[i].from, i == 0 ? &taken : nullptr);
+    }
+    EXPECT_EQ(taken == DecodeWay::kLines, c.taken);
+    for (int i = 1; i < 3; ++i) {
+      SCOPED_TRACE(kWays[i].title);
+      EXPECT_EQ(status[0].message(), status[i].message());
+      EXPECT_EQ(FieldsOf(by[0]), FieldsOf(by[i]));
+      EXPECT_EQ(PageOf(by[0]), PageOf(by[i]));
+      ASSERT_EQ(lines[0].size(), lines[i].size());
+      for (std::size_t k = 0; k < lines[0].size(); ++k) {
+        EXPECT_EQ(lines[0][k].Item, lines[i][k].Item);
+        EXPECT_EQ(lines[0][k].Name, lines[i][k].Name);
+        EXPECT_EQ(lines[0][k].URL, lines[i][k].URL);
+        EXPECT_EQ(lines[0][k].Icon, lines[i][k].Icon);
+      }
+    }
   }
 }
 
@@ -1204,15 +1309,14 @@ struct PageCase {
   std::vector<std::string> failure;
 };
 
-// As Check(): each case through the reader as a run uses it and through the
-// tree alone, with the same outcome both ways.
+// As Check(): each case every way, with the same outcome.
 void CheckPages(const std::vector<PageCase>& cases) {
   for (const PageCase& c : cases) {
-    for (bool tree_only : {false, true}) {
-      SCOPED_TRACE(c.title + (tree_only ? " (through the tree alone)" : ""));
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(c.title + way.title);
       LinkFile file;
       Status s =
-          DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, tree_only, nullptr);
+          DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, way.from, nullptr);
       if (c.failure.empty()) {
         EXPECT_TRUE(s.ok()) << s.message();
         EXPECT_EQ(PageOf(file), c.page);

@@ -62,6 +62,14 @@ inline const char* LineStopPortable(const char* p, const char* end, int* continu
   return p;
 }
 
+// For the link list's line by line way, which counts no columns: the first
+// byte that is `a`, `b` or `c`.
+inline const char* FirstOfPortable(const char* p, const char* end, char a, char b,
+                                   char c) {
+  while (p < end && *p != a && *p != b && *p != c) ++p;
+  return p;
+}
+
 // For the input check: the first byte that is not printable ASCII, a tab
 // or a line break (so that continuations are never passed over).
 inline const char* AsciiStopPortable(const char* p, const char* end) {
@@ -151,6 +159,16 @@ inline const char* LineStopSse2(const char* p, const char* end, int* continuatio
   });
 }
 
+inline const char* FirstOfSse2(const char* p, const char* end, char a, char b, char c) {
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned hit = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(sse2::Eq(v, a), sse2::Eq(v, b)), sse2::Eq(v, c))));
+    if (hit != 0) return p + __builtin_ctz(hit);
+  }
+  return FirstOfPortable(p, end, a, b, c);
+}
+
 inline const char* AsciiStopSse2(const char* p, const char* end) {
   int unused = 0;
   return sse2::Scan(
@@ -196,6 +214,14 @@ inline const char* AsciiStop(const char* p, const char* end) {
   return AsciiStopSse2(p, end);
 #else
   return AsciiStopPortable(p, end);
+#endif
+}
+
+inline const char* FirstOf(const char* p, const char* end, char a, char b, char c) {
+#if defined(LINKPAGE_RUNS_SSE2)
+  return FirstOfSse2(p, end, a, b, c);
+#else
+  return FirstOfPortable(p, end, a, b, c);
 #endif
 }
 

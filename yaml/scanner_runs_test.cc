@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace linkpage::yaml::runs {
@@ -101,6 +103,14 @@ TEST(ScannerRunsTest, EveryFormStopsAtTheSameByte) {
       EXPECT_EQ(AsciiStopPortable(b, e), AsciiStopSse2(b, e)) << "ASCII in " << t;
 #endif
       EXPECT_EQ(AsciiStopPortable(b, e), AsciiStop(b, e));
+      for (auto [x, y] :
+           {std::pair{':', '#'}, std::pair{'"', '\\'}, std::pair{'\'', '\''}}) {
+#if defined(__SSE2__)
+        EXPECT_EQ(FirstOfPortable(b, e, x, y, '\n'), FirstOfSse2(b, e, x, y, '\n'))
+            << x << y << " in " << t;
+#endif
+        EXPECT_EQ(FirstOfPortable(b, e, x, y, '\n'), FirstOf(b, e, x, y, '\n'));
+      }
     }
   }
 }
@@ -132,6 +142,13 @@ TEST(ScannerRunsTest, StopsWhereTheTextMayEnd) {
     EXPECT_EQ(QuotedStopPortable(b, e, '"', &ignored) - b, static_cast<long>(c.dbl))
         << c.text;
     EXPECT_EQ(LineStopPortable(b, e, &ignored) - b, static_cast<long>(c.line)) << c.text;
+  }
+  // The line by line way's run: the first of three bytes.
+  const std::string text = "ab'c:d#\nz";
+  for (auto [x, y, at] :
+       {std::tuple{':', '#', 4}, std::tuple{'#', '\'', 2}, std::tuple{'y', 'x', 7}}) {
+    const char* b = text.data();
+    EXPECT_EQ(FirstOfPortable(b, b + text.size(), x, y, '\n') - b, at);
   }
   // The input check's run: printable ASCII, tabs and line breaks.
   for (const std::string& t : {std::string("ab\t\r\n~ \x7F"), std::string("ab\x1F"),

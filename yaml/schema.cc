@@ -153,14 +153,6 @@ const char* KindWord(NodeKind kind) {
 
 }  // namespace
 
-bool IsNullText(std::string_view t) {
-  // Asked of every plain text: most are longer than any null, or begin
-  // otherwise.
-  if (t.empty()) return true;
-  if (t.size() > 4 || (t[0] != '~' && t[0] != 'n' && t[0] != 'N')) return false;
-  return t == "~" || t == "null" || t == "Null" || t == "NULL";
-}
-
 std::string ShortTag(std::string_view tag) {
   if (tag.starts_with(kStandardTagPrefix)) {
     return "!!" + std::string(tag.substr(kStandardTagPrefix.size()));

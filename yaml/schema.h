@@ -19,8 +19,20 @@ inline constexpr std::string_view kStandardTagPrefix = "tag:yaml.org,2002:";
 std::string ShortTag(std::string_view tag);
 
 // Whether `text`, written as a plain scalar without a tag, is null: empty, or
-// one of "~", "null", "Null", "NULL".
-bool IsNullText(std::string_view text);
+// one of "~", "null", "Null", "NULL". Asked of every plain text, and inline:
+// most are longer than any null.
+inline bool IsNullText(std::string_view t) {
+  switch (t.size()) {
+    case 0:
+      return true;
+    case 1:
+      return t[0] == '~';
+    case 4:
+      return t == "null" || t == "Null" || t == "NULL";
+    default:
+      return false;
+  }
+}
 
 // Whether the node, an alias already resolved, is null: an untagged plain
 // scalar that is empty or one of "~", "null", "Null", "NULL", or a scalar
