@@ -257,21 +257,6 @@ void BM_EscapePaths(benchmark::State& state) {
 // The catalogue's start-up build, done again: a table made with room for
 // every row, then one insertion per row. The process never tears the table
 // down, so neither does the figure.
-void BM_CatalogueBuild(benchmark::State& state) {
-  std::size_t size = 0;
-  std::vector<std::unique_ptr<catalogue::IconTable>> built;
-  for (auto _ : state) {
-    built.push_back(catalogue::BuildIconTable());
-    size = built.back()->size();
-    if (built.size() == 64) {
-      state.PauseTiming();
-      built.clear();
-      state.ResumeTiming();
-    }
-  }
-  state.counters["entries"] = static_cast<double>(size);
-}
-
 // One lookup through Link.Icon, as a card makes it three times: a key that
 // the catalogue holds, and one that it lacks.
 void BM_Lookup(benchmark::State& state) {
@@ -318,7 +303,6 @@ BENCHMARK(BM_ReadDocument)->Apply(Sizes);
 BENCHMARK(BM_Render)->Apply(Sizes);
 BENCHMARK(BM_RenderCold)->Apply(Sizes);
 BENCHMARK(BM_EscapePaths)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lookup);
 BENCHMARK(BM_LookupAbsent);
 BENCHMARK(BM_LookupEveryKey);

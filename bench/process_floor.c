@@ -5,8 +5,15 @@
  * (those of the files that linkpage writes for the same list), each in one
  * write from memory, then closes the files, the last opened first.
  *
- *   process_floor PAGE_BYTES STYLES_BYTES
+ * With --replace it writes each file as linkpage replaces its outputs: into
+ * a new unnamed file in dist, linked under a passing name and renamed over
+ * the old one, so that the old file stays whole until the new one is. On a
+ * file system that writes back a renamed file's data at once (ext4), this
+ * costs more than writing over the old file in place.
+ *
+ *   process_floor [--replace] PAGE_BYTES STYLES_BYTES
  */
+#define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -43,18 +50,32 @@ static int write_all(int fd, const char *bytes, size_t size) {
   return 1;
 }
 
-/* Creates `path` of `size` bytes from a buffer filled in memory first, as
- * the page is assembled in memory before its one write. */
-static int write_file(const char *path, size_t size, int *fd) {
+static int replace = 0;
+
+/* Creates `name` in dist of `size` bytes from a buffer filled in memory
+ * first, as the page is assembled in memory before its one write. */
+static int write_file(const char *name, size_t size, int *fd) {
+  char path[64], passing[64];
   char *bytes = malloc(size ? size : 1);
   if (bytes == NULL) return 0;
   memset(bytes, 'x', size);
-  *fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  snprintf(path, sizeof path, "dist/%s", name);
+  if (replace) {
+    snprintf(passing, sizeof passing, "dist/.%s.floor", name);
+    *fd = open("dist", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+  } else {
+    *fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
   if (*fd < 0 || !write_all(*fd, bytes, size)) {
     free(bytes);
     return 0;
   }
   free(bytes);
+  if (replace) {
+    if (linkat(*fd, "", AT_FDCWD, passing, AT_EMPTY_PATH) != 0 ||
+        rename(passing, path) != 0)
+      return 0;
+  }
   return 1;
 }
 
@@ -64,9 +85,14 @@ int main(int argc, char **argv) {
   char *text;
   struct stat st;
 
+  if (argc == 4 && strcmp(argv[1], "--replace") == 0) {
+    replace = 1;
+    --argc;
+    ++argv;
+  }
   if (argc != 3 || !parse_size(argv[1], &page_size) ||
       !parse_size(argv[2], &styles_size)) {
-    fputs("usage: process_floor PAGE_BYTES STYLES_BYTES\n", stderr);
+    fputs("usage: process_floor [--replace] PAGE_BYTES STYLES_BYTES\n", stderr);
     return 2;
   }
 
@@ -92,9 +118,9 @@ int main(int argc, char **argv) {
   }
 
   if (mkdir("dist", 0777) != 0 && errno != EEXIST) return fail("mkdir", "dist");
-  if (!write_file("dist/index.html", page_size, &page))
+  if (!write_file("index.html", page_size, &page))
     return fail("write", "dist/index.html");
-  if (!write_file("dist/styles.css", styles_size, &styles))
+  if (!write_file("styles.css", styles_size, &styles))
     return fail("write", "dist/styles.css");
 
   close(styles);

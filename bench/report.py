@@ -33,14 +33,16 @@ for n, r in hugo.items():
 GOALS = {10: "no worse than before", 1000: "<= 1.25", 100000: "<= 1.5"}
 
 print("\nWhole run against the process floor (hyperfine medians, fastest run in brackets)")
-print("| links | linkpage | floor | ratio | goal | Hugo |")
-print("|---:|---:|---:|---:|---|---:|")
+print("| links | linkpage | floor | ratio | goal | floor, replacing | ratio | Hugo |")
+print("|---:|---:|---:|---:|---|---:|---:|---:|")
 for n in SIZES:
     lp, fl = whole[(n, "linkpage")], whole[(n, "floor")]
+    rp = whole.get((n, "floor, replacing"))
     hu = whole.get((n, "hugo"))
     shown = f"{ms(hu[0])} ({ms(hu[1])})" if hu else "(not installed)"
+    replacing = f"{ms(rp[0])} ({ms(rp[1])}) | {lp[0] / rp[0]:.2f}" if rp else "| "
     print(f"| {n:,} | {ms(lp[0])} ({ms(lp[1])}) | {ms(fl[0])} ({ms(fl[1])}) "
-          f"| {lp[0] / fl[0]:.2f} | {GOALS[n]} | {shown} |")
+          f"| {lp[0] / fl[0]:.2f} | {GOALS[n]} | {replacing} | {shown} |")
 
 print("\nPeak memory (maximum resident set size)")
 print("| links | input | page | linkpage | floor | limit: 4 x input + page + 16 MiB | within |")
@@ -91,10 +93,6 @@ if parts:
         if d and r:
             goal = "<= 0.25" if n == 100000 else ""
             print(f"| render (fresh buffer) / decode, {n:,} links | {r / d:.2f} | {goal} |")
-    c = t("BM_CatalogueBuild")
-    run10 = whole[(10, "linkpage")][0]
-    if c:
-        print(f"| catalogue build / whole run, 10 links | {100 * c / run10:.1f} % | < 5 % |")
     # For comparison only, where libfyaml was installed for the build.
     f = t("BM_ParserFloor/links:100000")
     w = t("BM_LibfyamlFloor/links:100000")

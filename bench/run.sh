@@ -74,7 +74,8 @@ for n in 10 1000 100000; do
 
   echo "== whole runs on $n links ($input bytes in, $page + $styles bytes out)"
   (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$results/runs-$n.json" \
-     -n linkpage "$linkpage" -n floor "$floor $page $styles")
+     -n linkpage "$linkpage" -n floor "$floor $page $styles" \
+     -n "floor, replacing" "$floor --replace $page $styles")
 
   if command -v hugo >/dev/null; then
     site=$work/hugo-$n

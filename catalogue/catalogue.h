@@ -1,10 +1,9 @@
-// The brand catalogue: every row, filed by key, built once at start-up and
-// read-only afterwards.
+// The brand catalogue: every row, filed by key in a table that the build
+// lays out, so that nothing is done at start-up.
 #ifndef LINKPAGE_CATALOGUE_CATALOGUE_H_
 #define LINKPAGE_CATALOGUE_CATALOGUE_H_
 
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -12,21 +11,20 @@
 
 namespace catalogue {
 
-// A hash map from key to record with room fixed when it is made: open
-// addressing over at least twice as many slots as rows, so it never grows.
-// It keeps pointers to the rows, which live in constant storage.
+// A hash map from key to record, laid out when the program is built: open
+// addressing with linear probes over at least twice as many slots as rows
+// (catalogue/key_hash.h), each slot a row in constant storage or null.
 class IconTable {
  public:
-  explicit IconTable(std::size_t rows);
+  // Over `slots`, a power of two in number, that hold `rows` rows.
+  constexpr IconTable(std::span<const Icon* const> slots, std::size_t rows)
+      : slots_(slots.data()), mask_(slots.size() - 1), size_(rows) {}
 
-  // Files `row` under its Slug, replacing a row with the same key. Holds at
-  // most as many distinct keys as the table was made for.
-  void Insert(const Icon* row);
-
-  // A copy of the record filed under `key`, matched byte for byte, or the
-  // empty Icon.
+  // The record filed under `key`, matched byte for byte, or null.
+  const Icon* Row(std::string_view key) const { return slots_[Find(key)]; }
+  // A copy of that record, or the empty Icon.
   Icon Lookup(std::string_view key) const {
-    const Icon* row = slots_[Find(key)];
+    const Icon* row = Row(key);
     return row ? *row : Icon{};
   }
   std::size_t size() const { return size_; }
@@ -35,16 +33,13 @@ class IconTable {
   // The slot that holds `key`, or the empty slot where it would go.
   std::size_t Find(std::string_view key) const;
 
-  std::unique_ptr<const Icon*[]> slots_;
+  const Icon* const* slots_;
   std::size_t mask_;
-  std::size_t size_ = 0;
+  std::size_t size_;
 };
 
-// A table of every row, as the start-up build makes it.
-std::unique_ptr<IconTable> BuildIconTable();
-
-// The catalogue, filled during static initialisation and never torn down.
-extern const IconTable& Icons;
+// The catalogue, constant from the start.
+extern const IconTable Icons;
 
 // Every row record, in ascending byte order of key.
 std::span<const Icon* const> Rows();

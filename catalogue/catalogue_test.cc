@@ -344,23 +344,3 @@ TEST(LookupTest, MatchesKeysExactlyAndReturnsCopies) {
 
 }  // namespace
 }  // namespace catalogue
-
-namespace catalogue {
-namespace {
-
-TEST(IconTableTest, ReplacesEqualKeysAndNeverGrows) {
-  static const Icon a{"A", "a", "000000", "M0 0"};
-  static const Icon a2{"A two", "a", "111111", "M1 1"};
-  static const Icon b{"B", "b", "222222", "M2 2"};
-  IconTable table(2);
-  table.Insert(&a);
-  table.Insert(&b);
-  table.Insert(&a2);
-  EXPECT_EQ(table.size(), 2u);
-  EXPECT_EQ(table.Lookup("a"), a2);
-  EXPECT_EQ(table.Lookup("b"), b);
-  EXPECT_EQ(table.Lookup("c"), Icon{});
-}
-
-}  // namespace
-}  // namespace catalogue

@@ -6,8 +6,9 @@
 // ROWS.tsv holds "key<TAB>title<TAB>hex" a line, PATHS.tsv "key<TAB>path",
 // both in ascending byte order of key with the same keys. Writes
 // OUT_DIR/catalogue/rows.h and OUT_DIR/catalogue/rows.cc: one named record a
-// row ("kIcon" and the key with its first letter in upper case) and kRows,
-// the records in key order. Given SETS.tsv ("set<TAB>credit<TAB>home
+// row ("kIcon" and the key with its first letter in upper case), kRows, the
+// records in key order, and kSlots, the records as the lookup's hash table
+// files them (catalogue/key_hash.h). Given SETS.tsv ("set<TAB>credit<TAB>home
 // page<TAB>licence address", the credit as "NAME, LICENCE") and
 // SOURCES.tsv ("key<TAB>set", the same keys again), it also writes
 // OUT_DIR/catalogue/sources.cc, the table behind catalogue/sources.h.
@@ -23,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "catalogue/key_hash.h"
 
 namespace {
 
@@ -228,11 +231,26 @@ int main(int argc, char** argv) {
               r[2] + "\"sv, \"" + paths[i][1] + "\"sv};\n";
     table += "    &" + name + ",\n";
   }
+  // The hash table, filled as a lookup probes it: each key in the first
+  // free slot from its hash on.
+  std::vector<std::string> slots(catalogue::SlotCount(rows.size()));
+  for (const std::vector<std::string>& r : rows) {
+    std::size_t i = catalogue::KeyHash(r[0]) & (slots.size() - 1);
+    while (!slots[i].empty()) i = (i + 1) & (slots.size() - 1);
+    slots[i] = "&" + RecordName(r[0]);
+  }
+  std::string slot_table;
+  for (const std::string& slot : slots)
+    slot_table += "    " + (slot.empty() ? std::string("nullptr") : slot) + ",\n";
   header +=
       "\ninline constexpr std::size_t kRowCount = " + std::to_string(rows.size()) +
-      ";\nextern const Icon* const kRows[kRowCount];\n\n}  // namespace catalogue\n\n"
+      ";\nextern const Icon* const kRows[kRowCount];\n"
+      "inline constexpr std::size_t kSlotCount = " +
+      std::to_string(slots.size()) +
+      ";\nextern const Icon* const kSlots[kSlotCount];\n\n}  // namespace catalogue\n\n"
       "#endif  // LINKPAGE_CATALOGUE_ROWS_H_\n";
   source += "\nconst Icon* const kRows[kRowCount] = {\n" + table +
+            "};\n\nconst Icon* const kSlots[kSlotCount] = {\n" + slot_table +
             "};\n\n}  // namespace catalogue\n";
 
   std::filesystem::path dir = std::filesystem::path(argv[3]) / "catalogue";

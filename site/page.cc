@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/symbols.h"
 
 namespace site {
@@ -223,11 +224,14 @@ Component body(const std::vector<Link>& links) {
     out.Append(
         "velkaroth</p></header>"
         "<nav class=\"relative max-w-screen-sm mx-auto\">");
-    // A lookup a card in each pass rather than a copy of every glyph kept
-    // between them, which for a long list would be megabytes.
+    // One lookup a card for both passes, each glyph kept as its row's
+    // address rather than a copy, which for a long list would be megabytes.
+    std::vector<const Icon*> rows(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i)
+      rows[i] = catalogue::Icons.Row(links[i].IconName);
     WriteCards(
-        links, [&links](std::size_t i) { return links[i].Icon(); }, CardForm::kTemplate,
-        kBodyEnd.size(), out);
+        links, [&rows](std::size_t i) { return rows[i] ? *rows[i] : Icon{}; },
+        CardForm::kTemplate, kBodyEnd.size(), out);
     out.Append(kBodyEnd);
     return Status::Ok();
   });
