@@ -111,9 +111,10 @@ struct Line {
 // One "key: value" of a mapping, read from the entry's column on.
 struct Entry {
   std::string_view key;
-  bool null = false;       // no value, or a plain null
-  std::string_view text;   // the value, when it needs no unescaping
-  bool unescaped = false;  // the value is in `scratch`
+  const LinkField* field = nullptr;  // the link field whose key it is, if one
+  bool null = false;                 // no value, or a plain null
+  std::string_view text;             // the value, when it needs no unescaping
+  bool unescaped = false;            // the value is in `scratch`
 };
 
 class LineDecoder {
@@ -161,7 +162,7 @@ class LineDecoder {
       for (;;) {
         Entry e;
         if (!ReadEntry(line_.begin + m, &e)) return false;
-        const LinkField* f = FindLinkField(e.key);
+        const LinkField* f = e.field;
         if (!NewKey(e.key, f ? 1u << (f - kLinkFields.data()) : 0)) return false;
         if (f && !e.null) {
           (link.*f->text).assign(Text(e));
@@ -260,12 +261,25 @@ class LineDecoder {
   // Reads "key: value" from `p` to the end of the line at hand, and moves
   // past it.
   bool ReadEntry(const char* p, Entry* e) {
-    if (p == end_ || !Is(*p, kKeyStart)) return false;
-    const char* key = p;
-    while (p < end_ && Is(*p, kKey)) ++p;
-    e->key = std::string_view(key, static_cast<std::size_t>(p - key));
-    if (e->key.size() > kMaxKey || yaml::IsNullText(e->key)) return false;
-    if (p == end_ || *p != ':') return false;
+    // The keys of a link's fields first: most keys are one of them.
+    for (const LinkField& f : kLinkFields) {
+      const std::size_t n = f.key.size();
+      if (static_cast<std::size_t>(end_ - p) > n && p[n] == ':' &&
+          std::memcmp(p, f.key.data(), n) == 0) {
+        e->key = f.key;
+        e->field = &f;
+        p += n;
+        break;
+      }
+    }
+    if (!e->field) {
+      if (p == end_ || !Is(*p, kKeyStart)) return false;
+      const char* key = p;
+      while (p < end_ && Is(*p, kKey)) ++p;
+      e->key = std::string_view(key, static_cast<std::size_t>(p - key));
+      if (e->key.size() > kMaxKey || yaml::IsNullText(e->key)) return false;
+      if (p == end_ || *p != ':') return false;
+    }
     ++p;
     if (!AtEnd(p)) {
       if (*p != ' ') return false;
