@@ -218,6 +218,10 @@ TEST(ParserTest, EveryMessageOfTheScanner) {
        "line"},
       {"-\tb: c\n", "1:3: a tab cannot indent a block mapping: use spaces"},
       {": a: b\n", "1:3: " + kMappingOnAnotherKey},
+      // Only a '?' key's value may begin a mapping on the line of its ':',
+      // not the value of an empty key after the '?' key's mapping moved on.
+      {"? a\n: b: c\n", ""},
+      {"? a\nb: c\n: d: e\n", "3:3: " + kMappingOnAnotherKey},
       // A ':' that cannot end a key, by what the tokens before it show.
       {"a: b: c\n",
        "1:5: a text with \": \" in it needs quotes: the value on a key's line cannot be "

@@ -836,6 +836,8 @@ bool Scanner::FetchValue() {
     key.possible = false;
     gap_.simple_key_allowed = false;
     gap_.last_value_explicit = false;
+    // A key of its own ends a '?' key of the same mapping that had no value.
+    if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
   } else {
     // No key pending: the value of a '?' key, or of an empty key.
     if (flow_level_ == 0) {
