@@ -323,7 +323,7 @@ class LineDecoder {
     const char escape = quote == '"' ? '\\' : quote;
     const char* begin = p;
     const char* run = p;  // the first character not yet in `scratch`
-    for (;; ++p) {
+    for (;;) {
       p = yaml::runs::FirstOf(p, end_, quote, escape, '\n');
       if (AtEnd(p)) return false;  // a quoted text that goes on to the next line
       if (*p == quote && (quote == '"' || p + 1 == end_ || p[1] != '\'')) {
@@ -344,8 +344,8 @@ class LineDecoder {
       }
       scratch_.append(run, p);
       scratch_.push_back(p[1]);
-      run = p + 2;
-      ++p;
+      p += 2;
+      run = p;
     }
   }
 
