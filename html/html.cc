@@ -145,6 +145,18 @@ void Buffer::Reserve(std::size_t bytes) {
       madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint only
   }
 #endif
+#if defined(MADV_POPULATE_WRITE)
+  // A buffer of hundreds of kilobytes is mapped in one call rather than a
+  // fault at a time as the page is written. A hint too: older kernels
+  // refuse it, and the faults then come as before.
+  constexpr std::uintptr_t kPage = 4096;
+  if (data_.capacity() >= 64 * kPage) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data_.data());
+    const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t to = (begin + bytes) & ~(kPage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  }
+#endif
 }
 
 std::unique_ptr<Buffer> TakeBuffer() { return ThePool().Take(); }
