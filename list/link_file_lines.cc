@@ -48,7 +48,8 @@ namespace {
 // The longest key taken; a longer one goes to the reader, with its limit
 // on implicit keys.
 constexpr std::size_t kMaxKey = 128;
-// The most entries of one mapping, as on the event stream's way.
+// The most keys of one mapping that name no field, each checked against the
+// others; a mapping with more goes to the event stream.
 constexpr std::size_t kMaxEntries = 32;
 
 // What a byte is to this way, as bits of kBytes.
