@@ -130,32 +130,36 @@ std::string Escape(std::string_view text) {
 
 void Buffer::AppendEscaped(std::string_view text) { html::AppendEscaped(data_, text); }
 
+namespace {
+
+// Gives `advice` for the whole pages of `alignment` bytes that lie in the
+// `size` bytes from `data`: a hint, whose refusal changes nothing.
+[[maybe_unused]] void Advise(const char* data, std::size_t size, std::uintptr_t alignment,
+                             int advice) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t from = (begin + alignment - 1) & ~(alignment - 1);
+  const std::uintptr_t to = (begin + size) & ~(alignment - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, advice);
+}
+
+}  // namespace
+
 void Buffer::Reserve(std::size_t bytes) {
   data_.reserve(bytes);
+  [[maybe_unused]] constexpr std::uintptr_t kPage = 4096, kHuge = std::uintptr_t{2} << 20;
 #if defined(MADV_HUGEPAGE)
   // A page of many megabytes is written once from start to end: in pages of
   // 2 MiB where the system allows, its first touch costs a fault per 2 MiB
   // rather than one per 4 KiB.
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  if (data_.capacity() >= 4 * kHuge) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(data_.data());
-    const std::uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t to = (begin + data_.capacity()) & ~(kHuge - 1);
-    if (to > from)
-      madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint only
-  }
+  if (data_.capacity() >= 4 * kHuge)
+    Advise(data_.data(), data_.capacity(), kHuge, MADV_HUGEPAGE);
 #endif
 #if defined(MADV_POPULATE_WRITE)
   // A buffer of hundreds of kilobytes is mapped in one call rather than a
-  // fault at a time as the page is written. A hint too: older kernels
-  // refuse it, and the faults then come as before.
-  constexpr std::uintptr_t kPage = 4096;
-  if (data_.capacity() >= 64 * kPage) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(data_.data());
-    const std::uintptr_t from = (begin + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t to = (begin + bytes) & ~(kPage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-  }
+  // fault at a time as the page is written (older kernels refuse it, and
+  // the faults then come as before).
+  if (data_.capacity() >= 64 * kPage)
+    Advise(data_.data(), bytes, kPage, MADV_POPULATE_WRITE);
 #endif
 }
 

@@ -60,9 +60,11 @@ constexpr Way kWays[] = {{DecodeWay::kLines, ""},
 // Every case goes through the reader as a run uses it, which decodes most
 // files line by line or straight from the event stream, then from the
 // events on, and through the tree alone: every way must give the same
-// links and the same messages.
-void Check(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+// result and the same messages. A success is held to the case by
+// `expect`; a failure must say the case's lines and yield nothing.
+template <typename C, typename Expect>
+void CheckEveryWay(const std::vector<C>& cases, Expect expect) {
+  for (const C& c : cases) {
     for (const Way& way : kWays) {
       SCOPED_TRACE(c.title + way.title);
       LinkFile file;
@@ -70,14 +72,21 @@ void Check(const std::vector<Case>& cases) {
           DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, way.from, nullptr);
       if (c.failure.empty()) {
         EXPECT_TRUE(s.ok()) << s.message();
-        EXPECT_EQ(FieldsOf(file), c.links);
+        expect(c, file);
       } else {
         EXPECT_FALSE(s.ok());
         EXPECT_EQ(LinesOf(s.message()), c.failure);
+        EXPECT_FALSE(file.Page.has_value());
         EXPECT_TRUE(file.Links.empty());
       }
     }
   }
+}
+
+void Check(const std::vector<Case>& cases) {
+  CheckEveryWay(cases, [](const Case& c, const LinkFile& file) {
+    EXPECT_EQ(FieldsOf(file), c.links);
+  });
 }
 
 std::string Utf16(const std::u16string& text, bool big_endian) {
@@ -1309,25 +1318,10 @@ struct PageCase {
   std::vector<std::string> failure;
 };
 
-// As Check(): each case every way, with the same outcome.
 void CheckPages(const std::vector<PageCase>& cases) {
-  for (const PageCase& c : cases) {
-    for (const Way& way : kWays) {
-      SCOPED_TRACE(c.title + way.title);
-      LinkFile file;
-      Status s =
-          DecodeLinkFileForTest(c.yaml, "links.yaml", &file, nullptr, way.from, nullptr);
-      if (c.failure.empty()) {
-        EXPECT_TRUE(s.ok()) << s.message();
-        EXPECT_EQ(PageOf(file), c.page);
-      } else {
-        EXPECT_FALSE(s.ok());
-        EXPECT_EQ(LinesOf(s.message()), c.failure);
-        EXPECT_FALSE(file.Page.has_value());
-        EXPECT_TRUE(file.Links.empty());
-      }
-    }
-  }
+  CheckEveryWay(cases, [](const PageCase& c, const LinkFile& file) {
+    EXPECT_EQ(PageOf(file), c.page);
+  });
 }
 
 using Page = std::vector<std::string>;
