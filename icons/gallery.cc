@@ -13,8 +13,8 @@
 #include "base/quote.h"
 #include "catalogue/sources.h"
 #include "catalogue/symbols.h"
+#include "files/files.h"
 #include "icons/finder.h"
-#include "main/files.h"
 #include "site/stylesheet.h"
 
 namespace icons {

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "files/files.h"
+#include "files/read_link_file.h"
 #include "html/html.h"
 #include "list/link_file.h"
 #include "list/themes.h"
-#include "main/files.h"
-#include "main/read_link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 #include "site/stylesheet.h"

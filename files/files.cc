@@ -1,4 +1,4 @@
-#include "main/files.h"
+#include "files/files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

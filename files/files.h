@@ -1,7 +1,7 @@
 // The file system as the run uses it: plain descriptors, and failures that
 // name the operation, the path and the system's reason.
-#ifndef LINKPAGE_MAIN_FILES_H_
-#define LINKPAGE_MAIN_FILES_H_
+#ifndef LINKPAGE_FILES_FILES_H_
+#define LINKPAGE_FILES_FILES_H_
 
 #include <cstddef>
 #include <span>
@@ -92,4 +92,4 @@ inline constexpr int kLockWaitMs = 5000;
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_FILES_H_
+#endif  // LINKPAGE_FILES_FILES_H_
