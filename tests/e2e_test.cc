@@ -1,6 +1,8 @@
 // The built linkpage, run in temporary folders.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -317,6 +319,24 @@ void BothWritten(const TempDir& dir) {
   EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
 }
 
+// Sets or clears the append-only attribute of `path` (as chattr +a does;
+// root may).
+void SetAppendOnly(const fs::path& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  EXPECT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+  ::close(fd);
+}
+
+// The old page and the old stylesheet as they were, and no new file.
+void OldPairUntouched(const TempDir& dir) {
+  OldPageUntouched(dir);
+  EXPECT_EQ(ReadFile(dir / "dist/styles.css"), "old styles");
+}
+
 const HostileCase kHostile[] = {
     {"links.yaml is a FIFO",
      [](const TempDir& dir) { ::mkfifo((dir / "links.yaml").c_str(), 0644); }, nullptr,
@@ -421,6 +441,18 @@ const HostileCase kHostile[] = {
        EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
        EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
      }},
+    // A file that may be written but never renamed over.
+    {"dist/styles.css is append-only",
+     [](const TempDir& dir) {
+       WithOldPage(dir);
+       WriteFile(dir / "dist/styles.css", "old styles");
+       SetAppendOnly(dir / "dist/styles.css", true);
+     },
+     nullptr, "open dist/styles.css: an append-only file, which may not be replaced\n",
+     [](const TempDir& dir) {
+       OldPairUntouched(dir);
+       SetAppendOnly(dir / "dist/styles.css", false);
+     }},
     {"standard input and output closed, and a failure",
      [](const TempDir& dir) {
        WithOldPage(dir);
@@ -485,12 +517,14 @@ TEST(RunHostileTest, OutOfMemoryEndsWithAMessageAndLeavesTheOldPage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer ends the process itself when an allocation fails";
 #endif
-  // An 8 MB name of "&" makes a page of 80 MB, far more than the run may
-  // take; standard error is closed too, so that an output could take its
-  // number.
+  // A megabyte of empty one-pair mappings, down the tree path (an anchor
+  // sends it there), takes about 300 MB to decode, far more than the run
+  // may take; standard error is closed too, so that an output could take
+  // its number.
   TempDir dir;
-  WriteFile(dir / "links.yaml",
-            "links:\n  - name: \"" + std::string(8'000'000, '&') + "\"\n");
+  std::string list = "a: &x y\nlinks: [";
+  for (int i = 0; i < 500'000; ++i) list += ":,";
+  WriteFile(dir / "links.yaml", list + "]\n");
   fs::create_directory(dir / "dist");
   WriteFile(dir / "dist/index.html", "old page");
   for (const char* shell :
@@ -576,7 +610,7 @@ TEST(RunLockTest, ARunGivesUpOnALockHeldLongerThanItsWait) {
   Outcome o = RunLinkpage(dir);
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "lock dist: another run of linkpage holds dist (waited 5 seconds)\n");
+  EXPECT_EQ(o.err, "lock dist: held by another process (waited 5 seconds)\n");
   EXPECT_GE(took, std::chrono::seconds(5));
   EXPECT_LT(took, std::chrono::seconds(30));
   OldPageUntouched(dir);
@@ -639,17 +673,33 @@ TEST(RunFailureTest, UnwritableFolders) {
                         fs::perms::others_exec;
   const fs::perms others_r_x =
       fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
   const struct {
     const char* name;
     fs::perms folder;
     std::optional<fs::perms> dist;  // none: no dist; else dist with an old page
+    fs::perms page;                 // the old page's
     const char* err;
+    void (*more)(const TempDir&) = nullptr;  // after the rest is set up
   } kCases[] = {
-      {"working directory may not be written", r_x, std::nullopt,
+      {"working directory may not be written", r_x, std::nullopt, rw,
        "mkdir dist: Permission denied\n"},
-      {"dist may not be written", r_x, r_x, "open dist/index.html: Permission denied\n"},
+      // The folder is the cause, whatever its files allow.
+      {"dist may not be written, the old page may", r_x, r_x, fs::perms::all,
+       "write dist: Permission denied\n"},
       {"dist may be written, the old page may not", others_r_x, fs::perms::all,
-       "open dist/index.html: Permission denied\n"},
+       rw | fs::perms::others_read, "open dist/index.html: Permission denied\n"},
+      // Only a file's owner may rename over it in a sticky folder: the page
+      // is nobody's, the stylesheet root's, so the second step would fail.
+      {"a sticky dist and another user's stylesheet", others_r_x,
+       fs::perms::all | fs::perms::sticky_bit, rw,
+       "open dist/styles.css: another user's file in a folder with the sticky bit, which "
+       "this user may not replace\n",
+       [](const TempDir& dir) {
+         ASSERT_EQ(::chown((dir / "dist/index.html").c_str(), 65534, 65534), 0);
+         WriteFile(dir / "dist/styles.css", "old styles");
+         fs::permissions(dir / "dist/styles.css", fs::perms::all);
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -657,18 +707,20 @@ TEST(RunFailureTest, UnwritableFolders) {
     if (c.dist) {
       WithOldPage(dir);
       fs::permissions(dir / "dist", *c.dist);
-      fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
-                                                   fs::perms::owner_write |
-                                                   fs::perms::others_read);
+      fs::permissions(dir / "dist/index.html", c.page);
     } else {
       WithList(dir);
     }
+    if (c.more) c.more(dir);
     fs::permissions(dir.path(), c.folder);
     Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
     if (c.dist) {
       EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+      if (c.more) {
+        EXPECT_EQ(ReadFile(dir / "dist/styles.css"), "old styles");
+      }
     } else {
       EXPECT_FALSE(fs::exists(dir / "dist"));
     }
