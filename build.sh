@@ -19,7 +19,8 @@ build=${LINKPAGE_BUILD:-$top/build}
 packages=(cmake g++ make nettle-dev)
 test_packages=(libgtest-dev python3 python3-fonttools fonts-inter librsvg2-bin inkscape chromium
                clang-14 clang-format-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
-               mandoc man-db lintian bash-completion fish zsh tmux python3-markdown-it mmdebstrap)
+               mandoc man-db lintian bash-completion fish zsh tmux python3-markdown-it mmdebstrap
+               strace)
 
 install_missing() {
   local missing=()
