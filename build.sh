@@ -69,18 +69,34 @@ case "${1:-}" in
     install_npm css tools/glyphs schema yaml/suite fuzz/differential
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" all -DLINKPAGE_TESTS=ON -DLINKPAGE_BENCH=ON
-    log=$(mktemp)
-    trap 'rm -f "$log"' EXIT
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" | tee "$log"
-    echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
-    ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
-        -LE 'browser|glyphs|package' | tee -a "$log"
-    echo "== fuzzing"
-    fuzz/run.sh 60
-    # Every step above stops the script on a failure, so all tests passed.
+    # Once the tree is built, three runs at once, each into its log: the
+    # suite; the sanitizer tree's build, then the suite again under it; the
+    # fuzz targets' build, then each target for a minute. No test is timed,
+    # so none minds the load of the others.
+    logs=$(mktemp -d)
+    trap 'rm -rf "$logs"' EXIT
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" >"$logs/suite" 2>&1 &
+    pids=($!)
+    { build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON &&
+        ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
+          -LE 'browser|glyphs|package'; } >"$logs/sanitize" 2>&1 &
+    pids+=($!)
+    fuzz/run.sh 60 >"$logs/fuzz" 2>&1 &
+    pids+=($!)
+    names=(suite sanitize fuzz)
+    titles=("the suite" "the suite under AddressSanitizer and UndefinedBehaviorSanitizer" "fuzzing")
+    failed=()
+    for i in 0 1 2; do
+      wait "${pids[i]}" || failed+=("${titles[i]}")
+      echo "== ${titles[i]}"
+      cat "$logs/${names[i]}"
+    done
+    if ((${#failed[@]})); then
+      printf '== failed: %s\n' "${failed[@]}"
+      exit 1
+    fi
     passed=2  # the fuzz targets
-    for n in $(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log"); do
+    for n in $(cat "$logs/suite" "$logs/sanitize" | sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p'); do
       passed=$((passed + n))
     done
     echo "== all: the suite twice and both fuzz targets"
