@@ -65,30 +65,49 @@ case "${1:-}" in
     echo "example/dist/index.html written"
     ;;
   test)
+    start=$(date +%s)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    install_npm css tools/glyphs schema yaml/suite fuzz/differential
+    # The npm packages install while the tree builds.
+    install_npm css tools/glyphs schema yaml/suite fuzz/differential &
+    npm=$!
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" all -DLINKPAGE_TESTS=ON -DLINKPAGE_BENCH=ON
-    # Once the tree is built, three runs at once, each into its log: the
-    # suite; the sanitizer tree's build, then the suite again under it; the
-    # fuzz targets' build, then each target for a minute. No test is timed,
-    # so none minds the load of the others.
+    wait "$npm"
+    echo "== built in $(($(date +%s) - start)) s"
+    # Then three runs at once, each into its log: the suite; the sanitizer
+    # tree's build, then the suite again under it; the fuzz targets' build,
+    # then each target for a minute. No test is timed, so none minds the
+    # load of the others; the sanitizer tree builds at a lower priority, so
+    # that the fuzz targets keep a core each for their minute.
     logs=$(mktemp -d)
     trap 'rm -rf "$logs"' EXIT
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" >"$logs/suite" 2>&1 &
+    # run NAME COMMAND...: COMMAND into NAME's log, its end time beside it.
+    run() {
+      local name=$1
+      shift
+      "$@" >"$logs/$name" 2>&1
+      local status=$?
+      date +%s >"$logs/$name.end"
+      return $status
+    }
+    # (Run in the background: the lower priority is that subshell's.)
+    sanitized() {
+      renice -n 10 -p "$BASHPID" >/dev/null
+      build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON &&
+        ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" -LE 'browser|glyphs|package'
+    }
+    run suite ctest --test-dir "$build" --output-on-failure -j"$(nproc)" &
     pids=($!)
-    { build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON &&
-        ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
-          -LE 'browser|glyphs|package'; } >"$logs/sanitize" 2>&1 &
+    run sanitize sanitized &
     pids+=($!)
-    fuzz/run.sh 60 >"$logs/fuzz" 2>&1 &
+    run fuzz fuzz/run.sh 60 &
     pids+=($!)
     names=(suite sanitize fuzz)
     titles=("the suite" "the suite under AddressSanitizer and UndefinedBehaviorSanitizer" "fuzzing")
     failed=()
     for i in 0 1 2; do
       wait "${pids[i]}" || failed+=("${titles[i]}")
-      echo "== ${titles[i]}"
+      echo "== ${titles[i]} (done $(($(cat "$logs/${names[i]}.end") - start)) s after the start)"
       cat "$logs/${names[i]}"
     done
     if ((${#failed[@]})); then
