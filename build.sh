@@ -13,7 +13,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 # What building needs; what the CSS step, the browser test, the glyph
 # check, the benchmarks and the checks of the manual pages, the shell
 # completion and the Debian package need on top.
-packages=(cmake g++ make libgtest-dev nettle-dev)
+packages=(cmake g++ make libgtest-dev nettle-dev iso-codes)
 test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin inkscape chromium
                clang-14 clang-format-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
                mandoc man-db lintian bash-completion fish zsh tmux)
