@@ -13,7 +13,8 @@
 //   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
 //                        [--shots DIR] [--chromium PATH]
 //
-// --catalogue is the catalogue's rows file (paths.tsv beside it); --labels
+// --catalogue is the catalogue's rows file (page_brands.tsv beside it, whose
+// brands the every-key page draws as well, after the rows); --labels
 // the list of long labels; --shots is where the screenshots of the labels
 // page go, at 360 and 800 px, per theme and scheme.
 
@@ -52,7 +53,10 @@ const widths = [320, 360, 412, 800];
 const kMargin = 8; // the least room between a card and the screen's edge
 const kPhone = 360; // the width of the phone screenshots
 
-const catalogue = readCatalogue(opts.catalogue);
+const catalogue = new Map([
+  ...readCatalogue(opts.catalogue),
+  ...readCatalogue(path.join(path.dirname(opts.catalogue), "page_brands.tsv")),
+]);
 const labels = YAML.parse(fs.readFileSync(opts.labels, "utf8"));
 const everyKey = {
   page: { handle: "every-key" },
