@@ -23,6 +23,9 @@ struct GlyphSet {
   std::string_view Changes;
 };
 
+// The key of the set that draws the letter tiles: the monograms' font.
+inline constexpr std::string_view kTileSet = "monogram";
+
 // Every set, in the order of sets.tsv.
 std::span<const GlyphSet> GlyphSets();
 

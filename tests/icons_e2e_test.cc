@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/sources.h"
 #include "catalogue/symbols.h"
 #include "tests/program.h"
 
@@ -134,9 +135,11 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   EXPECT_EQ(o.err, "");
   std::string page = ReadFile(dir / "icons.html");
 
-  // The brands, then the symbols.
+  // The brands, then the page brands, then the symbols.
   std::vector<std::string> keys;
   for (const catalogue::Icon* row : catalogue::Rows()) keys.emplace_back(row->Slug);
+  for (const catalogue::Icon* brand : catalogue::PageBrands())
+    keys.emplace_back(brand->Slug);
   for (const catalogue::Icon* symbol : catalogue::Symbols())
     keys.emplace_back(symbol->Slug);
   EXPECT_EQ(Between(page, "<code>", "</code>"), keys);
@@ -387,7 +390,33 @@ TEST(SymbolsE2ETest, AListWithoutAPageBlockNeverDrawsThem) {
   for (const catalogue::Icon* symbol : catalogue::Symbols()) {
     EXPECT_EQ(PageOf(with(symbol->Slug)), nothing) << symbol->Slug;
   }
+  // Nor the brands beyond the catalogue's rows.
+  for (const catalogue::Icon* brand : catalogue::PageBrands()) {
+    EXPECT_EQ(PageOf(with(brand->Slug)), nothing) << brand->Slug;
+  }
   EXPECT_EQ(nothing.find(catalogue::FindSymbol("email")->Path), std::string::npos);
+}
+
+TEST(PageBrandsE2ETest, APageWithAPageBlockDrawsEachWithItsColourAndCreditsItsSet) {
+  for (const catalogue::Icon* brand : catalogue::PageBrands()) {
+    const std::string page = PageOf(
+        "page:\n"
+        "  handle: me\n"
+        "links:\n"
+        "  - name: Brand\n"
+        "    url: https://example.com\n"
+        "    icon: " +
+        std::string(brand->Slug) + "\n");
+    EXPECT_NE(page.find("<path fill=\"#" + std::string(brand->Hex) + "\" d=\"" +
+                        std::string(brand->Path) + "\">"),
+              std::string::npos)
+        << brand->Slug;
+    const catalogue::GlyphSet* set = catalogue::GlyphSetOf(brand->Slug);
+    ASSERT_NE(set, nullptr) << brand->Slug;
+    EXPECT_NE(set->Key, catalogue::kTileSet) << brand->Slug;
+    EXPECT_NE(page.find(">" + std::string(set->Name) + "</a>"), std::string::npos)
+        << brand->Slug;
+  }
 }
 
 TEST(SymbolsE2ETest, APageWithAPageBlockDrawsThemForKeysThatNameNoBrand) {
