@@ -8,12 +8,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/sources.h"
 #include "catalogue/symbols.h"
+#include "files/read_link_file.h"
 #include "icons/check.h"
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
 #include "list/link_file.h"
-#include "main/read_link_file.h"
 
 namespace icons {
 
