@@ -509,18 +509,21 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
       found.emplace_back(where.URL, RelativeLink(link.URL, "https://" + link.URL));
     }
     const std::string& key = link.IconName;
+    const Finder::Kind kind = finder.KindOf(key);
     if (key.empty()) {
       ++report.warnings;
       found.emplace_back(where.Icon != 0 ? where.Icon : where.Item,
                          "item without an \"icon\": its card draws no glyph");
-    } else if (!finder.Has(key) && finder.HasSymbol(key)) {
+    } else if (kind == Finder::Kind::kSymbol || kind == Finder::Kind::kPageBrand) {
       if (!page_block) {
         ++report.unknown;
-        found.emplace_back(where.Icon != 0 ? where.Icon : where.Item,
-                           "icon " + Quote(key) +
-                               " is a symbol, drawn only on a page with a `page` block");
+        found.emplace_back(
+            where.Icon != 0 ? where.Icon : where.Item,
+            "icon " + Quote(key) +
+                (kind == Finder::Kind::kSymbol ? " is a symbol" : " is a brand") +
+                ", drawn only on a page with a `page` block");
       }
-    } else if (!finder.Has(key)) {
+    } else if (kind == Finder::Kind::kNone) {
       ++report.unknown;
       auto it = suggested.find(key);
       if (it == suggested.end()) it = suggested.emplace(key, finder.Suggest(key)).first;
