@@ -30,7 +30,7 @@ TEST(OutputFolderTest, ReplacesEveryFileOrNoneAndLeavesNoTemporaryFile) {
   Write(dir / "a", "old a");
   Write(dir / "b", "old b");
   const std::string folder = dir.path().string();
-  const Output outputs[] = {{"a", "A", "new a"}, {"b", "B", "new b"}};
+  const Output outputs[] = {{"a", "A", "new a", {}}, {"b", "B", "new b", {}}};
   {
     // The second place refused: the first file stays as it was.
     fs::remove(dir / "b");
@@ -60,7 +60,7 @@ TEST(OutputFolderTest, ASecondLockGivesUpAfterItsWait) {
   ASSERT_TRUE(first.Lock(0).ok());
   ASSERT_TRUE(second.Open(dir.path().string(), "F").ok());
   EXPECT_EQ(second.Lock(100).message(),
-            "lock F: another run of linkpage holds F (waited 0.1 seconds)");
+            "lock F: held by another process (waited 0.1 seconds)");
 }
 
 // The size that a file claims is not trusted: a file of /proc says 0 bytes
