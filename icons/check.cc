@@ -420,14 +420,17 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
                                         Quote("https://" + link.URL) + "?");
     }
     const std::string& key = link.IconName;
-    if (!finder.Has(key) && finder.HasSymbol(key)) {
+    const Finder::Kind kind = finder.KindOf(key);
+    if (kind == Finder::Kind::kSymbol || kind == Finder::Kind::kPageBrand) {
       if (!page_block) {
         ++report.unknown;
-        found.emplace_back(where.Icon != 0 ? where.Icon : where.Item,
-                           "icon " + Quote(key) +
-                               " is a symbol, drawn only on a page with a `page` block");
+        found.emplace_back(
+            where.Icon != 0 ? where.Icon : where.Item,
+            "icon " + Quote(key) +
+                (kind == Finder::Kind::kSymbol ? " is a symbol" : " is a brand") +
+                ", drawn only on a page with a `page` block");
       }
-    } else if (!finder.Has(key)) {
+    } else if (kind == Finder::Kind::kNone) {
       ++report.unknown;
       auto it = suggested.find(key);
       if (it == suggested.end()) it = suggested.emplace(key, finder.Suggest(key)).first;

@@ -106,22 +106,24 @@ TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
             "l:14: name \"\\u061Cx\" holds the bidi control U+061C\n");
 }
 
-TEST(CheckLinksTest, TakesASymbolOnlyOnAPageWithAPageBlock) {
-  Finder finder(catalogue::Rows(), catalogue::Symbols());
+TEST(CheckLinksTest, TakesASymbolOrAPageBrandOnlyOnAPageWithAPageBlock) {
+  Finder finder(catalogue::Rows(), catalogue::Symbols(), catalogue::PageBrands());
   const std::vector<Link> links = {
       {"Mail", "mailto:me@example.com", "email"},
       {"Mail", "mailto:me@example.com", "mail"},
       {"Blog", "https://example.com", "website"},
       {"Code", "https://github.com/me", "github"},
+      {"News", "https://news.example.com", "hackernews"},
   };
-  CheckReport without = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4}), false);
-  EXPECT_EQ(without.unknown, 3);
+  CheckReport without = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4, 5}), false);
+  EXPECT_EQ(without.unknown, 4);
   EXPECT_EQ(
       without.text,
       "l:1: icon \"email\" is a symbol, drawn only on a page with a `page` block\n"
       "l:2: unknown icon \"mail\", did you mean \"email\"?\n"
-      "l:3: icon \"website\" is a symbol, drawn only on a page with a `page` block\n");
-  CheckReport with = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4}), true);
+      "l:3: icon \"website\" is a symbol, drawn only on a page with a `page` block\n"
+      "l:5: icon \"hackernews\" is a brand, drawn only on a page with a `page` block\n");
+  CheckReport with = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4, 5}), true);
   EXPECT_EQ(with.unknown, 1);
   EXPECT_EQ(with.text, "l:2: unknown icon \"mail\", did you mean \"email\"?\n");
 }

@@ -79,13 +79,15 @@ void WriteScheme(std::string_view scheme, Buffer& out) {
   out.Append("}");
 }
 
-void WriteStyle(std::span<const Icon* const> rows, std::span<const Icon* const> symbols,
-                Buffer& out) {
+void WriteStyle(std::span<const Icon* const> rows,
+                std::span<const Icon* const> page_brands,
+                std::span<const Icon* const> symbols, Buffer& out) {
   out.Append(kHead);
   std::vector<std::string_view> hexes;
-  hexes.reserve(rows.size() + symbols.size());
-  for (const Icon* icon : rows) hexes.push_back(icon->Hex);
-  for (const Icon* icon : symbols) hexes.push_back(icon->Hex);
+  hexes.reserve(rows.size() + page_brands.size() + symbols.size());
+  for (auto table : {rows, page_brands, symbols}) {
+    for (const Icon* icon : table) hexes.push_back(icon->Hex);
+  }
   for (std::string_view scheme : {"light", "dark"}) {
     WriteScheme(scheme, out);
     out.Append(site::GlyphOutlines("default", scheme, site::CardState::kRest, hexes,
@@ -192,7 +194,8 @@ Status MayReplace(const std::string& path, const std::string& name,
 }  // namespace
 
 Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
-                    bool force, std::span<const Icon* const> symbols) {
+                    bool force, std::span<const Icon* const> symbols,
+                    std::span<const Icon* const> page_brands) {
   std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -204,7 +207,7 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
     if (!status.ok()) return status;
   }
   Buffer page;
-  Status status = gallery(rows, symbols).Render(Context(), page);
+  Status status = gallery(rows, symbols, page_brands).Render(Context(), page);
   if (!status.ok()) return status;
   linkpage::OutputFolder out;
   status = out.Open(folder, linkpage::ShownPath(folder));
@@ -213,13 +216,18 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
   return out.Replace(outputs);
 }
 
-Component gallery(std::span<const Icon* const> rows,
-                  std::span<const Icon* const> symbols) {
-  return Component([rows, symbols](const Context&, Buffer& out) {
-    WriteStyle(rows, symbols, out);
+Component gallery(std::span<const Icon* const> rows, std::span<const Icon* const> symbols,
+                  std::span<const Icon* const> page_brands) {
+  return Component([rows, symbols, page_brands](const Context&, Buffer& out) {
+    WriteStyle(rows, page_brands, symbols, out);
     out.Append("<body><header><h1>");
     out.Append(std::to_string(rows.size()));
     out.Append(" icons");
+    if (!page_brands.empty()) {
+      out.Append(", ");
+      out.Append(std::to_string(page_brands.size()));
+      out.Append(" page brands");
+    }
     if (!symbols.empty()) {
       out.Append(" and ");
       out.Append(std::to_string(symbols.size()));
@@ -232,6 +240,14 @@ Component gallery(std::span<const Icon* const> rows,
         "</header><main>");
     for (const Icon* icon : rows)
       WriteTile(*icon, catalogue::GlyphSource(icon->Slug), out);
+    // Brands beyond the catalogue's rows, which only a page with a `page`
+    // block draws.
+    for (const Icon* icon : page_brands) {
+      WriteTile(*icon,
+                "Brand for a page with a page block: " +
+                    std::string(catalogue::GlyphSource(icon->Slug)),
+                out);
+    }
     // Symbols stand for no brand, and only a page with a `page` block draws
     // them.
     const std::string symbol_source =

@@ -145,13 +145,18 @@ void AppendBetween(Buffer& out, std::string_view before, std::string_view value,
 }
 
 // The footer's credits: each set drawn, linked to its home page and its
-// licence, in the pieces between their values. No footer when the page
-// draws no glyph.
+// licence, followed by the set's change note where its licence asks for one
+// ("Font Awesome Free 7.3.1 (CC BY 4.0, modified)"), in the pieces between
+// their values. No footer when the page draws no glyph.
 constexpr std::string_view kFooterStart =
     "<footer class=\"mt-10 px-4 pb-10 text-sm text-center text-subtext1\">Icons: ";
-constexpr std::string_view kCredit[] = {"<a class=\"underline\" href=\"", "\">",
-                                        "</a> (<a class=\"underline\" href=\"", "\">",
-                                        "</a>)"};
+constexpr std::string_view kCredit[] = {"<a class=\"underline\" href=\"",
+                                        "\">",
+                                        "</a> (<a class=\"underline\" href=\"",
+                                        "\">",
+                                        "</a>",
+                                        ")"};
+constexpr std::string_view kChangesSeparator = ", ";
 constexpr std::string_view kCreditSeparator = ", ";
 constexpr std::string_view kFooterEnd = "</footer>";
 
@@ -169,6 +174,11 @@ void WriteCredits(const std::vector<const catalogue::GlyphSet*>& sets, Buffer& o
     out.Append(kCredit[3]);
     out.AppendEscaped(sets[i]->Licence);
     out.Append(kCredit[4]);
+    if (!sets[i]->Changes.empty()) {
+      out.Append(kChangesSeparator);
+      out.AppendEscaped(sets[i]->Changes);
+    }
+    out.Append(kCredit[5]);
   }
   out.Append(kFooterEnd);
 }
@@ -182,6 +192,8 @@ std::size_t CreditsSize(const std::vector<const catalogue::GlyphSet*>& sets) {
     for (std::string_view piece : kCredit) size += piece.size();
     size += html::EscapedSize(set->Home) + html::EscapedSize(set->Name) +
             html::EscapedSize(set->LicenceURL) + html::EscapedSize(set->Licence);
+    if (!set->Changes.empty())
+      size += kChangesSeparator.size() + html::EscapedSize(set->Changes);
   }
   return size;
 }
@@ -257,6 +269,9 @@ Drawing Draw(const std::vector<Link>& links) {
     const catalogue::GlyphSet* set = nullptr;
     if (!icon.Slug.empty()) {
       set = catalogue::GlyphSetOf(icon.Slug);
+    } else if (const Icon* brand = catalogue::FindPageBrand(link.IconName)) {
+      icon = *brand;
+      set = catalogue::GlyphSetOf(brand->Slug);
     } else if (const Icon* symbol = catalogue::FindSymbol(link.IconName)) {
       icon = *symbol;
       set = symbol_set == sets.end() ? nullptr : &*symbol_set;

@@ -41,7 +41,8 @@ std::string fill(std::string_view hex);
 // looked up once.
 struct Drawing {
   // One a link, in order: the catalogue's record for its icon key, else the
-  // symbol of that key, else the empty Icon (nothing drawn).
+  // page brand or the symbol of that key, else the empty Icon (nothing
+  // drawn).
   std::vector<catalogue::Icon> Glyphs;
   // The colour of every glyph drawn, in card order, repeats included.
   std::vector<std::string_view> Hexes;

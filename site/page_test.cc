@@ -351,6 +351,8 @@ TEST(StandardsPageTest, FooterCreditsOnlyTheSetsDrawnInTheirOrder) {
       {{"github", "github", "rss"}, {"fa"}},
       {{"gmail", "zotero", "nosuchicon", "github", "1password", "gmail"},
        {"academicons", "fa", "monogram", "streamline"}},
+      // Page brands, drawn with their own sets' icons, and a symbol.
+      {{"friendica", "chessdotcom", "email"}, {"boxicons", "fa", "forkawesome"}},
   };
   for (const auto& c : kCases) {
     std::vector<Link> links;
@@ -374,7 +376,14 @@ TEST(StandardsPageTest, FooterCreditsOnlyTheSetsDrawnInTheirOrder) {
       "7.3.1</a> "
       "(<a class=\"underline\" href=\"https://creativecommons.org/licenses/by/4.0/\">CC "
       "BY "
-      "4.0</a>)</footer></body></html>"));
+      "4.0</a>, modified)</footer></body></html>"));
+  // Only a licence that asks for it gets the change note.
+  page = RenderPage(PageSettings(), {{"n", "u", "chessdotcom"}});
+  EXPECT_TRUE(
+      page.ends_with(">Boxicons Brands 1.0.5</a> (<a class=\"underline\" "
+                     "href=\"https://opensource.org/license/mit\">MIT</a>)</footer>"
+                     "</body></html>"))
+      << page.substr(page.rfind("<footer"));
 }
 
 TEST(DrawTest, OneGlyphACardAndTheColoursDrawn) {
