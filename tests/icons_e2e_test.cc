@@ -84,14 +84,15 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
             "    url: mailto:me@example.com\n");
   Outcome o = RunIcons(dir, {"check", "site/my links.yaml"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "site/my links.yaml:4: unknown icon \"\"\n");
+  EXPECT_EQ(o.out,
+            "site/my links.yaml:4: item without an \"icon\": its card draws no glyph\n");
   EXPECT_EQ(o.err, "");
 }
 
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
-            "page: {handle: me, theme: mono}\n"
+            "page: {handle: me, theme: mono, lang: en}\n"
             "links:\n  - {name: a, url: /a, icon: github}\n  - {name: b, url: /b, icon: "
             "spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
