@@ -688,11 +688,15 @@ TEST(RunHostileTest, AKillAtAnyMomentLeavesTheOldPageOrTheNewOneWhole) {
       std::chrono::steady_clock::now() - start);
   ASSERT_EQ(first.status, 0);
   ASSERT_EQ(ReadFile(dir / "dist/index.html"), page);
+  // 24 kills spread over the length of that run and a little past it; on a
+  // busy machine a killed run may take longer, so further kills wait twice
+  // as long each time until one has let a run finish.
   int old_left = 0, new_left = 0;
-  for (int attempt = 0; attempt < 24; ++attempt) {
+  for (int attempt = 0; attempt < 24 || (new_left == 0 && attempt < 31); ++attempt) {
     WriteFile(dir / "dist/index.html", "old page");
     Started run = StartProgram(dir.path(), {LINKPAGE_BIN});
-    ::usleep(static_cast<useconds_t>(whole.count() * attempt / 20));
+    ::usleep(static_cast<useconds_t>(attempt < 24 ? whole.count() * attempt / 20
+                                                  : whole.count() << (attempt - 23)));
     ::kill(run.pid, SIGKILL);
     WaitProgram(run);
     std::string left = ReadFile(dir / "dist/index.html");
