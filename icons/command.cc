@@ -129,8 +129,8 @@ Outcome Check(const std::string& path) {
   Status status = linkpage::ReadLinkFile(path, shown, &list, &where, &bytes);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report =
-      CheckList(TheFinder(), shown, bytes, list.Links, where, list.Page.has_value());
+  CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where,
+                                 list.Page ? &*list.Page : nullptr);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;

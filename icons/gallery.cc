@@ -164,9 +164,10 @@ void WriteTile(const Icon& icon, std::string_view source, Buffer& out) {
   out.Append("</figcaption></figure>");
 }
 
-// What every page that gallery writes holds near its start, and how far in.
-constexpr std::string_view kMark = "<title>linkpage icons</title>";
-constexpr std::size_t kMarkWithin = 65536;
+// What every page that gallery writes starts with: its head up to the
+// title, with the character set before it, which no page of linkpage has
+// there.
+constexpr std::string_view kMark = kHead.substr(0, kHead.find("</title>") + 8);
 
 // Whether the file `path` may be replaced without --force: it is absent, or
 // a page that gallery wrote. Whatever else is there (a link, a FIFO, a
@@ -176,17 +177,17 @@ Status MayReplace(const std::string& path, const std::string& name,
   const std::string kForce = " (--force replaces it)";
   if (name == "links.yaml")
     return Status::Fail("open " + shown + ": a link list" + kForce);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd =
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Status::Ok();
   struct stat st;
-  std::string start(kMarkWithin, '\0');
+  std::string start(kMark.size(), '\0');
   ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
                   ? ::read(fd, start.data(), start.size())
                   : -2;
   ::close(fd);
   if (n == -2) return Status::Ok();
-  start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  if (start.find(kMark) != std::string::npos) return Status::Ok();
+  if (start == kMark) return Status::Ok();
   return Status::Fail("open " + shown + ": not a page that gallery wrote" + kForce);
 }
 

@@ -30,7 +30,7 @@ constexpr std::string_view kPageHead = R"(
       }
     },
     "page": {
-      "description": "The page's own owner, words and look. A key left out takes the template's value; null or empty: every value the template's. Left out: the template's page.",
+      "description": "The page's own owner, words and look. A key left out is not on the page (never the template's owner); null or empty: a page of no owner's, titled Links. Left out: the template's page.",
       "type": ["object", "null"],
       "additionalProperties": false,
       "properties": {)";

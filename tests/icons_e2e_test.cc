@@ -84,14 +84,15 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
             "    url: mailto:me@example.com\n");
   Outcome o = RunIcons(dir, {"check", "site/my links.yaml"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "site/my links.yaml:4: unknown icon \"\"\n");
+  EXPECT_EQ(o.out,
+            "site/my links.yaml:4: item without an \"icon\": its card draws no glyph\n");
   EXPECT_EQ(o.err, "");
 }
 
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
-            "page: {handle: me, theme: mono}\n"
+            "page: {handle: me, theme: mono, lang: en}\n"
             "links:\n  - {name: a, url: /a, icon: github}\n  - {name: b, url: /b, icon: "
             "spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
@@ -240,22 +241,29 @@ TEST(IconsGalleryTest, RefusesToReplaceAnyOtherFileUnlessForced) {
   struct Case {
     const char* file;
     const char* err;
+    const char* bytes = "links: []\n";
   };
   const Case cases[] = {
       {"links.yaml", "open links.yaml: a link list (--force replaces it)\n"},
       {"notes.html",
        "open notes.html: not a page that gallery wrote (--force replaces it)\n"},
       {"sub/links.yaml", "open sub/links.yaml: a link list (--force replaces it)\n"},
+      // A links page with the gallery's title is not a gallery.
+      {"page.html",
+       "open page.html: not a page that gallery wrote (--force replaces it)\n",
+       "<!DOCTYPE html><html lang=\"en\"><head><title>linkpage icons</title>"
+       "<meta charset=\"utf-8\"><meta name=\"viewport\" "
+       "content=\"width=device-width, initial-scale=1.0\">"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TempDir dir;
     fs::create_directory(dir / "sub");
-    WriteFile(dir / c.file, "links: []\n");
+    WriteFile(dir / c.file, c.bytes);
     Outcome o = RunIcons(dir, {"gallery", c.file});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
-    EXPECT_EQ(ReadFile(dir / c.file), "links: []\n");
+    EXPECT_EQ(ReadFile(dir / c.file), c.bytes);
     o = RunIcons(dir, {"--force", "gallery", c.file});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(ReadFile(dir / c.file).starts_with("<!DOCTYPE html>"));
