@@ -5,7 +5,9 @@
 // pointer, that the glyph reads at 3:1 on the card by its computed fill or
 // its outline (computed stroke), and its label at 4.5:1; and that the
 // handle, the description and the credits read at 4.5:1 on the base, and the
-// focused card's ring at 3:1. At 320, 360, 412 and 800 px it checks the
+// focused card's ring at 3:1; and that the avatar's alternative text, where
+// the image does not load (the labels page's), or the initials drawn without
+// one (the every-key page's), are in the text colour on a neutral circle. At 320, 360, 412 and 800 px it checks the
 // geometry (the card inside the screen with a margin, its label's text boxes
 // clear of the glyph and inside the card, the glyph 40 px at its place,
 // nothing scrolling sideways): of the labels page in every theme, and of the
@@ -15,7 +17,8 @@
 //   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
 //                        [--shots DIR] [--chromium PATH]
 //
-// --catalogue is the catalogue's rows file (paths.tsv beside it); --labels
+// --catalogue is the catalogue's rows file (page_brands.tsv beside it, whose
+// brands the every-key page draws as well, after the rows); --labels
 // the list of long labels; --shots is where the screenshots of the labels
 // page go, at 360 and 800 px, per theme and scheme.
 
@@ -55,7 +58,10 @@ const widths = [320, 360, 412, 800];
 const kMargin = 8; // the least room between a card and the screen's edge
 const kPhone = 360; // the width of the phone screenshots
 
-const catalogue = readCatalogue(opts.catalogue);
+const catalogue = new Map([
+  ...readCatalogue(opts.catalogue),
+  ...readCatalogue(path.join(path.dirname(opts.catalogue), "page_brands.tsv")),
+]);
 const labels = YAML.parse(fs.readFileSync(opts.labels, "utf8"));
 const everyKey = {
   page: { handle: "every-key" },
@@ -95,6 +101,15 @@ function measure(hover) {
     viewport: document.documentElement.clientWidth,
     scrollWidth: document.documentElement.scrollWidth,
     base: getComputedStyle(document.body).backgroundColor,
+    avatar: (() => {
+      const img = document.querySelector("header > img.avatar");
+      if (img) {
+        const after = getComputedStyle(img, "::after");
+        return { failed: img.complete && img.naturalWidth === 0, colour: after.color, ground: after.backgroundColor };
+      }
+      const svg = document.querySelector("header > svg.avatar");
+      return svg && { initials: svg.querySelector("text")?.textContent, colour: getComputedStyle(svg.querySelector("text")).fill, ground: getComputedStyle(svg.querySelector("circle")).fill };
+    })(),
     texts: {
       handle: text(document.querySelector("header > p")),
       description: text(document.querySelector("header > p + p")),
@@ -294,6 +309,17 @@ describe("the pages in every theme", { concurrency: true }, () => {
               assert.ok(ring.width >= 2, `ring ${ring.width} px`);
               const ratio = contrast(ring.colour, colours.base);
               assert.ok(ratio >= 3, `focus ring ${ratio.toFixed(2)}:1 on the base`);
+            });
+
+            it("writes the failed avatar's alternative text, or the initials, in the text colour on a neutral circle", async () => {
+              const { avatar } = states[0].page;
+              assert.ok(avatar, "no avatar in the header");
+              if (pageName === "labels") assert.equal(avatar.failed, true, "the labels page's avatar loads");
+              else assert.equal(avatar.initials, "E", "the every-key page's initials");
+              assertColour(avatar.colour, colours.text, "the avatar's text");
+              assertColour(avatar.ground, colours.surface0, "the avatar's circle");
+              const ratio = contrast(avatar.colour, avatar.ground);
+              assert.ok(ratio >= 4.5, `the avatar's text: ${ratio.toFixed(2)}:1`);
             });
 
             it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {

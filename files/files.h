@@ -33,6 +33,10 @@ class OpenFiles {
   std::vector<int> fds_;
 };
 
+// Refuses `fd`, the file `path`, unless it is a regular file of at most
+// `limit` bytes; `*size` (if not null) receives the size it claims.
+Status CheckReadable(int fd, const std::string& path, std::size_t limit,
+                     std::size_t* size = nullptr);
 // Reads the rest of `fd`, the file `path`, into `out`. Anything but a
 // regular file fails, and so does one of more than `limit` bytes, before a
 // byte is read; no more than `limit` bytes are ever read.
@@ -83,7 +87,8 @@ class OutputFolder {
   // Takes an exclusive advisory lock (flock) on the folder itself, which no
   // rename replaces, for as long as this stays open. Waits at most
   // `wait_ms` for whoever holds it, then fails naming the folder. Goes on
-  // without a lock where the file system has none (ENOLCK).
+  // without a lock where the file system has none (ENOLCK), and Replace()
+  // then leaves hidden files alone.
   Status Lock(int wait_ms);
   // Replaces every output, in order. Refuses, before anything is written, a
   // folder that may not be written and an output whose place holds anything

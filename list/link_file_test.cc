@@ -32,7 +32,7 @@ std::vector<Fields> FieldsOf(const LinkFile& file) {
   return out;
 }
 
-// The `page` block as decoded: its eight values in the order of kPageFields,
+// The `page` block as decoded: its values in the order of kPageFields,
 // or nothing when the file has no block.
 std::optional<std::vector<std::string>> PageOf(const LinkFile& file) {
   if (!file.Page) return std::nullopt;
@@ -1466,7 +1466,7 @@ TEST(LinkFileTest, WhichFilesAreReadLineByLine) {
 struct PageCase {
   std::string title;
   std::string yaml;
-  // handle, title, avatar, gravatar, description, lang, stylesheet, theme
+  // handle, title, avatar, url, gravatar, description, lang, stylesheet, theme
   std::optional<std::vector<std::string>> page;
   std::vector<std::string> failure;
 };
@@ -1480,7 +1480,7 @@ void CheckPages(const std::vector<PageCase>& cases) {
 using Page = std::vector<std::string>;
 
 TEST(LinkFileTest, PageBlocks) {
-  const Page none(8);
+  const Page none(kPageFields.size());
   CheckPages({
       {"no block", "links: [{name: a}]\n", std::nullopt, {}},
       {"a null block is a block of the template's values",
@@ -1498,35 +1498,39 @@ TEST(LinkFileTest, PageBlocks) {
        "  stylesheet: source\n"
        "  theme: ocean\n"
        "links:\n  - name: a\n",
-       Page{"ada", "Ada's links", "https://example.com/ada.png", "", "Engines & notes",
-            "pt-BR", "source", "ocean"},
+       Page{"ada", "Ada's links", "https://example.com/ada.png", "", "",
+            "Engines & notes", "pt-BR", "source", "ocean"},
        {}},
       {"values are texts as written; null ones are not given",
        "page: {handle: 007, title: ~, gravatar: '  Ada@Example.COM ', avatar: '', lang: "
        "null}\n",
-       Page{"007", "", "", "  Ada@Example.COM ", "", "", "", ""},
+       Page{"007", "", "", "", "  Ada@Example.COM ", "", "", "", ""},
        {}},
       {"addresses relative to the page",
        "page: {avatar: img/me.png}\n",
-       Page{"", "", "img/me.png", "", "", "", "", ""},
+       Page{"", "", "img/me.png", "", "", "", "", "", ""},
        {}},
       {"an address that keeps the page's own scheme",
        "page: {avatar: //cdn.example.com/me.png}\n",
-       Page{"", "", "//cdn.example.com/me.png", "", "", "", "", ""},
+       Page{"", "", "//cdn.example.com/me.png", "", "", "", "", "", ""},
        {}},
       {"https in capitals",
        "page: {avatar: HTTPS://x.example/a}\n",
-       Page{"", "", "HTTPS://x.example/a", "", "", "", "", ""},
+       Page{"", "", "HTTPS://x.example/a", "", "", "", "", "", ""},
        {}},
       {"a block that comes through an alias and a merge",
        "base: &b {theme: mono, stylesheet: complete}\n"
        "p: &p {<<: *b, handle: me}\n"
        "page: *p\n",
-       Page{"me", "", "", "", "", "", "complete", "mono"},
+       Page{"me", "", "", "", "", "", "", "complete", "mono"},
+       {}},
+      {"the page's own address, and a code for local use",
+       "page: {url: 'HTTPS://ada.example/links?x#y', lang: qaa-Latn}\n",
+       Page{"", "", "", "HTTPS://ada.example/links?x#y", "", "", "qaa-Latn", "", ""},
        {}},
       {"a block in a merged top level",
        "<<: {page: {handle: me}}\nlinks: []\n",
-       Page{"me", "", "", "", "", "", "", ""},
+       Page{"me", "", "", "", "", "", "", "", ""},
        {}},
   });
 }
@@ -1559,8 +1563,8 @@ TEST(LinkFileTest, BadPageBlocks) {
        "page:\n  colour: red\n",
        {},
        {"links.yaml:2:3: unknown key \"colour\" in \"page\", which takes \"handle\", "
-        "\"title\", \"avatar\", \"gravatar\", \"description\", \"lang\", \"stylesheet\" "
-        "and \"theme\""}},
+        "\"title\", \"avatar\", \"url\", \"gravatar\", \"description\", \"lang\", "
+        "\"stylesheet\" and \"theme\""}},
       {"a key that is not text",
        "page: {[a]: b}\n",
        {},
@@ -1629,7 +1633,49 @@ TEST(LinkFileTest, BadPageBlocks) {
        "page:\n  lang: en_US\n",
        {},
        {"links.yaml:2:9: the value of \"lang\" must be a language tag such as \"en\" or "
-        "\"pt-BR\", found the text \"en_US\""}},
+        "\"pt-BR\", found the text \"en_US\", did you mean \"en-US\"?"}},
+      {"languages that are no ISO 639 codes, the code suggested from the same table",
+       "page:\n  lang: English\n",
+       {},
+       {"links.yaml:2:9: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"English\", did you mean \"en\"?"}},
+      {"a language's longer code, with a region",
+       "page: {lang: eng-GB}\n",
+       {},
+       {"links.yaml:1:14: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"eng-GB\", did you mean \"en-GB\"?"}},
+      {"a misspelt name",
+       "page: {lang: Englsh}\n",
+       {},
+       {"links.yaml:1:14: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"Englsh\", did you mean \"en\"?"}},
+      {"a code that ISO 639 lacks, and nothing close",
+       "page: {lang: zz}\n",
+       {},
+       {"links.yaml:1:14: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"zz\""}},
+      {"a page address of another scheme",
+       "page: {url: 'http://ada.example/'}\n",
+       {},
+       {"links.yaml:1:13: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"http://ada.example/\""}},
+      {"a page address relative to itself",
+       "page: {url: /ada}\n",
+       {},
+       {"links.yaml:1:13: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"/ada\""}},
+      {"a page address without a host",
+       "page: {url: 'https:///x'}\n",
+       {},
+       {"links.yaml:1:13: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"https:///x\""}},
+      {"a C1 control in an avatar or a page address",
+       "page:\n  avatar: \"/me\\u009B.png\"\n  url: \"https://ada.example/\\u0085\"\n",
+       {},
+       {"links.yaml:2:11: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"/me\\u009B.png\"",
+        "links.yaml:3:8: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"https://ada.example/\\u0085\""}},
       {"a stylesheet of neither kind",
        "page: {stylesheet: full}\n",
        {},

@@ -162,7 +162,7 @@ class Decoder {
             if (!Fits(field, given)) {
               Problem(text.mark,
                       "the value of " + Quote(key) + " must be " + MustBe(field) + ", " +
-                          Found(text) + DidYouMean(given, field.choices),
+                          Found(text) + Suggestion(field, given),
                       text.shared ? text.ref : nullptr);
               return;
             }

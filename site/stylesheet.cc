@@ -173,6 +173,7 @@ std::string CompleteStylesheet(std::string_view theme,
   colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
   hexes = colours;
   std::string out(kExpandedStylesheet);
+  out += kAvatarRules;
   AppendPalette(out, theme);
   for (const Scheme& scheme : kSchemes) {
     std::string rest =

@@ -38,9 +38,13 @@ TEST(Contrast, MatchesKnownRatios) {
   EXPECT_NEAR(Contrast(0xFFA500, 0xccd0da), 1.28, 0.01);
 }
 
-TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
+TEST(CompleteStylesheet,
+     IsTheExpandedStylesheetThenTheAvatarThenTheThemeThenTheGlyphRules) {
   for (std::string_view theme : linkpage::kThemeNames) {
-    EXPECT_EQ(Sheet(theme, {"181717"}).rfind(kExpandedStylesheet, 0), 0u) << theme;
+    EXPECT_EQ(Sheet(theme, {"181717"})
+                  .rfind(std::string(kExpandedStylesheet) + std::string(kAvatarRules), 0),
+              0u)
+        << theme;
   }
   // It styles the classes of both pages.
   for (std::string_view rule :
@@ -48,7 +52,8 @@ TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
         ".dark\\:mocha{", ".latte{", "nav>a[href]{"}) {
     EXPECT_TRUE(Has(kExpandedStylesheet, rule)) << rule;
   }
-  EXPECT_EQ(Sheet("default", {}), kExpandedStylesheet);
+  EXPECT_EQ(Sheet("default", {}),
+            std::string(kExpandedStylesheet) + std::string(kAvatarRules));
   EXPECT_EQ(Sheet("no such theme", {"181717"}), Sheet("default", {"181717"}));
 }
 
@@ -92,7 +97,7 @@ TEST(CompleteStylesheet, OutlinesEachColourWhereItFades) {
 
 TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
   std::string once = Sheet("default", {"181717"});
-  EXPECT_NE(once, kExpandedStylesheet);
+  EXPECT_NE(once, Sheet("default", {}));
   EXPECT_EQ(
       Sheet("default", {"181717", "181717", "", "#181717", "18171", "GGGGGG", "181717"}),
       once);
@@ -104,7 +109,8 @@ TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
 TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines) {
   for (std::string_view theme : linkpage::kThemeNames) {
     if (theme == "default") continue;
-    std::string tail = Sheet(theme, {}).substr(kExpandedStylesheet.size());
+    std::string tail =
+        Sheet(theme, {}).substr(kExpandedStylesheet.size() + kAvatarRules.size());
     EXPECT_EQ(tail.rfind(".latte{--ctp-base:", 0), 0u) << theme;
     EXPECT_TRUE(Has(tail, "@media (prefers-color-scheme:dark){.dark\\:mocha{--ctp-base:"))
         << theme;

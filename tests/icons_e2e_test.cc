@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/sources.h"
 #include "catalogue/symbols.h"
 #include "tests/program.h"
 
@@ -83,14 +84,15 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
             "    url: mailto:me@example.com\n");
   Outcome o = RunIcons(dir, {"check", "site/my links.yaml"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "site/my links.yaml:4: unknown icon \"\"\n");
+  EXPECT_EQ(o.out,
+            "site/my links.yaml:4: item without an \"icon\": its card draws no glyph\n");
   EXPECT_EQ(o.err, "");
 }
 
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
-            "page: {handle: me, theme: mono}\n"
+            "page: {handle: me, theme: mono, lang: en}\n"
             "links:\n  - {name: a, url: /a, icon: github}\n  - {name: b, url: /b, icon: "
             "spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
@@ -190,9 +192,11 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   EXPECT_EQ(o.err, "");
   std::string page = ReadFile(dir / "icons.html");
 
-  // The brands, then the symbols.
+  // The brands, then the page brands, then the symbols.
   std::vector<std::string> keys;
   for (const catalogue::Icon* row : catalogue::Rows()) keys.emplace_back(row->Slug);
+  for (const catalogue::Icon* brand : catalogue::PageBrands())
+    keys.emplace_back(brand->Slug);
   for (const catalogue::Icon* symbol : catalogue::Symbols())
     keys.emplace_back(symbol->Slug);
   EXPECT_EQ(Between(page, "<code>", "</code>"), keys);
@@ -237,22 +241,29 @@ TEST(IconsGalleryTest, RefusesToReplaceAnyOtherFileUnlessForced) {
   struct Case {
     const char* file;
     const char* err;
+    const char* bytes = "links: []\n";
   };
   const Case cases[] = {
       {"links.yaml", "open links.yaml: a link list (--force replaces it)\n"},
       {"notes.html",
        "open notes.html: not a page that gallery wrote (--force replaces it)\n"},
       {"sub/links.yaml", "open sub/links.yaml: a link list (--force replaces it)\n"},
+      // A links page with the gallery's title is not a gallery.
+      {"page.html",
+       "open page.html: not a page that gallery wrote (--force replaces it)\n",
+       "<!DOCTYPE html><html lang=\"en\"><head><title>linkpage icons</title>"
+       "<meta charset=\"utf-8\"><meta name=\"viewport\" "
+       "content=\"width=device-width, initial-scale=1.0\">"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TempDir dir;
     fs::create_directory(dir / "sub");
-    WriteFile(dir / c.file, "links: []\n");
+    WriteFile(dir / c.file, c.bytes);
     Outcome o = RunIcons(dir, {"gallery", c.file});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
-    EXPECT_EQ(ReadFile(dir / c.file), "links: []\n");
+    EXPECT_EQ(ReadFile(dir / c.file), c.bytes);
     o = RunIcons(dir, {"--force", "gallery", c.file});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(ReadFile(dir / c.file).starts_with("<!DOCTYPE html>"));
@@ -271,6 +282,31 @@ TEST(IconsGalleryTest, FailsWithTheFileSystemsReason) {
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "open folder: Is a directory\n");
+}
+
+// With a page block, a card's file that is not beside the list does not go
+// with the page: check says so, looking beside the list it reads.
+TEST(IconsCheckTest, WarnsOfACardsFileThatIsNotBesideTheList) {
+  TempDir dir;
+  fs::create_directory(dir / "site");
+  WriteFile(dir / "site/cv.pdf", "my cv");
+  WriteFile(dir / "notes.pdf", "beside the check, not the list");
+  const std::string links =
+      "links:\n"
+      "  - {name: CV, url: cv.pdf, icon: github}\n"
+      "  - {name: Notes, url: notes.pdf, icon: github}\n"
+      "  - {name: Up, url: ../notes.pdf, icon: github}\n";
+  WriteFile(dir / "site/links.yaml", "page: {handle: ada, lang: en}\n" + links);
+  Outcome o = RunIcons(dir, {"check", "site/links.yaml"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "site/links.yaml:4: url \"notes.pdf\" names no file beside the list, so none "
+            "goes with the page\n");
+  // Without a page block no file goes with the page, and none is looked for.
+  WriteFile(dir / "site/links.yaml", links);
+  o = RunIcons(dir, {"check", "site/links.yaml"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
 }
 
 TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
@@ -443,7 +479,33 @@ TEST(SymbolsE2ETest, AListWithoutAPageBlockNeverDrawsThem) {
   for (const catalogue::Icon* symbol : catalogue::Symbols()) {
     EXPECT_EQ(PageOf(with(symbol->Slug)), nothing) << symbol->Slug;
   }
+  // Nor the brands beyond the catalogue's rows.
+  for (const catalogue::Icon* brand : catalogue::PageBrands()) {
+    EXPECT_EQ(PageOf(with(brand->Slug)), nothing) << brand->Slug;
+  }
   EXPECT_EQ(nothing.find(catalogue::FindSymbol("email")->Path), std::string::npos);
+}
+
+TEST(PageBrandsE2ETest, APageWithAPageBlockDrawsEachWithItsColourAndCreditsItsSet) {
+  for (const catalogue::Icon* brand : catalogue::PageBrands()) {
+    const std::string page = PageOf(
+        "page:\n"
+        "  handle: me\n"
+        "links:\n"
+        "  - name: Brand\n"
+        "    url: https://example.com\n"
+        "    icon: " +
+        std::string(brand->Slug) + "\n");
+    EXPECT_NE(page.find("<path fill=\"#" + std::string(brand->Hex) + "\" d=\"" +
+                        std::string(brand->Path) + "\">"),
+              std::string::npos)
+        << brand->Slug;
+    const catalogue::GlyphSet* set = catalogue::GlyphSetOf(brand->Slug);
+    ASSERT_NE(set, nullptr) << brand->Slug;
+    EXPECT_NE(set->Key, catalogue::kTileSet) << brand->Slug;
+    EXPECT_NE(page.find(">" + std::string(set->Name) + "</a>"), std::string::npos)
+        << brand->Slug;
+  }
 }
 
 TEST(SymbolsE2ETest, APageWithAPageBlockDrawsThemForKeysThatNameNoBrand) {
