@@ -245,8 +245,8 @@ TEST(StandardsPageTest, TheTemplateFillsWhatTheBlockLeavesOut) {
           "?s=16\"><meta name=\"author\" content=\"velkaroth\">"
           "<link rel=\"stylesheet\" href=\"styles.css\"></head>"
           "<body class=\"latte dark:mocha bg-base\"><header class=\"relative w-full "
-          "pt-16 "
-          "pb-10\"><img class=\"mx-auto rounded-full\" alt=\"velkaroth\" src=\"" +
+          "pt-8 pb-2 sm:pt-16 sm:pb-10\"><img class=\"mx-auto rounded-full w-24 "
+          "sm:w-[125px]\" alt=\"velkaroth\" src=\"" +
           kA + "?s=125\" srcset=\"" + kA +
           "?s=250 2x\" width=\"125\" height=\"125\"><p class=\"mt-2 text-xl text-center "
           "text-lavender\">@velkaroth</p></header><nav class=\"relative max-w-screen-sm "
@@ -336,7 +336,7 @@ TEST(StandardsPageTest, EscapesEveryValue) {
   EXPECT_EQ(Count(page, "d" + kEscaped), 3u);  // description, og:description, header
   EXPECT_EQ(Count(page, "l" + kEscaped), 1u);
   EXPECT_EQ(Count(page, "a" + kEscaped), 3u);  // og:image, icon, img
-  EXPECT_EQ(Count(page, "n" + kEscaped), 2u);  // card title, label
+  EXPECT_EQ(Count(page, "n" + kEscaped), 1u);  // the label (no title repeats it)
   EXPECT_EQ(Count(page, "u" + kEscaped), 1u);
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html lang=\"l" + kEscaped + "\"><head>"));
 }
