@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs linkpage on a Debian machine (as root, or with sudo).
 #
-#   ./build.sh example   install what is missing, build, and generate example/dist
+#   ./build.sh example   install what is missing, build the two programs (no
+#                        test), and generate example/dist
 #   ./build.sh test      install what is missing, build, and run every test:
 #                        the suite, the suite again under AddressSanitizer and
 #                        UndefinedBehaviorSanitizer, and the fuzz targets
@@ -10,13 +11,16 @@ cd "$(dirname "$0")"
 top=$PWD
 build=${LINKPAGE_BUILD:-$top/build}
 
-# What building needs; what the CSS step, the browser test, the glyph
-# check, the benchmarks and the checks of the manual pages, the shell
-# completion and the Debian package need on top.
-packages=(cmake g++ make libgtest-dev nettle-dev)
-test_packages=(python3 python3-fonttools fonts-inter librsvg2-bin inkscape chromium
+# What building the programs needs (docs/ci.md and action.yml name the
+# same); what the tests, the CSS step, the browser test, the glyph check,
+# the benchmarks and the checks of the manual pages, the shell completion,
+# the documentation's links, the Debian package and the CI recipe in a bare
+# Debian root need on top.
+packages=(cmake g++ make nettle-dev)
+test_packages=(libgtest-dev python3 python3-fonttools fonts-inter librsvg2-bin inkscape chromium
                clang-14 clang-format-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
-               mandoc man-db lintian bash-completion fish zsh tmux)
+               mandoc man-db lintian bash-completion fish zsh tmux python3-markdown-it mmdebstrap
+               strace)
 
 install_missing() {
   local missing=()
@@ -43,18 +47,18 @@ install_npm() {
   done
 }
 
-# build DIR [CMAKE OPTIONS...]
+# build DIR 'TARGET...' [CMAKE OPTIONS...]   (TARGET all: everything)
 build() {
-  local dir=$1
-  shift
+  local dir=$1 targets=$2
+  shift 2
   cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"$(nproc)" --target $targets
 }
 
 case "${1:-}" in
   example)
     install_missing "${packages[@]}"
-    build "$build"
+    build "$build" 'linkpage linkpage-icons' -DLINKPAGE_TESTS=OFF
     # The example has a page block, so linkpage writes its whole stylesheet:
     # no CSS step and no Node.
     (cd example && "$build/main/linkpage")
@@ -64,12 +68,12 @@ case "${1:-}" in
     install_missing "${packages[@]}" "${test_packages[@]}"
     install_npm css tools/glyphs schema yaml/suite fuzz/differential
     # The benchmarks are built, not run, so that they keep compiling.
-    build "$build" -DLINKPAGE_BENCH=ON
+    build "$build" all -DLINKPAGE_TESTS=ON -DLINKPAGE_BENCH=ON
     log=$(mktemp)
     trap 'rm -f "$log"' EXIT
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)" | tee "$log"
     echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build "$build-sanitize" -DLINKPAGE_SANITIZE=ON
+    build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
     ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
         -LE 'browser|glyphs|package' | tee -a "$log"
     echo "== fuzzing"

@@ -4,6 +4,11 @@
 // its own (with a `page` block, and linkpage's complete stylesheet). A loopback server serves each compressed, and Lighthouse
 // audits it in Debian's chromium (one browser, a tab for each colour scheme)
 // with its default settings: a mid-range phone on a throttled mobile network.
+// What the page decides is asserted (what blocks rendering, what it weighs,
+// its elements, its images, no layout shift, and on the page of its own 100
+// in accessibility, best practices and search engines); what the browser
+// times (the performance score, main-thread work, blocking time) follows the
+// machine's load and is only printed.
 //
 //   node audit.test.mjs --linkpage BIN --example DIR [--chromium PATH]
 //                       [--reports DIR]
@@ -76,20 +81,41 @@ const traceErrors = new Set([
   "render-blocking-resources",
 ]);
 
+// The figures that Lighthouse times in the browser (the metrics, and so the
+// performance score made of them, and these audits): they follow the load of
+// the machine, not the page, so they are printed and never asserted.
+const timed = new Set(["mainthread-work-breakdown", "bootup-time", "server-response-time", "long-tasks"]);
+
+// The audits of what the page itself decides, reported even when they pass:
+// what it weighs, how many elements it has, how its images are sized.
+const decided = ["total-byte-weight", "dom-size", "unsized-images", "uses-responsive-images", "image-aspect-ratio",
+  "image-size-responsive"];
+
 // An audit passes at 0.9 and above, as in the auditor's own report. The
-// performance metrics are judged by the category's score alone.
+// metrics and the timed audits are left out.
 function failing(lhr) {
   const failed = new Map();
   for (const category of Object.values(lhr.categories)) {
     for (const ref of category.auditRefs) {
-      if (ref.group === "metrics" || ref.group === "hidden") continue;
+      if (ref.group === "metrics" || ref.group === "hidden" || timed.has(ref.id)) continue;
       const audit = lhr.audits[ref.id];
-      if (["binary", "numeric", "metricSavings"].includes(audit.scoreDisplayMode) && audit.score < 0.9) {
-        failed.set(ref.id, audit.title);
-      }
+      const scored = ["binary", "numeric", "metricSavings"].includes(audit.scoreDisplayMode) || decided.includes(ref.id);
+      if (scored && audit.score < 0.9) failed.set(ref.id, audit.title);
     }
   }
   return failed;
+}
+
+// The timed figures of a report, for the log: "performance 0.99, LCP 1.4 s, ...".
+function timings(lhr) {
+  const figures = [`performance ${lhr.categories.performance.score}`];
+  for (const ref of lhr.categories.performance.auditRefs) {
+    if (ref.group === "metrics" && ref.acronym !== "CLS") figures.push(`${ref.acronym} ${lhr.audits[ref.id].displayValue}`);
+  }
+  for (const id of timed) {
+    if (lhr.audits[id]?.displayValue) figures.push(`${id} ${lhr.audits[id].displayValue}`);
+  }
+  return figures.join(", ");
 }
 
 // The example list with a `page` block: its own, or the template's owner
@@ -186,6 +212,10 @@ for (const audited of pages) {
           shown = await tab.evaluate(() => ({
             dark: matchMedia("(prefers-color-scheme: dark)").matches,
             base: getComputedStyle(document.body).backgroundColor,
+            blocking: performance
+              .getEntriesByType("resource")
+              .filter((e) => e.renderBlockingStatus === "blocking")
+              .map((e) => e.name),
           }));
           await tab.close();
         });
@@ -198,13 +228,22 @@ for (const audited of pages) {
           assert.deepEqual(foreign, [], "requests to other hosts than the avatar's");
           const scores = Object.values(lhr.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
           t.diagnostic(`Lighthouse ${lhr.lighthouseVersion}, ${lhr.environment.hostUserAgent.match(/Chrome\/\S+/)}: ${scores.join(", ")}`);
+          t.diagnostic(`timed, not asserted: ${timings(lhr)}`);
         });
 
-        it("fails only the audits that the markup causes", (t) => {
+        it("fails only the audits that the markup causes, and none of what the page weighs and sizes", (t) => {
           const failed = failing(lhr);
           t.diagnostic(`failing: ${[...failed.keys()].join(", ") || "none"}`);
+          t.diagnostic(decided.map((id) => `${id} ${lhr.audits[id].displayValue || lhr.audits[id].score}`).join(", "));
           const unexpected = [...failed].filter(([id]) => !(id in audited.expected));
           assert.deepEqual(unexpected.map(([id, title]) => `${id}: ${title}`), []);
+          const uncomputed = decided.filter((id) => !["binary", "numeric", "metricSavings", "informative"].includes(lhr.audits[id].scoreDisplayMode));
+          assert.deepEqual(uncomputed, [], "audits of the page's weight and images left uncomputed");
+        });
+
+        it("blocks rendering on the stylesheet alone, and shifts nothing as it loads", () => {
+          assert.deepEqual(shown.blocking, [origin + "/styles.css"], "render-blocking requests");
+          assert.equal(lhr.audits["cumulative-layout-shift"].numericValue, 0, "cumulative layout shift");
         });
 
         it("computes every audit but those that the trace reader cannot", () => {
@@ -212,14 +251,12 @@ for (const audited of pages) {
           assert.deepEqual(errors.map((a) => `${a.id}: ${a.errorMessage}`), []);
         });
 
+        // The performance score is printed above, with the other timed figures.
         if (Object.keys(audited.expected).length === 0) {
-          it("scores 100 in every category", () => {
+          it("scores 100 in accessibility, best practices and search engines", () => {
             const scores = Object.fromEntries(Object.entries(lhr.categories).map(([id, c]) => [id, c.score]));
-            assert.deepEqual(scores, { performance: 1, accessibility: 1, "best-practices": 1, seo: 1 });
-          });
-        } else {
-          it("scores performance at 0.95 or more", () => {
-            assert.ok(lhr.categories.performance.score >= 0.95, `performance ${lhr.categories.performance.score}`);
+            delete scores.performance;
+            assert.deepEqual(scores, { accessibility: 1, "best-practices": 1, seo: 1 });
           });
         }
       });

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -128,7 +129,40 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-void Buffer::AppendEscaped(std::string_view text) { html::AppendEscaped(data_, text); }
+void Buffer::AppendEscaped(std::string_view text) {
+  // A byte grows to at most six: a draining buffer takes a long text in
+  // pieces, so that it never holds much more than its limit.
+  const std::size_t piece = limit_ == std::string::npos ? text.size() : limit_ / 6 + 1;
+  do {
+    std::string_view part = text.substr(0, piece);
+    html::AppendEscaped(data_, part);
+    if (data_.size() >= limit_) Spill();
+    text.remove_prefix(part.size());
+  } while (!text.empty());
+}
+
+void Buffer::DrainInto(Writer& sink, std::size_t limit) {
+  sink_ = &sink;
+  limit_ = limit;
+  if (data_.size() >= limit_) Spill();
+}
+
+void Buffer::Spill() {
+  if (drained_.ok() && !data_.empty()) {
+    WriteResult result = sink_->Write(data_);
+    if (!result.status.ok()) {
+      drained_ = result.status;
+    } else if (result.written < data_.size()) {
+      drained_ = Status::Fail("short write");
+    }
+  }
+  data_.clear();
+}
+
+Status Buffer::Drain() {
+  if (sink_) Spill();
+  return drained_;
+}
 
 namespace {
 
@@ -145,6 +179,7 @@ namespace {
 }  // namespace
 
 void Buffer::Reserve(std::size_t bytes) {
+  if (limit_ != std::string::npos) bytes = std::min(bytes, 2 * limit_);
   data_.reserve(bytes);
   [[maybe_unused]] constexpr std::uintptr_t kPage = 4096, kHuge = std::uintptr_t{2} << 20;
 #if defined(MADV_HUGEPAGE)

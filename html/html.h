@@ -34,30 +34,49 @@ class Writer {
   virtual Buffer* AsBuffer() { return nullptr; }
 };
 
-// A growable byte sequence; writing appends and never fails.
+// A growable byte sequence; writing appends and never fails. A buffer
+// that drains into a writer (DrainInto) holds no more than about its limit:
+// whenever it reaches the limit, its content goes to the writer and it
+// starts again, the memory reused.
 class Buffer final : public Writer {
  public:
   WriteResult Write(std::string_view bytes) override {
-    data_.append(bytes);
+    Append(bytes);
     return {bytes.size(), Status::Ok()};
   }
   Buffer* AsBuffer() override { return this; }
 
-  void Append(std::string_view bytes) { data_.append(bytes); }
+  void Append(std::string_view bytes) {
+    data_.append(bytes);
+    if (data_.size() >= limit_) Spill();
+  }
   // Appends `text` after HTML text escaping.
   void AppendEscaped(std::string_view text);
 
+  // What the buffer holds (of a draining buffer: since its last spill).
   std::string_view view() const { return data_; }
   std::size_t size() const { return data_.size(); }
   std::size_t capacity() const { return data_.capacity(); }
-  // Makes room for `bytes` in all, so that appends up to that size do not
-  // reallocate.
+  // Makes room for `bytes` in all (for a draining buffer, at most twice its
+  // limit), so that appends up to that size do not reallocate.
   void Reserve(std::size_t bytes);
   // Drops the content and keeps the capacity.
   void Clear() { data_.clear(); }
 
+  // From now on, hands the content to `sink` whenever it holds `limit`
+  // bytes or more. After the sink's first failure the content is dropped.
+  void DrainInto(Writer& sink, std::size_t limit);
+  // Hands what is left to the sink, and returns the sink's first failure,
+  // if any, or "short write" if it took fewer bytes without one.
+  Status Drain();
+
  private:
+  void Spill();
+
   std::string data_;
+  std::size_t limit_ = std::string::npos;
+  Writer* sink_ = nullptr;
+  Status drained_;
 };
 
 // The process-wide buffer pool, safe to use from several threads. Taking

@@ -7,12 +7,12 @@
 #include "base/quote.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/symbols.h"
+#include "files/read_link_file.h"
 #include "icons/check.h"
 #include "icons/finder.h"
 #include "icons/gallery.h"
 #include "icons/schema.h"
 #include "list/link_file.h"
-#include "main/read_link_file.h"
 
 namespace icons {
 

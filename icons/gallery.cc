@@ -13,8 +13,8 @@
 #include "base/quote.h"
 #include "catalogue/sources.h"
 #include "catalogue/symbols.h"
+#include "files/files.h"
 #include "icons/finder.h"
-#include "main/files.h"
 #include "site/stylesheet.h"
 
 namespace icons {
@@ -208,7 +208,7 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
   linkpage::OutputFolder out;
   status = out.Open(folder, linkpage::ShownPath(folder));
   if (!status.ok()) return status;
-  const linkpage::Output outputs[] = {{name, shown, page.view()}};
+  const linkpage::Output outputs[] = {{name, shown, page.view(), {}}};
   return out.Replace(outputs);
 }
 

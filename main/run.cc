@@ -3,38 +3,59 @@
 #include <string>
 #include <string_view>
 
+#include "files/files.h"
+#include "files/read_link_file.h"
 #include "html/html.h"
 #include "list/link_file.h"
 #include "list/themes.h"
-#include "main/files.h"
-#include "main/read_link_file.h"
 #include "main/stylesheet.h"
 #include "site/page.h"
 #include "site/stylesheet.h"
 
 namespace linkpage {
 
+namespace {
+
+// The page goes to its new file as it is made, a mebibyte at a time, so that
+// memory follows the list rather than the page.
+constexpr std::size_t kPageChunk = std::size_t{1} << 20;
+
+// The new file of an output, as a writer for the page.
+class ToFile final : public html::Writer {
+ public:
+  ToFile(int fd, const std::string& path) : fd_(fd), path_(path) {}
+  html::WriteResult Write(std::string_view bytes) override {
+    html::WriteResult result;
+    result.status = WriteFully(fd_, path_, bytes, &result.written);
+    return result;
+  }
+
+ private:
+  int fd_;
+  const std::string& path_;
+};
+
+}  // namespace
+
 Status BuildSite() {
   const std::string kInput = "links.yaml";
   const std::string kDist = "dist";
+  const std::string kPagePath = kDist + "/index.html";
 
   LinkFile list;
   Status status = ReadLinkFile(kInput, kInput, &list);
   if (!status.ok()) return status;
 
-  // The page, rendered into memory whole, and the stylesheet text. Without
-  // a page block, the template's page and the stylesheet source; with one,
-  // the page of its owner and, unless it asks for the source, the complete
-  // stylesheet for its theme and the colours of its glyphs.
-  html::Buffer page;
+  // What the page draws, and the stylesheet text. Without a page block, the
+  // template's page and the stylesheet source; with one, the page of its
+  // owner and, unless it asks for the source, the complete stylesheet for
+  // its theme and the colours of its glyphs.
+  site::Drawing drawing;
   std::string complete;
   std::string_view styles = tailwindCSS;
-  if (!list.Page) {
-    status = site::index(list.Links).Render(html::Context(), page);
-  } else {
+  if (list.Page) {
+    drawing = site::Draw(list.Links);
     const PageSettings& settings = *list.Page;
-    site::Drawing drawing = site::Draw(list.Links);
-    status = site::page(settings, list.Links, drawing).Render(html::Context(), page);
     if (settings.Stylesheet != "source") {
       complete = site::CompleteStylesheet(
           settings.Theme.empty() ? kThemeNames[0] : std::string_view(settings.Theme),
@@ -42,10 +63,23 @@ Status BuildSite() {
       styles = complete;
     }
   }
-  if (!status.ok()) return status;
+  // The page, rendered straight into its new file.
+  auto write_page = [&](int fd) {
+    ToFile file(fd, kPagePath);
+    html::Buffer page;
+    page.DrainInto(file, kPageChunk);
+    Status rendered =
+        list.Page
+            ? site::page(*list.Page, list.Links, drawing).Render(html::Context(), page)
+            : site::index(list.Links).Render(html::Context(), page);
+    Status drained = page.Drain();
+    return rendered.ok() ? drained : rendered;
+  };
 
-  // Both files replaced whole, or neither. The lock on dist makes a second
-  // run over the same dist wait for this one, a few seconds at most.
+  // Both files replaced whole, or, where a step fails, both old ones kept
+  // (a kill between the two exchanges leaves the new page beside the old
+  // stylesheet; see OutputFolder). The lock on dist makes a second run over
+  // the same dist wait for this one, a few seconds at most.
   status = MakeDirs(kDist, 0777);
   if (!status.ok()) return status;
   OutputFolder dist;
@@ -53,8 +87,8 @@ Status BuildSite() {
   if (!status.ok()) return status;
   status = dist.Lock(kLockWaitMs);
   if (!status.ok()) return status;
-  const Output outputs[] = {{"index.html", kDist + "/index.html", page.view()},
-                            {"styles.css", kDist + "/styles.css", styles}};
+  const Output outputs[] = {{"index.html", kPagePath, {}, write_page},
+                            {"styles.css", kDist + "/styles.css", styles, {}}};
   return dist.Replace(outputs);
 }
 

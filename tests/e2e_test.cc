@@ -1,6 +1,8 @@
 // The built linkpage, run in temporary folders.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -275,6 +277,37 @@ TEST(RunFailureTest, AFullDiskLeavesBothOldFiles) {
   }
 }
 
+// A file system that takes the new page into memory and fails only when it
+// is flushed: dist an ext4 of 64 MiB on a loop device whose file lies on a
+// tmpfs of 6 MiB (a real full disk underneath), mounted in a mount
+// namespace of the run's own.
+TEST(RunFailureTest, AFlushThatFailsLeavesBothOldFiles) {
+  TempDir dir;
+  // 200 cards of the largest glyph: a page of 8.5 MB.
+  std::string list = "links:\n";
+  for (int i = 0; i < 200; ++i)
+    list += "  - {name: c" + std::to_string(i) + ", icon: llvm}\n";
+  WriteFile(dir / "links.yaml", list);
+  fs::create_directory(dir / "dist");
+  fs::create_directory(dir / "back");
+  fs::create_directory(dir / "left");
+  const std::string script =
+      "mount -t tmpfs -o size=6m tmpfs back && truncate -s 64M back/disk && "
+      "mkfs.ext4 -q -E lazy_itable_init=1,lazy_journal_init=1 back/disk && "
+      "mount -o loop back/disk dist || exit 99; "
+      "printf 'old page' > dist/index.html; printf 'old styles' > dist/styles.css; sync; "
+      "\"$0\"; s=$?; cp -a dist/index.html dist/styles.css left/; ls -a dist > "
+      "left/names; "
+      "umount dist; exit $s";
+  Outcome o =
+      RunProgram(dir.path(), {"unshare", "--mount", "sh", "-c", script, LINKPAGE_BIN});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err.rfind("flush dist/index.html: ", 0), 0u) << o.err;
+  EXPECT_EQ(ReadFile(dir / "left/index.html"), "old page");
+  EXPECT_EQ(ReadFile(dir / "left/styles.css"), "old styles");
+  EXPECT_EQ(ReadFile(dir / "left/names"), ".\n..\nindex.html\nlost+found\nstyles.css\n");
+}
+
 // Files and descriptors of every kind where the run expects plain files:
 // the status, the whole of standard error, and what is left on disk.
 struct HostileCase {
@@ -315,6 +348,24 @@ void OldPageUntouched(const TempDir& dir) {
 void BothWritten(const TempDir& dir) {
   EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
   EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
+}
+
+// Sets or clears the append-only attribute of `path` (as chattr +a does;
+// root may).
+void SetAppendOnly(const fs::path& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  EXPECT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+  ::close(fd);
+}
+
+// The old page and the old stylesheet as they were, and no new file.
+void OldPairUntouched(const TempDir& dir) {
+  OldPageUntouched(dir);
+  EXPECT_EQ(ReadFile(dir / "dist/styles.css"), "old styles");
 }
 
 const HostileCase kHostile[] = {
@@ -421,6 +472,18 @@ const HostileCase kHostile[] = {
        EXPECT_EQ(ReadFile(dir / "dist/index.html"), ThreePage());
        EXPECT_EQ(ReadFile(dir / "dist/styles.css"), kStyles);
      }},
+    // A file that may be written but never renamed over.
+    {"dist/styles.css is append-only",
+     [](const TempDir& dir) {
+       WithOldPage(dir);
+       WriteFile(dir / "dist/styles.css", "old styles");
+       SetAppendOnly(dir / "dist/styles.css", true);
+     },
+     nullptr, "open dist/styles.css: an append-only file, which may not be replaced\n",
+     [](const TempDir& dir) {
+       OldPairUntouched(dir);
+       SetAppendOnly(dir / "dist/styles.css", false);
+     }},
     {"standard input and output closed, and a failure",
      [](const TempDir& dir) {
        WithOldPage(dir);
@@ -485,12 +548,14 @@ TEST(RunHostileTest, OutOfMemoryEndsWithAMessageAndLeavesTheOldPage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer ends the process itself when an allocation fails";
 #endif
-  // An 8 MB name of "&" makes a page of 80 MB, far more than the run may
-  // take; standard error is closed too, so that an output could take its
-  // number.
+  // A megabyte of empty one-pair mappings, down the tree path (an anchor
+  // sends it there), takes about 300 MB to decode, far more than the run
+  // may take; standard error is closed too, so that an output could take
+  // its number.
   TempDir dir;
-  WriteFile(dir / "links.yaml",
-            "links:\n  - name: \"" + std::string(8'000'000, '&') + "\"\n");
+  std::string list = "a: &x y\nlinks: [";
+  for (int i = 0; i < 500'000; ++i) list += ":,";
+  WriteFile(dir / "links.yaml", list + "]\n");
   fs::create_directory(dir / "dist");
   WriteFile(dir / "dist/index.html", "old page");
   for (const char* shell :
@@ -506,6 +571,30 @@ TEST(RunHostileTest, OutOfMemoryEndsWithAMessageAndLeavesTheOldPage) {
     EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
     EXPECT_FALSE(fs::exists(dir / "dist/styles.css"));
   }
+}
+
+// Memory follows the list, not the page: 1,200 cards that each draw the
+// largest glyph make a page of 51 MB, which a run under an address space of
+// 24 MiB writes whole, the same page and stylesheet as a run without a cap.
+TEST(RunHostileTest, AGlyphHeavyPageTwiceTheMemoryCapIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the cap";
+#endif
+  std::string list = "page:\n  handle: heavy\nlinks:\n";
+  for (int i = 0; i < 1200; ++i)
+    list += "  - {name: c" + std::to_string(i) + ", icon: llvm}\n";
+  TempDir capped, free;
+  WriteFile(capped / "links.yaml", list);
+  WriteFile(free / "links.yaml", list);
+  Outcome o = RunProgram(capped.path(),
+                         {"sh", "-c", "ulimit -v 24576; exec \"$0\"", LINKPAGE_BIN});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  ASSERT_EQ(RunLinkpage(free).status, 0);
+  const std::string page = ReadFile(free / "dist/index.html");
+  EXPECT_GT(page.size(), std::size_t{48} << 20);
+  EXPECT_TRUE(ReadFile(capped / "dist/index.html") == page);
+  EXPECT_EQ(ReadFile(capped / "dist/styles.css"), ReadFile(free / "dist/styles.css"));
 }
 
 // Two runs over one dist with lists of different lengths: the second waits
@@ -576,14 +665,15 @@ TEST(RunLockTest, ARunGivesUpOnALockHeldLongerThanItsWait) {
   Outcome o = RunLinkpage(dir);
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "lock dist: another run of linkpage holds dist (waited 5 seconds)\n");
+  EXPECT_EQ(o.err, "lock dist: held by another process (waited 5 seconds)\n");
   EXPECT_GE(took, std::chrono::seconds(5));
   EXPECT_LT(took, std::chrono::seconds(30));
   OldPageUntouched(dir);
 }
 
 // SIGKILL at moments spread over a run that writes a page of 25 MB: what is
-// left is the old page or the new one, whole.
+// left is the old page or the new one, whole, and the next run leaves no
+// hidden file. The sleeps are fractions of the run alone.
 TEST(RunHostileTest, AKillAtAnyMomentLeavesTheOldPageOrTheNewOneWhole) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
@@ -592,10 +682,11 @@ TEST(RunHostileTest, AKillAtAnyMomentLeavesTheOldPageOrTheNewOneWhole) {
   for (int i = 0; i < 5'000'000; ++i) escaped += "&amp;";
   const std::string page = OneNamePage(escaped);
   auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunLinkpage(dir).status, 0);
-  ASSERT_EQ(ReadFile(dir / "dist/index.html"), page);
+  Outcome first = RunLinkpage(dir);
   auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(ReadFile(dir / "dist/index.html"), page);
   int old_left = 0, new_left = 0;
   for (int attempt = 0; attempt < 24; ++attempt) {
     WriteFile(dir / "dist/index.html", "old page");
@@ -611,6 +702,71 @@ TEST(RunHostileTest, AKillAtAnyMomentLeavesTheOldPageOrTheNewOneWhole) {
   // Both outcomes occur, so the kills did land during the run.
   EXPECT_GT(old_left, 0);
   EXPECT_GT(new_left, 0);
+  ASSERT_EQ(RunLinkpage(dir).status, 0);
+  EXPECT_EQ(NamesIn(dir / "dist"), (Names{"index.html", "styles.css"}));
+}
+
+// SIGKILL at each step of the replacement, delivered by strace as the
+// system call begins, so that the call itself never happens: before the
+// first exchange the old pair stays, after the last one the new pair is in,
+// and between the two the new page stands beside the old stylesheet. Hidden
+// files left by the kill go with the next run.
+TEST(RunHostileTest, AKillAtEachStepLeavesAPairTheDocsName) {
+  enum Left { kOldPair, kNewPageOldStyles, kNewPair };
+  const struct {
+    const char* call;
+    int when;  // the how-manieth such call of the run
+    Left left;
+  } kSteps[] = {
+      {"write", 1, kOldPair},      // the page's first bytes
+      {"fsync", 1, kOldPair},      // the page flushed
+      {"linkat", 2, kOldPair},     // the new page has its hidden name
+      {"renameat2", 1, kOldPair},  // both new files named
+      {"renameat2", 2, kNewPageOldStyles},
+      {"fsync", 3, kNewPair},     // the folder flushed
+      {"unlinkat", 1, kNewPair},  // the old page about to go
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(std::string(step.call) + " number " + std::to_string(step.when));
+    TempDir dir;
+    WithOldPage(dir);
+    WriteFile(dir / "dist/styles.css", "old styles");
+    const std::string inject = "inject=" + std::string(step.call) +
+                               ":signal=KILL:when=" + std::to_string(step.when);
+    Outcome o = RunProgram(
+        dir.path(), {"strace", "-f", "-o", "/dev/null", "-e",
+                     std::string("trace=") + step.call, "-e", inject, LINKPAGE_BIN});
+    EXPECT_NE(o.status, 0);
+    EXPECT_EQ(ReadFile(dir / "dist/index.html"),
+              step.left == kOldPair ? "old page" : ThreePage());
+    EXPECT_EQ(ReadFile(dir / "dist/styles.css"),
+              step.left == kNewPair ? kStyles : "old styles");
+    Outcome next = RunLinkpage(dir);
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.err, "");
+    BothWritten(dir);
+    EXPECT_EQ(NamesIn(dir / "dist"), (Names{"index.html", "styles.css"}));
+  }
+}
+
+// The hidden files of a run that was killed, whatever their age, go with
+// the next run; names that only look like them stay.
+TEST(RunHostileTest, TheNextRunRemovesHiddenFilesOfAnEarlierKill) {
+  TempDir dir;
+  WithOldPage(dir);
+  const Names kLeft = {".index.html.0123456789ab", ".styles.css.ffffffffffff"};
+  const Names kKept = {".index.html.0123456789", ".index.html.0123456789AB",
+                       ".other.html.0123456789ab", "index.html.0123456789ab"};
+  for (const auto& names : {kLeft, kKept})
+    for (const std::string& name : names) WriteFile(dir / "dist" / name, "left");
+  Outcome o = RunLinkpage(dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.err, "");
+  BothWritten(dir);
+  Names expected = kKept;
+  expected.insert(expected.end(), {"index.html", "styles.css"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesIn(dir / "dist"), expected);
 }
 
 // Root writes through permission bits, so these run the program as nobody.
@@ -639,17 +795,33 @@ TEST(RunFailureTest, UnwritableFolders) {
                         fs::perms::others_exec;
   const fs::perms others_r_x =
       fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
   const struct {
     const char* name;
     fs::perms folder;
     std::optional<fs::perms> dist;  // none: no dist; else dist with an old page
+    fs::perms page;                 // the old page's
     const char* err;
+    void (*more)(const TempDir&) = nullptr;  // after the rest is set up
   } kCases[] = {
-      {"working directory may not be written", r_x, std::nullopt,
+      {"working directory may not be written", r_x, std::nullopt, rw,
        "mkdir dist: Permission denied\n"},
-      {"dist may not be written", r_x, r_x, "open dist/index.html: Permission denied\n"},
+      // The folder is the cause, whatever its files allow.
+      {"dist may not be written, the old page may", r_x, r_x, fs::perms::all,
+       "write dist: Permission denied\n"},
       {"dist may be written, the old page may not", others_r_x, fs::perms::all,
-       "open dist/index.html: Permission denied\n"},
+       rw | fs::perms::others_read, "open dist/index.html: Permission denied\n"},
+      // Only a file's owner may rename over it in a sticky folder: the page
+      // is nobody's, the stylesheet root's, so the second step would fail.
+      {"a sticky dist and another user's stylesheet", others_r_x,
+       fs::perms::all | fs::perms::sticky_bit, rw,
+       "open dist/styles.css: another user's file in a folder with the sticky bit, which "
+       "this user may not replace\n",
+       [](const TempDir& dir) {
+         ASSERT_EQ(::chown((dir / "dist/index.html").c_str(), 65534, 65534), 0);
+         WriteFile(dir / "dist/styles.css", "old styles");
+         fs::permissions(dir / "dist/styles.css", fs::perms::all);
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -657,18 +829,20 @@ TEST(RunFailureTest, UnwritableFolders) {
     if (c.dist) {
       WithOldPage(dir);
       fs::permissions(dir / "dist", *c.dist);
-      fs::permissions(dir / "dist/index.html", fs::perms::owner_read |
-                                                   fs::perms::owner_write |
-                                                   fs::perms::others_read);
+      fs::permissions(dir / "dist/index.html", c.page);
     } else {
       WithList(dir);
     }
+    if (c.more) c.more(dir);
     fs::permissions(dir.path(), c.folder);
     Outcome o = RunProgram(dir.path(), {linkpage.path()}, kAsNobody);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
     if (c.dist) {
       EXPECT_EQ(ReadFile(dir / "dist/index.html"), "old page");
+      if (c.more) {
+        EXPECT_EQ(ReadFile(dir / "dist/styles.css"), "old styles");
+      }
     } else {
       EXPECT_FALSE(fs::exists(dir / "dist"));
     }

@@ -1,7 +1,7 @@
 // The list as both programs read it: open, read whole within the size
 // limit, decode.
-#ifndef LINKPAGE_MAIN_READ_LINK_FILE_H_
-#define LINKPAGE_MAIN_READ_LINK_FILE_H_
+#ifndef LINKPAGE_FILES_READ_LINK_FILE_H_
+#define LINKPAGE_FILES_READ_LINK_FILE_H_
 
 #include <string>
 #include <vector>
@@ -22,4 +22,4 @@ Status ReadLinkFile(const std::string& path, const std::string& shown, LinkFile*
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_READ_LINK_FILE_H_
+#endif  // LINKPAGE_FILES_READ_LINK_FILE_H_

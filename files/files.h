@@ -1,9 +1,10 @@
 // The file system as the run uses it: plain descriptors, and failures that
 // name the operation, the path and the system's reason.
-#ifndef LINKPAGE_MAIN_FILES_H_
-#define LINKPAGE_MAIN_FILES_H_
+#ifndef LINKPAGE_FILES_FILES_H_
+#define LINKPAGE_FILES_FILES_H_
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,19 +47,29 @@ Status MakeDirs(const std::string& path, unsigned mode);
 Status WriteFully(int fd, const std::string& path, std::string_view bytes,
                   std::size_t* written = nullptr);
 // One file that OutputFolder::Replace() puts in place: its name in the
-// folder, the path that messages show for it, and its whole new content.
+// folder, the path that messages show for it, and its whole new content:
+// `bytes`, unless `write` is given, which then writes the content to the
+// new file's descriptor as it is made.
 struct Output {
   std::string name;
   std::string path;
   std::string_view bytes;
+  std::function<Status(int fd)> write;
 };
 
 // A folder whose files are replaced whole. Each new file is written beside
 // the old one, as a file without a name (O_TMPFILE) where the file system
-// has them, else under a fresh hidden name, and renamed over the old one
-// only once every new file is complete: a reader sees the old files or the
-// new ones, a failure or a kill leaves the old ones, and a hard link at an
-// output's place keeps the other file it names unchanged.
+// has them, else under a hidden name (".NAME." and twelve hexadecimal
+// digits), flushed to the disk, given a hidden name, and put in place only
+// once every new file is complete: each in turn changes places with the old
+// one (renameat2 RENAME_EXCHANGE), so that every old file is still at hand
+// until the last new one is in; if a step fails, the outputs already
+// exchanged are put back, so that a failure leaves every old file. A kill
+// between the first exchange and the last leaves the new files of the
+// outputs before it beside the old ones of the rest; a kill after the first
+// hidden name is given leaves hidden files, which the next Replace() under
+// the lock removes. A hard link at an output's place keeps the other file
+// it names unchanged.
 class OutputFolder {
  public:
   OutputFolder() = default;
@@ -74,17 +85,24 @@ class OutputFolder {
   // `wait_ms` for whoever holds it, then fails naming the folder. Goes on
   // without a lock where the file system has none (ENOLCK).
   Status Lock(int wait_ms);
-  // Replaces every output. Refuses, before anything is written, an output
-  // whose place holds anything but a regular file (a symbolic link is
-  // never followed) or a file that may not be written. A new file keeps the
-  // permission bits of the one it replaces; one without a predecessor gets
-  // 0666 less the umask. Whatever fails, no temporary file that this
-  // process sees is left behind.
+  // Replaces every output, in order. Refuses, before anything is written, a
+  // folder that may not be written and an output whose place holds anything
+  // but a regular file (a symbolic link is never followed), a file that may
+  // not be written, an append-only or immutable file, or another user's
+  // file in a sticky folder. Under the lock, first removes the hidden files
+  // of the outputs' names that an earlier process left. A new file keeps
+  // the permission bits of the one it replaces; one without a predecessor
+  // gets 0666 less the umask. The folder is flushed once the new files are
+  // in. Whatever fails, no temporary file that this process sees is left
+  // behind. Where the file system cannot exchange two names, each new file
+  // is renamed over the old one, and a failure after the first rename can
+  // no longer put that one back.
   Status Replace(std::span<const Output> outputs);
 
  private:
   int fd_ = -1;
   std::string path_;
+  bool locked_ = false;
 };
 
 // The length of the lock wait that a run of linkpage allows.
@@ -92,4 +110,4 @@ inline constexpr int kLockWaitMs = 5000;
 
 }  // namespace linkpage
 
-#endif  // LINKPAGE_MAIN_FILES_H_
+#endif  // LINKPAGE_FILES_FILES_H_

@@ -1,5 +1,6 @@
-#include "main/files.h"
+#include "files/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace linkpage {
 
@@ -133,16 +135,20 @@ Status OutputFolder::Lock(int wait_ms) {
     int err = errno;
     if (err == EINTR) continue;
     // A file system without locks (some network ones): nothing to wait for.
-    if (err == ENOLCK) return Status::Ok();
+    if (err == ENOLCK) {
+      locked_ = true;  // no other run can hold it either
+      return Status::Ok();
+    }
     if (err != EWOULDBLOCK) return Status::FromErrno("lock", path_, err);
     if (std::chrono::steady_clock::now() >= give_up) {
       char waited[32];
       std::snprintf(waited, sizeof waited, "%g", wait_ms / 1000.0);
-      return Status::Fail("lock " + path_ + ": another run of linkpage holds " + path_ +
-                          " (waited " + waited + " seconds)");
+      return Status::Fail("lock " + path_ + ": held by another process (waited " +
+                          waited + " seconds)");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  locked_ = true;
   return Status::Ok();
 }
 
@@ -165,6 +171,23 @@ std::string TempName(std::string_view name) {
   return "." + std::string(name) + "." + digits;
 }
 
+// Whether `entry` is a hidden name that TempName(`name`) gives.
+bool IsTempName(std::string_view entry, std::string_view name) {
+  constexpr std::size_t kDigits = 12;
+  if (entry.size() != name.size() + kDigits + 2 || entry[0] != '.' ||
+      entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.')
+    return false;
+  return std::all_of(entry.end() - kDigits, entry.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+}
+
+// Whether the two names of `dir` changing places failed only because the
+// file system cannot do it.
+bool CannotExchange(int err) {
+  return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
+
 // A new file on its way to an output's place. Whatever is left of it when
 // it goes away (a descriptor, a temporary name) goes with it.
 struct NewFile {
@@ -174,6 +197,9 @@ struct NewFile {
   std::string temp;  // its name in the folder while it has one
   bool existed = false;
   mode_t mode = 0;  // the permission bits of the file it replaces
+  // How it reached its place: not yet, by exchange (the old file then has
+  // the temporary name), or by a rename.
+  enum class Placed { kNo, kExchanged, kRenamed } placed = Placed::kNo;
 
   NewFile() = default;
   NewFile(const NewFile&) = delete;
@@ -183,29 +209,47 @@ struct NewFile {
     if (!temp.empty()) ::unlinkat(dir, temp.c_str(), 0);
   }
 
-  // Refuses a place that holds anything but a regular file we may write.
-  Status Check() {
-    struct stat st;
-    if (::fstatat(dir, output->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  // Refuses a place that holds anything but a regular file that we may
+  // write and replace. `folder` is the folder's own status.
+  Status Check(const struct statx& folder) {
+    struct statx st;
+    if (::statx(dir, output->name.c_str(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_MODE | STATX_UID, &st) != 0) {
       if (errno == ENOENT) return Status::Ok();
       return Status::FromErrno("open", output->path, errno);
     }
-    if (S_ISLNK(st.st_mode))
+    const mode_t type = st.stx_mode;
+    if (S_ISLNK(type))
       return Status::Fail("open " + output->path +
                           ": a symbolic link, which is not followed");
-    if (S_ISDIR(st.st_mode)) return Status::FromErrno("open", output->path, EISDIR);
-    if (!S_ISREG(st.st_mode))
+    if (S_ISDIR(type)) return Status::FromErrno("open", output->path, EISDIR);
+    if (!S_ISREG(type))
       return Status::Fail("open " + output->path + ": not a regular file but " +
-                          Kind(st.st_mode));
+                          Kind(type));
+    for (auto [attribute, what] :
+         {std::pair{STATX_ATTR_APPEND, "an append-only file"},
+          std::pair{STATX_ATTR_IMMUTABLE, "an immutable file"}}) {
+      if (st.stx_attributes_mask & st.stx_attributes & attribute)
+        return Status::Fail("open " + output->path + ": " + what +
+                            ", which may not be replaced");
+    }
     if (::faccessat(dir, output->name.c_str(), W_OK, AT_EACCESS) != 0)
       return Status::FromErrno("open", output->path, errno);
+    // In a sticky folder only the file's owner, the folder's and a
+    // privileged user may rename over a file.
+    const uid_t me = ::geteuid();
+    if ((folder.stx_mode & S_ISVTX) && me != 0 && st.stx_uid != me &&
+        folder.stx_uid != me)
+      return Status::Fail("open " + output->path +
+                          ": another user's file in a folder with the sticky bit, "
+                          "which this user may not replace");
     existed = true;
-    mode = st.st_mode & 07777;
+    mode = st.stx_mode & 07777;
     return Status::Ok();
   }
 
-  // Creates the file, without a name where the file system allows, and
-  // writes the whole content.
+  // Creates the file, without a name where the file system allows, writes
+  // the whole content and flushes it to the disk.
   Status Write() {
     fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -219,7 +263,11 @@ struct NewFile {
     if (fd < 0) return Status::FromErrno("open", output->path, errno);
     if (existed && ::fchmod(fd, mode) != 0)
       return Status::FromErrno("chmod", output->path, errno);
-    return WriteFully(fd, output->path, output->bytes);
+    Status status =
+        output->write ? output->write(fd) : WriteFully(fd, output->path, output->bytes);
+    if (!status.ok()) return status;
+    if (::fsync(fd) != 0) return Status::FromErrno("flush", output->path, errno);
+    return Status::Ok();
   }
 
   // Gives a file without a name one in the folder, and closes it: a delayed
@@ -246,33 +294,92 @@ struct NewFile {
     return Status::Ok();
   }
 
+  // Puts the new file in place; the old one, if any, keeps the temporary
+  // name until Done() or PutBack().
   Status PutInPlace() {
-    if (::renameat(dir, temp.c_str(), dir, output->name.c_str()) != 0)
+    const char* from = temp.c_str();
+    const char* to = output->name.c_str();
+    if (existed && ::renameat2(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
+      placed = Placed::kExchanged;
+      return Status::Ok();
+    }
+    if (existed && !CannotExchange(errno))
       return Status::FromErrno("rename", output->path, errno);
+    if (::renameat(dir, from, dir, to) != 0)
+      return Status::FromErrno("rename", output->path, errno);
+    placed = Placed::kRenamed;
     temp.clear();
     return Status::Ok();
   }
+
+  // Undoes PutInPlace() where it can: the old file back in its place, or
+  // no file where there was none.
+  void PutBack() {
+    if (placed == Placed::kExchanged) {
+      ::renameat2(dir, temp.c_str(), dir, output->name.c_str(), RENAME_EXCHANGE);
+    } else if (placed == Placed::kRenamed && !existed) {
+      ::unlinkat(dir, output->name.c_str(), 0);
+    }
+    placed = Placed::kNo;
+  }
 };
+
+// Removes the hidden files of `outputs`' names in the folder `dir`, which
+// a process that was killed while it replaced them left behind.
+void RemoveLeftovers(int dir, std::span<const Output> outputs) {
+  int copy = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return;
+  DIR* entries = ::fdopendir(copy);
+  if (!entries) {
+    ::close(copy);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    std::string_view name = entry->d_name;
+    if (std::any_of(outputs.begin(), outputs.end(),
+                    [&](const Output& o) { return IsTempName(name, o.name); }))
+      ::unlinkat(dir, entry->d_name, 0);  // housekeeping: a refusal changes nothing
+  }
+  ::closedir(entries);
+}
 
 }  // namespace
 
 Status OutputFolder::Replace(std::span<const Output> outputs) {
+  struct statx folder;
+  if (::statx(fd_, "", AT_EMPTY_PATH, STATX_MODE | STATX_UID, &folder) != 0)
+    return Status::FromErrno("open", path_, errno);
+  // A folder that may not be written is the cause, whatever its files are.
+  if (::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) != 0)
+    return Status::FromErrno("write", path_, errno);
   std::vector<NewFile> files(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     files[i].output = &outputs[i];
     files[i].dir = fd_;
+    Status status = files[i].Check(folder);
+    if (!status.ok()) return status;
   }
-  // Each step for every file before the next step: nothing is written until
-  // every place is known to be fine, and nothing replaced until every new
-  // file is complete.
-  for (Status (NewFile::*step)() :
-       {&NewFile::Check, &NewFile::Write, &NewFile::Name, &NewFile::PutInPlace}) {
+  // Under the lock no other run's temporary file is on its way.
+  if (locked_) RemoveLeftovers(fd_, outputs);
+  // Each step for every file before the next step: nothing is replaced
+  // until every new file is complete and on the disk.
+  for (Status (NewFile::*step)() : {&NewFile::Write, &NewFile::Name}) {
     for (NewFile& file : files) {
       Status status = (file.*step)();
       if (!status.ok()) return status;
     }
   }
-  return Status::Ok();
+  Status status;
+  for (NewFile& file : files) {
+    status = file.PutInPlace();
+    if (!status.ok()) break;
+  }
+  // The new names on the disk too, before the old files go.
+  if (status.ok() && ::fsync(fd_) != 0) status = Status::FromErrno("flush", path_, errno);
+  if (!status.ok()) {
+    for (auto it = files.rbegin(); it != files.rend(); ++it) it->PutBack();
+  }
+  return status;
 }
 
 }  // namespace linkpage

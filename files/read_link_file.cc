@@ -1,6 +1,6 @@
-#include "main/read_link_file.h"
+#include "files/read_link_file.h"
 
-#include "main/files.h"
+#include "files/files.h"
 
 namespace linkpage {
 
