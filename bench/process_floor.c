@@ -11,7 +11,12 @@
  * file system that writes back a renamed file's data at once (ext4), this
  * costs more than writing over the old file in place.
  *
- *   process_floor [--replace] PAGE_BYTES STYLES_BYTES
+ * With --chunked each file is written from one buffer of 1 MiB, filled once
+ * and written as often as the size asks, as linkpage writes its page while
+ * it makes it; with --sync each file is flushed (fsync) before its rename,
+ * and dist after the renames, as linkpage does.
+ *
+ *   process_floor [--replace] [--chunked] [--sync] PAGE_BYTES STYLES_BYTES
  */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -50,15 +55,30 @@ static int write_all(int fd, const char *bytes, size_t size) {
   return 1;
 }
 
-static int replace = 0;
+static int replace = 0, chunked = 0, sync_files = 0;
 
-/* Creates `name` in dist of `size` bytes from a buffer filled in memory
- * first, as the page is assembled in memory before its one write. */
+enum { kChunk = 1 << 20 };
+
+/* Writes `size` bytes to `fd`: from one buffer of that size filled in memory
+ * first, or, chunked, from one buffer of 1 MiB written again and again. */
+static int write_bytes(int fd, size_t size) {
+  size_t buffer_size = chunked && size > kChunk ? kChunk : size;
+  char *bytes = malloc(buffer_size ? buffer_size : 1);
+  int ok = 1;
+  if (bytes == NULL) return 0;
+  memset(bytes, 'x', buffer_size);
+  while (ok && size > 0) {
+    size_t part = size < buffer_size ? size : buffer_size;
+    ok = write_all(fd, bytes, part);
+    size -= part;
+  }
+  free(bytes);
+  return ok;
+}
+
+/* Creates `name` in dist of `size` bytes. */
 static int write_file(const char *name, size_t size, int *fd) {
   char path[64], passing[64];
-  char *bytes = malloc(size ? size : 1);
-  if (bytes == NULL) return 0;
-  memset(bytes, 'x', size);
   snprintf(path, sizeof path, "dist/%s", name);
   if (replace) {
     snprintf(passing, sizeof passing, "dist/.%s.floor", name);
@@ -66,11 +86,8 @@ static int write_file(const char *name, size_t size, int *fd) {
   } else {
     *fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   }
-  if (*fd < 0 || !write_all(*fd, bytes, size)) {
-    free(bytes);
-    return 0;
-  }
-  free(bytes);
+  if (*fd < 0 || !write_bytes(*fd, size)) return 0;
+  if (sync_files && fsync(*fd) != 0) return 0;
   if (replace) {
     if (linkat(*fd, "", AT_FDCWD, passing, AT_EMPTY_PATH) != 0 ||
         rename(passing, path) != 0)
@@ -85,14 +102,22 @@ int main(int argc, char **argv) {
   char *text;
   struct stat st;
 
-  if (argc == 4 && strcmp(argv[1], "--replace") == 0) {
-    replace = 1;
-    --argc;
-    ++argv;
+  for (; argc > 3 && strncmp(argv[1], "--", 2) == 0; --argc, ++argv) {
+    if (strcmp(argv[1], "--replace") == 0) {
+      replace = 1;
+    } else if (strcmp(argv[1], "--chunked") == 0) {
+      chunked = 1;
+    } else if (strcmp(argv[1], "--sync") == 0) {
+      sync_files = 1;
+    } else {
+      break;
+    }
   }
   if (argc != 3 || !parse_size(argv[1], &page_size) ||
       !parse_size(argv[2], &styles_size)) {
-    fputs("usage: process_floor [--replace] PAGE_BYTES STYLES_BYTES\n", stderr);
+    fputs(
+        "usage: process_floor [--replace] [--chunked] [--sync] PAGE_BYTES STYLES_BYTES\n",
+        stderr);
     return 2;
   }
 
@@ -122,6 +147,11 @@ int main(int argc, char **argv) {
     return fail("write", "dist/index.html");
   if (!write_file("styles.css", styles_size, &styles))
     return fail("write", "dist/styles.css");
+  if (sync_files) {
+    int dist = open("dist", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dist < 0 || fsync(dist) != 0) return fail("flush", "dist");
+    close(dist);
+  }
 
   close(styles);
   close(page);

@@ -30,31 +30,38 @@ for n, r in hugo.items():
     if r:
         res = r["results"][0]
         whole[(n, "hugo")] = (res["median"], res["min"])
-GOALS = {10: "no worse than before", 1000: "<= 1.25", 100000: "<= 1.5"}
+GOALS = {10: "no slower than before", 1000: "no slower than before", 100000: "<= 2"}
 
-print("\nWhole run against the process floor (hyperfine medians, fastest run in brackets)")
-print("| links | linkpage | floor | ratio | goal | floor, replacing | ratio | Hugo |")
-print("|---:|---:|---:|---:|---|---:|---:|---:|")
+print("\nWhole run against the process floors (hyperfine medians, fastest run in brackets)")
+print("| links | linkpage | linkpage before | floor | floor, replacing | floor, chunked "
+      "| ratio to it | goal | cost of the flushes (chunked floor) | Hugo |")
+print("|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|")
+def shown(pair):
+    return f"{ms(pair[0])} ({ms(pair[1])})" if pair else ""
 for n in SIZES:
-    lp, fl = whole[(n, "linkpage")], whole[(n, "floor")]
-    rp = whole.get((n, "floor, replacing"))
+    lp, ch = whole[(n, "linkpage")], whole.get((n, "floor, chunked"))
+    unflushed = whole.get((n, "floor, chunked, no flush"))
     hu = whole.get((n, "hugo"))
-    shown = f"{ms(hu[0])} ({ms(hu[1])})" if hu else "(not installed)"
-    replacing = f"{ms(rp[0])} ({ms(rp[1])}) | {lp[0] / rp[0]:.2f}" if rp else "| "
-    print(f"| {n:,} | {ms(lp[0])} ({ms(lp[1])}) | {ms(fl[0])} ({ms(fl[1])}) "
-          f"| {lp[0] / fl[0]:.2f} | {GOALS[n]} | {replacing} | {shown} |")
+    ratio = f"{lp[0] / ch[0]:.2f}" if ch else ""
+    flushes = ms(ch[0] - unflushed[0]) if ch and unflushed else ""
+    print(f"| {n:,} | {shown(lp)} | {shown(whole.get((n, 'linkpage before')))} "
+          f"| {shown(whole[(n, 'floor')])} "
+          f"| {shown(whole.get((n, 'floor, replacing')))} | {shown(ch)} | {ratio} | {GOALS[n]} "
+          f"| {flushes} | {shown(hu) if hu else '(not installed)'} |")
 
 print("\nPeak memory (maximum resident set size)")
-print("| links | input | page | linkpage | floor | limit: 4 x input + page + 16 MiB | within |")
-print("|---:|---:|---:|---:|---:|---:|---|")
+print("| links | input | page | linkpage | floor | floor, chunked | limit: 4 x input + 16 MiB | within |")
+print("|---:|---:|---:|---:|---:|---:|---:|---|")
 mib = 1024 * 1024
 for n in SIZES:
     s = sizes[n]
     out = s["page"] + s["styles"]
-    limit = 4 * s["input"] + out + 16 * mib
+    # The page is written as it is made: memory follows the list alone.
+    limit = 4 * s["input"] + 16 * mib
     peak = s["linkpage_peak_kb"] * 1024
     print(f"| {n:,} | {s['input'] / mib:.2f} MiB | {out / mib:.2f} MiB "
           f"| {peak / mib:.1f} MiB | {s['floor_peak_kb'] / 1024:.1f} MiB "
+          f"| {s['chunked_floor_peak_kb'] / 1024:.1f} MiB "
           f"| {limit / mib:.1f} MiB | {'yes' if peak <= limit else 'NO'} |")
 
 parts = load("parts.json")

@@ -2,8 +2,12 @@
 # Builds linkpage and the benchmarks in Release, then reports:
 #   - the benchmarks of the parts (decoding against the parser's event floor,
 #     rendering, the catalogue's start-up build, one lookup);
-#   - whole runs of linkpage against the process floor, side by side in one
-#     hyperfine run, on 10, 1,000 and 100,000 links;
+#   - whole runs of linkpage against the process floors, side by side in one
+#     hyperfine run, on 10, 1,000 and 100,000 links: the plain floor, the
+#     floor that replaces its outputs, and the chunked floor, which replaces
+#     them as linkpage does (each written from one reused 1 MiB buffer,
+#     flushed, renamed) and which the goals are held against, and the same
+#     without the flushes, whose difference is their cost;
 #   - where hugo is on PATH, Hugo building the same cards from the same list
 #     (the site in bench/hugo, the glyphs it draws as its data), in a hyperfine run
 #     of its own;
@@ -72,10 +76,14 @@ for n in 10 1000 100000; do
   styles=$(stat -c %s "$dir/dist/styles.css")
   if ((n <= 1000)); then runs=(--warmup 50 --min-runs 300); else runs=(--warmup 2 --min-runs 10); fi
 
+  before=()
+  [ -n "${LINKPAGE_BEFORE:-}" ] && before=(-n "linkpage before" "$LINKPAGE_BEFORE")
   echo "== whole runs on $n links ($input bytes in, $page + $styles bytes out)"
-  (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$results/runs-$n.json" \
+  (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$results/runs-$n.json" "${before[@]}" \
      -n linkpage "$linkpage" -n floor "$floor $page $styles" \
-     -n "floor, replacing" "$floor --replace $page $styles")
+     -n "floor, replacing" "$floor --replace $page $styles" \
+     -n "floor, chunked" "$floor --replace --chunked --sync $page $styles" \
+     -n "floor, chunked, no flush" "$floor --replace --chunked $page $styles")
 
   if command -v hugo >/dev/null; then
     site=$work/hugo-$n
@@ -92,7 +100,8 @@ for n in 10 1000 100000; do
   cat >"$results/sizes-$n.json" <<JSON
 {"links": $n, "input": $input, "page": $page, "styles": $styles,
  "linkpage_peak_kb": $(peak_kb "$dir" "$linkpage"),
- "floor_peak_kb": $(peak_kb "$dir" "$floor" "$page" "$styles")}
+ "floor_peak_kb": $(peak_kb "$dir" "$floor" "$page" "$styles"),
+ "chunked_floor_peak_kb": $(peak_kb "$dir" "$floor" --replace --chunked --sync "$page" "$styles")}
 JSON
 done
 

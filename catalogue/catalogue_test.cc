@@ -306,6 +306,34 @@ TEST(SymbolsTest, AreASmallTableOfTheirOwnBesideTheBrands) {
   EXPECT_EQ(SymbolSource(), GlyphSource("github"));
 }
 
+// The brands beyond the catalogue's rows: keys by the key rule that no row
+// or symbol has, each drawn with an icon of a set (no letter tile), and the
+// catalogue still the 2950 rows.
+TEST(PageBrandsTest, AreKeyedByTheRuleBesideTheRowsAndDrawnWithASetsIcon) {
+  ASSERT_GE(PageBrands().size(), 8u);
+  for (std::size_t i = 0; i < PageBrands().size(); ++i) {
+    const Icon* brand = PageBrands()[i];
+    SCOPED_TRACE(std::string(brand->Slug));
+    if (i > 0) {
+      EXPECT_LT(PageBrands()[i - 1]->Slug, brand->Slug);
+    }
+    EXPECT_EQ(FindPageBrand(brand->Slug), brand);
+    EXPECT_EQ(KeyOf(brand->Title), brand->Slug);
+    EXPECT_EQ(Icons.Row(brand->Slug), nullptr);
+    EXPECT_EQ(FindSymbol(brand->Slug), nullptr);
+    const GlyphSet* set = GlyphSetOf(brand->Slug);
+    ASSERT_NE(set, nullptr);
+    EXPECT_NE(set->Key, kTileSet);
+    EXPECT_EQ(brand->Hex.size(), 6u);
+    ASSERT_FALSE(brand->Path.empty());
+    EXPECT_EQ(brand->Path[0], 'M');
+  }
+  EXPECT_EQ(FindPageBrand("github"), nullptr);
+  EXPECT_EQ(FindPageBrand("HackerNews"), nullptr);
+  EXPECT_EQ(Icons.size(), 2950u);
+  EXPECT_EQ(Rows().size(), 2950u);
+}
+
 // What a page's credits line shows of a set: its credit split into name and
 // licence, and the two addresses it links to.
 TEST(CatalogueTest, EverySetHasItsNameLicenceAndAddresses) {
@@ -322,9 +350,13 @@ TEST(CatalogueTest, EverySetHasItsNameLicenceAndAddresses) {
   EXPECT_EQ(GlyphSetOf("github "), nullptr);
   EXPECT_EQ(GlyphSetOf(""), nullptr);
 
+  // A licence that asks a credit to say so marks the set modified.
+  EXPECT_EQ(fa->Changes, "modified");
+  EXPECT_EQ(GlyphSetOf("1password")->Changes, "");
   for (const GlyphSet& set : GlyphSets()) {
     EXPECT_EQ(std::string(set.Name) + ", " + std::string(set.Licence), set.Credit)
         << set.Key;
+    EXPECT_EQ(set.Changes, set.Licence == "CC BY 4.0" ? "modified" : "") << set.Key;
     EXPECT_TRUE(set.Home.starts_with("https://")) << set.Key;
     EXPECT_TRUE(set.LicenceURL.starts_with("https://")) << set.Key;
   }

@@ -17,18 +17,26 @@ struct GlyphSet {
   std::string_view Licence;     // "CC BY 4.0", after it
   std::string_view Home;        // the set's home page
   std::string_view LicenceURL;  // the address of the licence's text
+  // "modified" where the licence asks a credit to say that the glyphs were
+  // changed (CC BY 4.0: every glyph was rescaled and merged into one path),
+  // else empty.
+  std::string_view Changes;
 };
+
+// The key of the set that draws the letter tiles: the monograms' font.
+inline constexpr std::string_view kTileSet = "monogram";
 
 // Every set, in the order of sets.tsv.
 std::span<const GlyphSet> GlyphSets();
 
-// The set that draws the row filed under `key`, or null for a key that the
-// catalogue does not hold. Keys match byte for byte.
+// The set that draws the row or page brand (catalogue/symbols.h) filed
+// under `key`, or null for a key that neither holds. Keys match byte for
+// byte.
 const GlyphSet* GlyphSetOf(std::string_view key);
 
 // The Credit of GlyphSetOf(key): "Font Awesome Free 7.3.1, CC BY 4.0" for a
 // row drawn with an icon of that set, the monogram's font for a letter
-// tile, or the empty text for a key that the catalogue does not hold.
+// tile, or the empty text for a key that no row or page brand holds.
 std::string_view GlyphSource(std::string_view key);
 
 }  // namespace catalogue

@@ -11,33 +11,41 @@ namespace catalogue {
 
 namespace {
 
-constexpr std::size_t kSymbolCount = std::size(kSymbolRows);
-
-constexpr std::array<const Icon*, kSymbolCount> Pointers() {
-  std::array<const Icon*, kSymbolCount> out{};
-  for (std::size_t i = 0; i < kSymbolCount; ++i) out[i] = &kSymbolRows[i];
+template <std::size_t N>
+constexpr std::array<const Icon*, N> Pointers(const Icon (&records)[N]) {
+  std::array<const Icon*, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = &records[i];
   return out;
 }
 
-constexpr std::array<const Icon*, kSymbolCount> kSymbols = Pointers();
+constexpr auto kSymbols = Pointers(kSymbolRows);
+constexpr auto kPageBrands = Pointers(kPageBrandRows);
 
-static_assert(std::is_sorted(std::begin(kSymbolRows), std::end(kSymbolRows),
-                             [](const Icon& a, const Icon& b) {
-                               return a.Slug < b.Slug;
-                             }),
-              "symbols.tsv must be in ascending byte order of key");
+constexpr bool InKeyOrder(std::span<const Icon* const> table) {
+  return std::is_sorted(table.begin(), table.end(),
+                        [](const Icon* a, const Icon* b) { return a->Slug < b->Slug; });
+}
+static_assert(InKeyOrder(kSymbols), "symbols.tsv must be in ascending byte order of key");
+static_assert(InKeyOrder(kPageBrands),
+              "page_brands.tsv must be in ascending byte order of key");
 
-}  // namespace
-
-const Icon* FindSymbol(std::string_view key) {
+const Icon* Find(std::span<const Icon* const> table, std::string_view key) {
   auto it =
-      std::lower_bound(kSymbols.begin(), kSymbols.end(), key,
+      std::lower_bound(table.begin(), table.end(), key,
                        [](const Icon* s, std::string_view k) { return s->Slug < k; });
-  if (it == kSymbols.end() || (*it)->Slug != key) return nullptr;
+  if (it == table.end() || (*it)->Slug != key) return nullptr;
   return *it;
 }
 
+}  // namespace
+
+const Icon* FindSymbol(std::string_view key) { return Find(kSymbols, key); }
+
 std::span<const Icon* const> Symbols() { return kSymbols; }
+
+const Icon* FindPageBrand(std::string_view key) { return Find(kPageBrands, key); }
+
+std::span<const Icon* const> PageBrands() { return kPageBrands; }
 
 std::string_view SymbolSource() { return kSymbolCredit; }
 

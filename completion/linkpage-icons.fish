@@ -12,4 +12,4 @@ complete -c linkpage-icons -n "not __fish_seen_subcommand_from $commands" -a gal
 complete -c linkpage-icons -n "not __fish_seen_subcommand_from $commands" -a schema -d 'Print the JSON Schema of links.yaml'
 complete -c linkpage-icons -n '__fish_seen_subcommand_from check' -a '(__fish_complete_suffix .yaml; __fish_complete_suffix .yml)'
 complete -c linkpage-icons -n '__fish_seen_subcommand_from gallery' -F
-complete -c linkpage-icons -n '__fish_seen_subcommand_from search' -a '(set -l word (commandline -ct); test -n "$word"; and linkpage-icons search -- $word 2>/dev/null | string replace -r \'\t#[0-9A-Fa-f]*$\' \'\')'
+complete -c linkpage-icons -n '__fish_seen_subcommand_from search' -a '(set -l word (commandline -ct); test -n "$word"; and linkpage-icons search -- $word 2>/dev/null | string replace -r \'\t#[0-9A-Fa-f]{6}(\t.*)?$\' \'\')'

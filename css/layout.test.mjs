@@ -1,21 +1,26 @@
 // The page of a list with a `page` block on every screen and in every look:
 // for each theme, linkpage builds a page of long and wrapping labels and a
 // page with one card per catalogue key, and Debian's chromium opens each in
-// both colour schemes at 320, 360, 412 and 800 px. For every card it checks
-// the geometry (the card inside the screen with a margin, its label's text
-// boxes clear of the glyph and inside the card, the glyph 40 px at its
-// place, nothing scrolling sideways) and, at rest and under the pointer,
-// that the glyph reads at 3:1 on the card by its computed fill or its
-// outline (computed stroke), and its label at 4.5:1; and that the handle,
-// the description and the credits read at 4.5:1 on the base, and the
-// focused card's ring at 3:1.
+// both colour schemes. For every card it checks, at rest and under the
+// pointer, that the glyph reads at 3:1 on the card by its computed fill or
+// its outline (computed stroke), and its label at 4.5:1; and that the
+// handle, the description and the credits read at 4.5:1 on the base, and the
+// focused card's ring at 3:1. At 320, 360, 412 and 800 px it checks the
+// geometry (the card inside the screen with a margin, its label's text boxes
+// clear of the glyph and inside the card, the glyph 40 px at its place,
+// nothing scrolling sideways): of the labels page in every theme, and of the
+// every-key page in the default theme alone, since a theme sets colours and
+// glyph outlines only, which move nothing.
 //
-//   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
+//   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML --example DIR
 //                        [--shots DIR] [--chromium PATH]
 //
-// --catalogue is the catalogue's rows file (paths.tsv beside it); --labels
+// --catalogue is the catalogue's rows file (page_brands.tsv beside it, whose
+// brands the every-key page draws as well, after the rows); --labels
 // the list of long labels; --shots is where the screenshots of the labels
-// page go, at 360 and 800 px, per theme and scheme.
+// page go, at 360 and 800 px, per theme and scheme; --example is the folder
+// of the example list, whose first card the test finds on a phone in each
+// theme.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -49,11 +54,15 @@ const opts = parseOptions(
 );
 
 const { themes, contrast, rgba, kGlyphContrast } = palette;
+const [defaultTheme] = Object.keys(themes);
 const widths = [320, 360, 412, 800];
 const kMargin = 8; // the least room between a card and the screen's edge
 const kPhone = 360; // the width of the phone screenshots
 
-const catalogue = readCatalogue(opts.catalogue);
+const catalogue = new Map([
+  ...readCatalogue(opts.catalogue),
+  ...readCatalogue(path.join(path.dirname(opts.catalogue), "page_brands.tsv")),
+]);
 // The colour that the catalogue draws its symbols in (symbols.tsv beside the
 // rows), which each theme replaces with its own.
 const symbolHex = `#${fs.readFileSync(path.join(path.dirname(opts.catalogue), "symbols.tsv"), "utf8").split("\t")[2]}`;
@@ -149,6 +158,13 @@ function reading({ glyph, background }) {
   return contrast(glyph.fill, background) >= kGlyphContrast ? "brand" : "faint";
 }
 
+// Takes every card out of the state that measure(true) gave it. Runs in the
+// page.
+function leaveHover() {
+  for (const a of document.querySelectorAll("nav > a.as-hovered")) a.classList.remove("as-hovered");
+  for (const animation of document.getAnimations()) animation.finish();
+}
+
 // The geometry faults of the cards, as text, none when all is well.
 function layoutFaults(page, width) {
   const faults = [];
@@ -177,213 +193,222 @@ function layoutFaults(page, width) {
 let browser;
 let totals = [];
 
-before(async () => {
-  browser = await chromium.launch({ executablePath: findChromium(opts.chromium), args: chromiumArgs, timeout: 0 });
-  if (opts.shots) fs.mkdirSync(opts.shots, { recursive: true });
-});
+// The pages and their colour schemes are checked at once, each in a context
+// of its own in the one browser.
+describe("the pages in every theme", { concurrency: true }, () => {
+  before(async () => {
+    browser = await chromium.launch({ executablePath: findChromium(opts.chromium), args: chromiumArgs, timeout: 0 });
+    if (opts.shots) fs.mkdirSync(opts.shots, { recursive: true });
+  });
 
-after(async () => {
-  await browser?.close();
-  for (const line of totals) console.log(`# ${line}`);
-});
+  after(async () => {
+    await browser?.close();
+    for (const line of totals.sort()) console.log(`# ${line}`);
+  });
 
-for (const theme of Object.keys(themes)) {
-  for (const [pageName, list] of [["labels", labels], ["every key", everyKey]]) {
-    describe(`the ${pageName} page in the ${theme} theme`, () => {
-      let work;
-      let server;
-      let origin;
-      const listed = { ...list, page: { ...list.page, theme } };
+  for (const theme of Object.keys(themes)) {
+    for (const [pageName, list] of [["labels", labels], ["every key", everyKey]]) {
+      describe(`the ${pageName} page in the ${theme} theme`, { concurrency: true }, () => {
+        let work;
+        let server;
+        let origin;
+        const listed = { ...list, page: { ...list.page, theme } };
+        const geometry = pageName === "labels" || theme === defaultTheme;
 
-      before(async () => {
-        work = buildList(opts.linkpage, YAML.stringify(listed));
-        server = await serve(path.join(work, "dist"));
-        origin = `http://127.0.0.1:${server.address().port}`;
-      });
+        before(async () => {
+          work = buildList(opts.linkpage, YAML.stringify(listed));
+          server = await serve(path.join(work, "dist"));
+          origin = `http://127.0.0.1:${server.address().port}`;
+        });
 
-      after(() => {
-        server?.close();
-        if (work) fs.rmSync(work, { recursive: true, force: true });
-      });
+        after(() => {
+          server?.close();
+          if (work) fs.rmSync(work, { recursive: true, force: true });
+        });
 
-      for (const [scheme, colours] of Object.entries(themes[theme])) {
-        describe(`${scheme} colour scheme`, () => {
-          let context;
-          let tab;
+        for (const [scheme, colours] of Object.entries(themes[theme])) {
+          // The checks of one tab, one after another: they move its pointer,
+          // its focus and its width.
+          describe(`${scheme} colour scheme`, { concurrency: false }, () => {
+            let context;
+            let tab;
+            // The cards at 412 px, at rest and under the pointer, as measure()
+            // gives them: what the colour checks below read.
+            let states;
 
-          before(async () => {
-            context = await browser.newContext({ colorScheme: scheme, viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
-            await routeToLoopback(context, origin);
-            tab = await context.newPage();
-            tab.setDefaultTimeout(0);
-            await tab.goto(origin + "/index.html", { waitUntil: "load" });
-          });
-
-          after(async () => {
-            await context?.close();
-          });
-
-          it(`keeps every card inside the screen and every label clear of its glyph at ${widths.join(", ")} px`, async () => {
-            for (const width of widths) {
-              await tab.setViewportSize({ width, height: 800 });
-              const page = await tab.evaluate(measure, false);
-              assert.equal(page.cards.length, listed.links.length, "cards on the page");
-              const faults = layoutFaults(page, width);
-              assert.deepEqual(faults.slice(0, 20), [], `${faults.length} faults`);
-              if (opts.shots && pageName === "labels" && (width === kPhone || width === 800)) {
-                const name = width === kPhone ? "phone" : "desktop";
-                await tab.screenshot({ path: path.join(opts.shots, `${name}-${theme}-${scheme}.png`), fullPage: true });
-              }
-            }
-          });
-
-          // What a card is painted in: in a "brand" theme, a card that draws
-          // a glyph in its brand's colour (a symbol's in the theme's symbol
-          // colour) with a white or black label, at rest and under the
-          // pointer alike; else the theme's card colours.
-          const paint = (card, hover) => {
-            if (colours.cards === "brand" && card.glyph.draws) {
-              const ground = card.glyph.hex === symbolHex ? colours.symbol : card.glyph.hex;
-              return [ground, labelOn(ground)];
-            }
-            return hover ? [colours.surface2, colours.blue] : [colours.surface0, colours.text];
-          };
-
-          it("paints the cards in the theme's colours, at rest and under the pointer", async () => {
-            await tab.setViewportSize({ width: 412, height: 800 });
-            for (const hover of [false, true]) {
-              const page = await tab.evaluate(measure, hover);
-              assertColour(page.base, colours.base, "body background");
-              page.cards.forEach((card, i) => {
-                const [ground, text] = paint(card, hover);
-                assertColour(card.background, ground, `card ${i} background${hover ? " under the pointer" : ""}`);
-                assertColour(card.colour, text, `card ${i} text${hover ? " under the pointer" : ""}`);
-                // A brand's card shows the pointer by its border, in the label's colour.
-                if (hover && colours.cards === "brand" && card.glyph.draws) assertColour(card.border, text, `card ${i} border under the pointer`);
-              });
-            }
-            // The copied hover rules give what the pointer gives.
-            const simulated = (await tab.evaluate(measure, true)).cards[0];
-            await tab.evaluate(measure, false);
-            await tab.locator("nav > a").first().hover();
-            const real = await tab.evaluate(() => {
-              for (const animation of document.getAnimations()) animation.finish();
-              const a = document.querySelector("nav > a");
-              const p = getComputedStyle(a.querySelector("path"));
-              return { background: getComputedStyle(a).backgroundColor, colour: getComputedStyle(a).color, fill: p.fill, stroke: p.stroke };
+            before(async () => {
+              context = await browser.newContext({ colorScheme: scheme, viewport: { width: 412, height: 800 }, deviceScaleFactor: 1 });
+              await routeToLoopback(context, origin);
+              tab = await context.newPage();
+              tab.setDefaultTimeout(0);
+              await tab.goto(origin + "/index.html", { waitUntil: "load" });
+              states = [
+                { hover: false, page: await tab.evaluate(measure, false) },
+                { hover: true, page: await tab.evaluate(measure, true) },
+              ];
+              await tab.evaluate(leaveHover);
             });
-            await tab.mouse.move(0, 0);
-            assert.deepEqual(real, { background: simulated.background, colour: simulated.colour, fill: simulated.glyph.fill, stroke: simulated.glyph.stroke });
-          });
 
-          it("writes the labels, the handle, the description and the credits at 4.5:1, and rings the focused card at 3:1", async () => {
-            await tab.setViewportSize({ width: 412, height: 800 });
-            for (const hover of [false, true]) {
-              const page = await tab.evaluate(measure, hover);
-              page.cards.forEach((card, i) => {
-                const ratio = contrast(card.colour, card.background);
-                assert.ok(ratio >= 4.5, `card ${i} label${hover ? " under the pointer" : ""}: ${ratio.toFixed(2)}:1`);
-              });
-              for (const [what, t] of Object.entries(page.texts)) {
-                if (!t) continue;
-                const ratio = contrast(t.colour, t.ground);
-                assert.ok(ratio >= 4.5, `${what}: ${ratio.toFixed(2)}:1`);
-              }
-            }
-            await tab.evaluate(measure, false);
-            await tab.mouse.move(0, 0);
-            await tab.evaluate(() => document.activeElement?.blur());
-            await tab.keyboard.press("Tab");
-            const ring = await tab.evaluate(() => {
-              for (const animation of document.getAnimations()) animation.finish();
-              const a = document.activeElement;
-              const style = getComputedStyle(a);
-              return {
-                card: a.matches("nav > a"),
-                style: style.outlineStyle,
-                width: parseFloat(style.outlineWidth),
-                colour: style.outlineColor,
-                background: style.backgroundColor,
-                inner: /^(rgba?\([^)]*\)) 0px 0px 0px (\d+)px$/.exec(style.boxShadow),
-              };
+            after(async () => {
+              await context?.close();
             });
-            assert.ok(ring.card, "Tab does not focus a card");
-            assert.equal(ring.style, "solid");
-            assert.ok(ring.width >= 2, `ring ${ring.width} px`);
-            const ratio = contrast(ring.colour, colours.base);
-            assert.ok(ratio >= 3, `focus ring ${ratio.toFixed(2)}:1 on the base`);
-            // On a brand's card, where no one colour reads against every card
-            // and the page, a ring in the label's colour runs inside it.
-            if (colours.cards === "brand") {
-              assert.ok(ring.inner && Number(ring.inner[2]) >= 2, `no inner ring: ${ring.inner}`);
-              const inner = contrast(ring.inner[1], ring.background);
-              assert.ok(inner >= 3, `inner focus ring ${inner.toFixed(2)}:1 on the card`);
-            }
-          });
 
-          it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
-            await tab.setViewportSize({ width: 412, height: 800 });
-            for (const hover of [false, true]) {
-              const page = await tab.evaluate(measure, hover);
-              const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0 };
-              const faint = [];
-              for (const card of page.cards) {
-                if (!card.glyph.draws) continue;
-                const how = reading(card);
-                count[how]++;
-                if (how === "faint") faint.push(`${card.glyph.hex} on ${card.background}`);
-                if (contrast(card.glyph.hex, card.background) < kGlyphContrast) count.before++;
-                if (card.glyph.clipped) count.clipped++;
-                // A glyph is drawn in its brand colour; a symbol in the
-                // theme's symbol colour, never outlined; in a "brand" theme
-                // every glyph in its label's colour.
-                if (colours.cards === "brand") {
-                  assertColour(card.glyph.fill, card.colour, "a glyph's fill is its label's colour");
-                } else if (card.glyph.hex === symbolHex) {
-                  assertColour(card.glyph.fill, colours.symbol, "a symbol's fill is the theme's symbol colour");
-                  assert.equal(card.glyph.stroke, "none", "a symbol is not outlined");
-                } else {
-                  assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
+            if (geometry) it(`keeps every card inside the screen and every label clear of its glyph at ${widths.join(", ")} px`, async () => {
+              for (const width of widths) {
+                await tab.setViewportSize({ width, height: 800 });
+                const page = await tab.evaluate(measure, false);
+                assert.equal(page.cards.length, listed.links.length, "cards on the page");
+                const faults = layoutFaults(page, width);
+                assert.deepEqual(faults.slice(0, 20), [], `${faults.length} faults`);
+                if (opts.shots && pageName === "labels" && (width === kPhone || width === 800)) {
+                  const name = width === kPhone ? "phone" : "desktop";
+                  await tab.screenshot({ path: path.join(opts.shots, `${name}-${theme}-${scheme}.png`), fullPage: true });
                 }
               }
-              const state = hover ? "under the pointer" : "at rest";
-              if (pageName === "every key") {
-                totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box`);
-              }
-              assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 ${state}`);
-              assert.equal(count.clipped, 0, `outlines cut at the glyph's box ${state}`);
-            }
-          });
-        });
-      }
-    });
-  }
-}
+              await tab.setViewportSize({ width: 412, height: 800 });
+            });
 
-// The header of the example leaves room for the links on a phone: the first
-// card starts 260 px down or less at 360x800, in every theme.
-describe("the example's header on a phone", () => {
-  const text = fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8");
-  for (const theme of Object.keys(themes)) {
-    it(`starts the first card at 260 px or less in the ${theme} theme`, async () => {
-      const doc = YAML.parseDocument(text);
-      doc.setIn(["page", "theme"], theme);
-      const work = buildList(opts.linkpage, doc.toString());
-      const server = await serve(path.join(work, "dist"));
-      const origin = `http://127.0.0.1:${server.address().port}`;
-      const context = await browser.newContext({ viewport: { width: 360, height: 800 }, deviceScaleFactor: 1 });
-      try {
-        await routeToLoopback(context, origin);
-        const tab = await context.newPage();
-        await tab.goto(origin + "/index.html", { waitUntil: "load" });
-        const top = await tab.evaluate(() => document.querySelector("nav > a").getBoundingClientRect().top);
-        totals.push(`${theme}: the example's first card at ${top} px on a 360x800 phone`);
-        assert.ok(top <= 260, `first card at ${top} px`);
-      } finally {
-        await context.close();
-        server.close();
-        fs.rmSync(work, { recursive: true, force: true });
-      }
-    });
+            // What a card is painted in: in a "brand" theme, a card that
+            // draws a glyph in its brand's colour (a symbol's in the theme's
+            // symbol colour) with a white or black label, at rest and under
+            // the pointer alike; else the theme's card colours.
+            const paint = (card, hover) => {
+              if (colours.cards === "brand" && card.glyph.draws) {
+                const ground = card.glyph.hex === symbolHex ? colours.symbol : card.glyph.hex;
+                return [ground, labelOn(ground)];
+              }
+              return hover ? [colours.surface2, colours.blue] : [colours.surface0, colours.text];
+            };
+
+            it("paints the cards in the theme's colours, at rest and under the pointer", async () => {
+              for (const { hover, page } of states) {
+                assert.equal(page.cards.length, listed.links.length, "cards on the page");
+                assertColour(page.base, colours.base, "body background");
+                page.cards.forEach((card, i) => {
+                  const [ground, text] = paint(card, hover);
+                  assertColour(card.background, ground, `card ${i} background${hover ? " under the pointer" : ""}`);
+                  assertColour(card.colour, text, `card ${i} text${hover ? " under the pointer" : ""}`);
+                  // A brand's card shows the pointer by its border, in the label's colour.
+                  if (hover && colours.cards === "brand" && card.glyph.draws) assertColour(card.border, text, `card ${i} border under the pointer`);
+                });
+              }
+              // The copied hover rules give what the pointer gives.
+              const simulated = states[1].page.cards[0];
+              await tab.locator("nav > a").first().hover();
+              const real = await tab.evaluate(() => {
+                for (const animation of document.getAnimations()) animation.finish();
+                const a = document.querySelector("nav > a");
+                const p = getComputedStyle(a.querySelector("path"));
+                return { background: getComputedStyle(a).backgroundColor, colour: getComputedStyle(a).color, fill: p.fill, stroke: p.stroke };
+              });
+              await tab.mouse.move(0, 0);
+              assert.deepEqual(real, { background: simulated.background, colour: simulated.colour, fill: simulated.glyph.fill, stroke: simulated.glyph.stroke });
+            });
+
+            it("writes the labels, the handle, the description and the credits at 4.5:1, and rings the focused card at 3:1", async () => {
+              for (const { hover, page } of states) {
+                page.cards.forEach((card, i) => {
+                  const ratio = contrast(card.colour, card.background);
+                  assert.ok(ratio >= 4.5, `card ${i} label${hover ? " under the pointer" : ""}: ${ratio.toFixed(2)}:1`);
+                });
+                for (const [what, t] of Object.entries(page.texts)) {
+                  if (!t) continue;
+                  const ratio = contrast(t.colour, t.ground);
+                  assert.ok(ratio >= 4.5, `${what}: ${ratio.toFixed(2)}:1`);
+                }
+              }
+              await tab.mouse.move(0, 0);
+              await tab.evaluate(() => document.activeElement?.blur());
+              await tab.keyboard.press("Tab");
+              const ring = await tab.evaluate(() => {
+                for (const animation of document.getAnimations()) animation.finish();
+                const a = document.activeElement;
+                const style = getComputedStyle(a);
+                return {
+                  card: a.matches("nav > a"),
+                  style: style.outlineStyle,
+                  width: parseFloat(style.outlineWidth),
+                  colour: style.outlineColor,
+                  background: style.backgroundColor,
+                  inner: /^(rgba?\([^)]*\)) 0px 0px 0px (\d+)px$/.exec(style.boxShadow),
+                };
+              });
+              assert.ok(ring.card, "Tab does not focus a card");
+              assert.equal(ring.style, "solid");
+              assert.ok(ring.width >= 2, `ring ${ring.width} px`);
+              const ratio = contrast(ring.colour, colours.base);
+              assert.ok(ratio >= 3, `focus ring ${ratio.toFixed(2)}:1 on the base`);
+              // On a brand's card, where no one colour reads against every
+              // card and the page, a ring in the label's colour runs inside it.
+              if (colours.cards === "brand") {
+                assert.ok(ring.inner && Number(ring.inner[2]) >= 2, `no inner ring: ${ring.inner}`);
+                const inner = contrast(ring.inner[1], ring.background);
+                assert.ok(inner >= 3, `inner focus ring ${inner.toFixed(2)}:1 on the card`);
+              }
+            });
+
+            it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
+              for (const { hover, page } of states) {
+                const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0 };
+                const faint = [];
+                for (const card of page.cards) {
+                  if (!card.glyph.draws) continue;
+                  const how = reading(card);
+                  count[how]++;
+                  if (how === "faint") faint.push(`${card.glyph.hex} on ${card.background}`);
+                  if (contrast(card.glyph.hex, card.background) < kGlyphContrast) count.before++;
+                  if (card.glyph.clipped) count.clipped++;
+                  // A glyph is drawn in its brand colour; a symbol in the
+                  // theme's symbol colour, never outlined; in a "brand" theme
+                  // every glyph in its label's colour.
+                  if (colours.cards === "brand") {
+                    assertColour(card.glyph.fill, card.colour, "a glyph's fill is its label's colour");
+                  } else if (card.glyph.hex === symbolHex) {
+                    assertColour(card.glyph.fill, colours.symbol, "a symbol's fill is the theme's symbol colour");
+                    assert.equal(card.glyph.stroke, "none", "a symbol is not outlined");
+                  } else {
+                    assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
+                  }
+                }
+                const state = hover ? "under the pointer" : "at rest";
+                if (pageName === "every key") {
+                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box`);
+                }
+                assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 ${state}`);
+                assert.equal(count.clipped, 0, `outlines cut at the glyph's box ${state}`);
+              }
+            });
+          });
+        }
+      });
+    }
   }
+
+  // The header of the example leaves room for the links on a phone: the
+  // first card starts 260 px down or less at 360x800, in every theme.
+  describe("the example's header on a phone", { concurrency: true }, () => {
+    const text = fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8");
+    for (const theme of Object.keys(themes)) {
+      it(`starts the first card at 260 px or less in the ${theme} theme`, async () => {
+        const doc = YAML.parseDocument(text);
+        doc.setIn(["page", "theme"], theme);
+        const work = buildList(opts.linkpage, doc.toString());
+        const server = await serve(path.join(work, "dist"));
+        const origin = `http://127.0.0.1:${server.address().port}`;
+        const context = await browser.newContext({ viewport: { width: 360, height: 800 }, deviceScaleFactor: 1 });
+        try {
+          await routeToLoopback(context, origin);
+          const tab = await context.newPage();
+          await tab.goto(origin + "/index.html", { waitUntil: "load" });
+          const top = await tab.evaluate(() => document.querySelector("nav > a").getBoundingClientRect().top);
+          totals.push(`${theme}: the example's first card at ${top} px on a 360x800 phone`);
+          assert.ok(top <= 260, `first card at ${top} px`);
+        } finally {
+          await context.close();
+          server.close();
+          fs.rmSync(work, { recursive: true, force: true });
+        }
+      });
+    }
+  });
 });

@@ -41,7 +41,7 @@ OpenFiles::~OpenFiles() {
 }
 
 Status OpenFiles::OpenRead(const std::string& path, int* fd, std::string_view shown) {
-  *fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  *fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (*fd < 0) return Status::FromErrno("open", shown.empty() ? path : shown, errno);
   fds_.push_back(*fd);
   return Status::Ok();
@@ -135,10 +135,7 @@ Status OutputFolder::Lock(int wait_ms) {
     int err = errno;
     if (err == EINTR) continue;
     // A file system without locks (some network ones): nothing to wait for.
-    if (err == ENOLCK) {
-      locked_ = true;  // no other run can hold it either
-      return Status::Ok();
-    }
+    if (err == ENOLCK) return Status::Ok();
     if (err != EWOULDBLOCK) return Status::FromErrno("lock", path_, err);
     if (std::chrono::steady_clock::now() >= give_up) {
       char waited[32];

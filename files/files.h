@@ -83,7 +83,8 @@ class OutputFolder {
   // Takes an exclusive advisory lock (flock) on the folder itself, which no
   // rename replaces, for as long as this stays open. Waits at most
   // `wait_ms` for whoever holds it, then fails naming the folder. Goes on
-  // without a lock where the file system has none (ENOLCK).
+  // without a lock where the file system has none (ENOLCK), and Replace()
+  // then leaves hidden files alone.
   Status Lock(int wait_ms);
   // Replaces every output, in order. Refuses, before anything is written, a
   // folder that may not be written and an output whose place holds anything

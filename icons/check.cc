@@ -43,6 +43,19 @@ std::string FirstControl(std::string_view text) {
 
 constexpr std::string_view kNoName = "item without a \"name\": its card has no label";
 
+// "KEY "TEXT" holds the bidi control U+202E", or "" when `text` holds no
+// control.
+std::string HoldsControl(std::string_view key, std::string_view text) {
+  std::string control = FirstControl(text);
+  if (control.empty()) return "";
+  return std::string(key) + " " + Quote(text) + " holds " + control;
+}
+
+// "url "TEXT" is a relative link; did you mean "MEANT"?"
+std::string RelativeLink(std::string_view url, std::string_view meant) {
+  return "url " + Quote(url) + " is a relative link; did you mean " + Quote(meant) + "?";
+}
+
 // The keys that the list reader reads, at the top level and in an item
 // (its tables): a key a slip away from one of them is most likely meant to
 // be it.
@@ -163,7 +176,8 @@ struct Field {
 struct Outline {
   bool top_mapping = false;
   int top_line = 1;
-  std::vector<std::pair<std::string, int>> top_keys, item_keys;  // with their lines
+  // With their lines; an item's merge keys "<<" left out.
+  std::vector<std::pair<std::string, int>> top_keys, item_keys, page_keys;
   std::vector<Field> fields;
   std::set<std::string, std::less<>> aliased;  // the anchors that an alias names
   int second_document = 0;                     // the line where one begins
@@ -172,7 +186,7 @@ struct Outline {
 // Walks the events of the list's first document, and the start of a second.
 Outline OutlineOf(std::string_view text) {
   using linkpage::yaml::EventType;
-  enum Role { kTop, kLinks, kItem, kOther };
+  enum Role { kTop, kLinks, kItem, kPage, kOther };
   struct Frame {
     bool mapping;
     Role role;
@@ -220,6 +234,9 @@ Outline OutlineOf(std::string_view text) {
         role = kLinks;
       } else if (parent && parent->role == kLinks && mapping) {
         role = kItem;
+      } else if (parent && !is_key && parent->role == kTop && parent->key == "page" &&
+                 mapping) {
+        role = kPage;
       }
       if (is_key) parent->key.clear();
       stack.push_back(Frame{mapping, role, true, {}, {}});
@@ -233,8 +250,12 @@ Outline OutlineOf(std::string_view text) {
       parent->key_mark = e.mark;
       if (e.type == EventType::kScalar && parent->role == kTop)
         out.top_keys.emplace_back(parent->key, e.mark.line);
-      if (e.type == EventType::kScalar && parent->role == kItem)
+      const bool merge =
+          e.value == "<<" && e.style == linkpage::yaml::ScalarStyle::kPlain;
+      if (e.type == EventType::kScalar && parent->role == kItem && !merge)
         out.item_keys.emplace_back(parent->key, e.mark.line);
+      if (e.type == EventType::kScalar && parent->role == kPage)
+        out.page_keys.emplace_back(parent->key, e.mark.line);
     } else if (parent->role == kItem && e.type == EventType::kScalar &&
                std::find(std::begin(kItemKeys), std::end(kItemKeys), parent->key) !=
                    std::end(kItemKeys)) {
@@ -305,10 +326,72 @@ bool IndentedWithNoBreakSpaces(std::string_view line) {
   return nbsp && i < line.size() && line[i] != '\t' && line[i] != '#';
 }
 
+// What a key of an item that the reader does not read most likely meant:
+// "; did you mean "url"?" for a slip away from a key or another word for
+// it, else what an item takes.
+std::string NotRead(std::string_view key) {
+  std::optional<std::string_view> meant = Meant(key, kItemKeys);
+  for (const linkpage::LinkField& f : linkpage::kLinkFields) {
+    for (std::string_view word : f.other_words) {
+      if (!meant && (key == word || NearMiss(key, word))) meant = f.key;
+    }
+  }
+  if (meant) return "; did you mean " + Quote(*meant) + "?";
+  return "; an item takes " + linkpage::JoinQuoted(kItemKeys, "and");
+}
+
+// The slips of the page block, each with its line (that of its key, or of
+// the block's when it has none): what it leaves out that the page needs,
+// and values that reach the page otherwise than meant.
+std::vector<std::pair<int, std::string>> PageSlips(const linkpage::PageSettings& page,
+                                                   const Outline& outline) {
+  using linkpage::PageSettings;
+  int block_line = outline.top_line;
+  for (const auto& [key, line] : outline.top_keys) {
+    if (key == "page") block_line = line;
+  }
+  auto line_of = [&](std::string PageSettings::*text) {
+    const std::string_view key = linkpage::PageFieldOf(text).key;
+    for (const auto& [k, line] : outline.page_keys) {
+      if (k == key) return line;
+    }
+    return block_line;  // a merge brought it
+  };
+  std::vector<std::pair<int, std::string>> slips;
+  if (page.Handle.empty() && page.Title.empty()) {
+    slips.emplace_back(block_line,
+                       "page block without a \"handle\" or a \"title\": the page is "
+                       "titled \"Links\" and names no owner");
+  }
+  if (page.Lang.empty()) {
+    slips.emplace_back(block_line,
+                       "page block without a \"lang\": the page does not say its "
+                       "language");
+  }
+  if (page.Handle.starts_with('@')) {
+    slips.emplace_back(line_of(&PageSettings::Handle),
+                       "handle " + Quote(page.Handle) +
+                           " is written with its \"@\", which the page adds; write " +
+                           Quote(page.Handle.substr(1)));
+  }
+  for (std::string PageSettings::*text :
+       {&PageSettings::Handle, &PageSettings::Title, &PageSettings::Description}) {
+    std::string holds = HoldsControl(linkpage::PageFieldOf(text).key, page.*text);
+    if (!holds.empty()) slips.emplace_back(line_of(text), std::move(holds));
+  }
+  if (page.URL.empty() && linkpage::IsRelativeAddress(page.Avatar)) {
+    slips.emplace_back(line_of(&PageSettings::Avatar),
+                       "avatar " + Quote(page.Avatar) +
+                           " is relative: give the page's \"url\" so that its "
+                           "og:image is absolute, as social previews need");
+  }
+  return slips;
+}
+
 // The slips of a list that linkpage reads without a failure, but not as
 // its writer most likely meant, each with its line.
-std::vector<std::pair<int, std::string>> TextSlips(std::string_view text,
-                                                   bool has_links) {
+std::vector<std::pair<int, std::string>> TextSlips(std::string_view text, bool has_links,
+                                                   const linkpage::PageSettings* page) {
   std::vector<std::pair<int, std::string>> slips;
   const Outline outline = OutlineOf(text);
   const Lines lines(text);
@@ -332,10 +415,11 @@ std::vector<std::pair<int, std::string>> TextSlips(std::string_view text,
         "no links: the list has no \"links\" key, so the page has no cards");
   }
   for (const auto& [key, line] : outline.item_keys) {
-    if (std::optional<std::string_view> meant = Meant(key, kItemKeys)) {
-      slips.emplace_back(line, "key " + Quote(key) + " is not read; did you mean " +
-                                   Quote(*meant) + "?");
-    }
+    if (std::find(kItemKeys.begin(), kItemKeys.end(), key) == kItemKeys.end())
+      slips.emplace_back(line, "key " + Quote(key) + " is not read" + NotRead(key));
+  }
+  if (page) {
+    for (auto& slip : PageSlips(*page, outline)) slips.push_back(std::move(slip));
   }
   for (const Field& f : outline.fields) {
     Field field = f;
@@ -395,10 +479,10 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
     const linkpage::Link& link = links[i];
     const linkpage::LinkLines where = i < lines.size() ? lines[i] : linkpage::LinkLines{};
     found.clear();
-    if (std::string control = FirstControl(link.Name); !control.empty()) {
+    if (std::string holds = HoldsControl(KeyOf(&linkpage::Link::Name), link.Name);
+        !holds.empty()) {
       ++report.warnings;
-      found.emplace_back(where.Name, KeyOf(&linkpage::Link::Name) + " " +
-                                         Quote(link.Name) + " holds " + control);
+      found.emplace_back(where.Name, std::move(holds));
     }
     if (RunsCode(link.URL)) {
       ++report.warnings;
@@ -413,21 +497,33 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
       ++report.warnings;
       found.emplace_back(where.URL ? where.URL : where.Item,
                          "item without a \"url\": its card links to the page itself");
+    } else if (linkpage::IsEmailAddress(link.URL) &&
+               link.URL.find_first_of(":/?#") == std::string::npos) {
+      ++report.warnings;
+      found.emplace_back(
+          where.URL,
+          RelativeLink(link.URL,
+                       "mailto:" + std::string(linkpage::TrimBlanks(link.URL))));
     } else if (LooksLikeHost(link.URL)) {
       ++report.warnings;
-      found.emplace_back(where.URL, "url " + Quote(link.URL) +
-                                        " is a relative link; did you mean " +
-                                        Quote("https://" + link.URL) + "?");
+      found.emplace_back(where.URL, RelativeLink(link.URL, "https://" + link.URL));
     }
     const std::string& key = link.IconName;
-    if (!finder.Has(key) && finder.HasSymbol(key)) {
+    const Finder::Kind kind = finder.KindOf(key);
+    if (key.empty()) {
+      ++report.warnings;
+      found.emplace_back(where.Icon != 0 ? where.Icon : where.Item,
+                         "item without an \"icon\": its card draws no glyph");
+    } else if (kind == Finder::Kind::kSymbol || kind == Finder::Kind::kPageBrand) {
       if (!page_block) {
         ++report.unknown;
-        found.emplace_back(where.Icon != 0 ? where.Icon : where.Item,
-                           "icon " + Quote(key) +
-                               " is a symbol, drawn only on a page with a `page` block");
+        found.emplace_back(
+            where.Icon != 0 ? where.Icon : where.Item,
+            "icon " + Quote(key) +
+                (kind == Finder::Kind::kSymbol ? " is a symbol" : " is a brand") +
+                ", drawn only on a page with a `page` block");
       }
-    } else if (!finder.Has(key)) {
+    } else if (kind == Finder::Kind::kNone) {
       ++report.unknown;
       auto it = suggested.find(key);
       if (it == suggested.end()) it = suggested.emplace(key, finder.Suggest(key)).first;
@@ -456,12 +552,14 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
                       std::span<const linkpage::Link> links,
-                      std::span<const linkpage::LinkLines> lines, bool page_block) {
-  CheckReport report = CheckLinks(finder, name, links, lines, page_block);
+                      std::span<const linkpage::LinkLines> lines,
+                      const linkpage::PageSettings* page) {
+  CheckReport report = CheckLinks(finder, name, links, lines, page != nullptr);
   std::string storage;
   std::string_view text;
   if (!linkpage::yaml::CheckInput(bytes, name, &storage, &text).ok()) return report;
-  const std::vector<std::pair<int, std::string>> slips = TextSlips(text, !links.empty());
+  const std::vector<std::pair<int, std::string>> slips =
+      TextSlips(text, !links.empty(), page);
   report.warnings += static_cast<int>(slips.size());
   // The slips join the links' lines in the order of the lines; a link's own
   // lines stay together.

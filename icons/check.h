@@ -39,13 +39,18 @@ struct CheckReport {
 //   NAME:LINE: item without a "name": its card has no label
 //   NAME:LINE: item without a "url": its card links to the page itself
 //     (on the line of the empty value, or of the item without one)
+//   NAME:LINE: url "mira@example.net" is a relative link; did you mean
+//     "mailto:mira@example.net"?
+//     (a url that is an e-mail address)
 //   NAME:LINE: url "instagram.com/me" is a relative link; did you mean
 //     "https://instagram.com/me"?
 //     (a url without a scheme whose first part looks like a host name)
+//   NAME:LINE: item without an "icon": its card draws no glyph
+//     (an empty IconName; on the line of the icon, or of the item without
+//     one)
 //   NAME:LINE: unknown icon "KEY", did you mean "a", "b" or "c"?
-//     (for an IconName, the empty one included, that the catalogue lacks,
-//     with the part from the comma on only when Suggest() finds a close
-//     key; on the line of the icon, or of the item without one)
+//     (for an IconName that the catalogue lacks, with the part from the
+//     comma on only when Suggest() finds a close key)
 //   NAME:LINE: icon "email" is a symbol, drawn only on a page with a `page` block
 //     (for a symbol's key in a list without that block, where it draws
 //     nothing; counted as unknown)
@@ -66,8 +71,12 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 //     or swapped with its neighbour)
 //   NAME:LINE: no links: the list has no "links" key, so the page has no cards
 //   NAME:LINE: key "nmae" is not read; did you mean "name"?
-//     (a key a slip away from "page" at the top level, or from "name",
-//     "url" or "icon" in an item)
+//     (a key a slip away from "page" at the top level; any key of an item
+//     that is not "name", "url" or "icon", nor a merge key: "did you mean"
+//     the key it is a slip away from, or that it is another word for, as
+//     "link" is for "url")
+//   NAME:LINE: key "colour" is not read; an item takes "name", "url" and "icon"
+//     (the same, for a key that none of them is close to)
 //   NAME:LINE: name "Shop" lost "&Co", read as an anchor; put the whole text
 //     in quotes
 //     (a plain name with an anchor that no alias names, or a local tag "!x";
@@ -77,12 +86,23 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 //     as text: indent with spaces
 //   NAME:LINE: a second document begins here; only the first is read, so
 //     nothing from this line on is on the page
+// and, when `page` (the list's page block, or null without one) is given,
+// on the line of the key at hand or else of "page":
+//   NAME:LINE: page block without a "handle" or a "title": the page is titled
+//     "Links" and names no owner
+//   NAME:LINE: page block without a "lang": the page does not say its language
+//   NAME:LINE: handle "@mira" is written with its "@", which the page adds;
+//     write "mira"
+//   NAME:LINE: title "..." holds the bidi control U+202E
+//     (as for a link's name, in "handle", "title" and "description")
+//   NAME:LINE: avatar "me.png" is relative: give the page's "url" so that its
+//     og:image is absolute, as social previews need
 // A name that a comment empties is not reported as missing as well.
-// `page_block` is CheckLinks'.
+// A page block makes symbols known keys, as in CheckLinks.
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
                       std::span<const linkpage::Link> links,
                       std::span<const linkpage::LinkLines> lines,
-                      bool page_block = false);
+                      const linkpage::PageSettings* page = nullptr);
 
 // Whether a browser that follows `url` runs code: its scheme, once the
 // blanks and controls that browsers drop are gone, is javascript, vbscript

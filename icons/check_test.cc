@@ -35,14 +35,15 @@ TEST(CheckLinksTest, ReportsEachUnknownKeyOnItsLineWithCloseKeys) {
   };
   const std::vector<LinkLines> lines = OnLines({2, 5, 8, 11, 14, 17, 19});
   CheckReport report = CheckLinks(finder, "my/links.yaml", links, lines);
-  EXPECT_EQ(report.unknown, 6);
+  EXPECT_EQ(report.unknown, 5);
+  EXPECT_EQ(report.warnings, 1);
   EXPECT_EQ(report.text,
             "my/links.yaml:5: unknown icon \"GitHub\", did you mean \"github\"?\n"
             "my/links.yaml:8: unknown icon \"gitlab \", did you mean \"gitlab\"?\n"
             "my/links.yaml:11: unknown icon \"nodejs\", did you mean \"nodedotjs\"?\n"
             "my/links.yaml:14: unknown icon \"Spring\", did you mean \"spring\" or "
             "\"spring_creators\"?\n"
-            "my/links.yaml:17: unknown icon \"\"\n"
+            "my/links.yaml:17: item without an \"icon\": its card draws no glyph\n"
             "my/links.yaml:19: unknown icon \"zzzzqq\"\n");
 }
 
@@ -106,22 +107,24 @@ TEST(CheckLinksTest, WarnsOfAddressesThatRunCodeAndNamesThatHoldControls) {
             "l:14: name \"\\u061Cx\" holds the bidi control U+061C\n");
 }
 
-TEST(CheckLinksTest, TakesASymbolOnlyOnAPageWithAPageBlock) {
-  Finder finder(catalogue::Rows(), catalogue::Symbols());
+TEST(CheckLinksTest, TakesASymbolOrAPageBrandOnlyOnAPageWithAPageBlock) {
+  Finder finder(catalogue::Rows(), catalogue::Symbols(), catalogue::PageBrands());
   const std::vector<Link> links = {
       {"Mail", "mailto:me@example.com", "email"},
       {"Mail", "mailto:me@example.com", "mail"},
       {"Blog", "https://example.com", "website"},
       {"Code", "https://github.com/me", "github"},
+      {"News", "https://news.example.com", "hackernews"},
   };
-  CheckReport without = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4}), false);
-  EXPECT_EQ(without.unknown, 3);
+  CheckReport without = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4, 5}), false);
+  EXPECT_EQ(without.unknown, 4);
   EXPECT_EQ(
       without.text,
       "l:1: icon \"email\" is a symbol, drawn only on a page with a `page` block\n"
       "l:2: unknown icon \"mail\", did you mean \"email\"?\n"
-      "l:3: icon \"website\" is a symbol, drawn only on a page with a `page` block\n");
-  CheckReport with = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4}), true);
+      "l:3: icon \"website\" is a symbol, drawn only on a page with a `page` block\n"
+      "l:5: icon \"hackernews\" is a brand, drawn only on a page with a `page` block\n");
+  CheckReport with = CheckLinks(finder, "l", links, OnLines({1, 2, 3, 4, 5}), true);
   EXPECT_EQ(with.unknown, 1);
   EXPECT_EQ(with.text, "l:2: unknown icon \"mail\", did you mean \"email\"?\n");
 }
@@ -160,6 +163,18 @@ TEST(CheckListTest, WarnsOfSlipsOnTheirLines) {
        "l:4: key \"nmae\" is not read; did you mean \"name\"?\n"
        "l:5: key \"URL\" is not read; did you mean \"url\"?\n"
        "l:6: key \"icons\" is not read; did you mean \"icon\"?\n"},
+      {"keys of an item that are not read, another word for one among them",
+       "links:\n  - name: a\n    link: https://example.com\n    icon: github\n"
+       "    colour: red\n    Label: b\n    <<: {icon: github}\n",
+       "l:2: item without a \"url\": its card links to the page itself\n"
+       "l:3: key \"link\" is not read; did you mean \"url\"?\n"
+       "l:5: key \"colour\" is not read; an item takes \"name\", \"url\" and \"icon\"\n"
+       "l:6: key \"Label\" is not read; did you mean \"name\"?\n"},
+      {"a url that is an e-mail address",
+       "links:\n  - name: a\n    url: mira@example.net\n    icon: gmail\n"
+       "  - name: b\n    url: mailto:mira@example.net\n    icon: gmail\n",
+       "l:3: url \"mira@example.net\" is a relative link; did you mean "
+       "\"mailto:mira@example.net\"?\n"},
       {"an item without a url or a name",
        "links:\n  - name: a\n    icon: github\n  - url: https://example.com\n    icon: "
        "github\n",
@@ -193,7 +208,7 @@ TEST(CheckListTest, WarnsOfSlipsOnTheirLines) {
       {"a line indented with no-break spaces",
        "links:\n  - name: a\n    url: https://example.com\n\u00A0\u00A0\u00A0 icon: "
        "github\n",
-       "l:2: unknown icon \"\"\n"
+       "l:2: item without an \"icon\": its card draws no glyph\n"
        "l:4: this line is indented with no-break spaces, which YAML reads as text: "
        "indent "
        "with spaces\n"},
@@ -204,6 +219,60 @@ TEST(CheckListTest, WarnsOfSlipsOnTheirLines) {
     std::vector<LinkLines> lines;
     ASSERT_TRUE(linkpage::DecodeLinkFile(c.yaml, "l", &list, &lines).ok());
     CheckReport report = CheckList(finder, "l", c.yaml, list.Links, lines);
+    EXPECT_EQ(report.text, c.report);
+    EXPECT_EQ(report.warnings + report.unknown,
+              std::count(c.report.begin(), c.report.end(), '\n'));
+  }
+}
+
+// The page block's slips, with the block as linkpage decodes it.
+TEST(CheckListTest, WarnsOfThePageBlocksSlipsOnTheirLines) {
+  Finder finder(catalogue::Rows(), catalogue::Symbols());
+  const std::string links = "links:\n  - {name: a, url: /a, icon: github}\n";
+  struct Case {
+    std::string title, yaml, report;
+  } cases[] = {
+      {"a block of handle, lang and description",
+       "page:\n  handle: mira\n  lang: en\n"
+       "  description: Notes\n" +
+           links,
+       ""},
+      {"a title without a handle", "page: {title: Mira's links, lang: en}\n" + links, ""},
+      {"an empty block", "x: 1\npage:\n" + links,
+       "l:2: page block without a \"handle\" or a \"title\": the page is titled "
+       "\"Links\" and names no owner\n"
+       "l:2: page block without a \"lang\": the page does not say its language\n"},
+      {"a handle with its @", "page:\n  lang: en\n  handle: \"@mira\"\n" + links,
+       "l:3: handle \"@mira\" is written with its \"@\", which the page adds; write "
+       "\"mira\"\n"},
+      {"bidi controls in the handle, the title and the description",
+       "page:\n  lang: en\n  handle: \"mi\\u202Era\"\n  title: \"\\u2067t\"\n"
+       "  description: \"d\\u200F\"\n" +
+           links,
+       "l:3: handle \"mi\\u202Era\" holds the bidi control U+202E\n"
+       "l:4: title \"\\u2067t\" holds the bidi control U+2067\n"
+       "l:5: description \"d\\u200F\" holds the bidi control U+200F\n"},
+      {"a relative avatar without the page's url",
+       "page:\n  handle: mira\n  lang: en\n  avatar: me.png\n" + links,
+       "l:4: avatar \"me.png\" is relative: give the page's \"url\" so that its og:image "
+       "is absolute, as social previews need\n"},
+      {"a relative avatar with it, an absolute one without it",
+       "page: {handle: mira, lang: en, avatar: me.png, url: 'https://mira.example/'}\n"
+       "p: &p {handle: mira, lang: en, avatar: 'https://mira.example/me.png'}\n" +
+           links,
+       ""},
+      {"a value that a merge brings, on the line of the block",
+       "d: &d {handle: \"@mira\"}\npage:\n  <<: *d\n  lang: en\n" + links,
+       "l:2: handle \"@mira\" is written with its \"@\", which the page adds; write "
+       "\"mira\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    linkpage::LinkFile list;
+    std::vector<LinkLines> lines;
+    ASSERT_TRUE(linkpage::DecodeLinkFile(c.yaml, "l", &list, &lines).ok());
+    ASSERT_TRUE(list.Page.has_value());
+    CheckReport report = CheckList(finder, "l", c.yaml, list.Links, lines, &*list.Page);
     EXPECT_EQ(report.text, c.report);
     EXPECT_EQ(report.warnings + report.unknown,
               std::count(c.report.begin(), c.report.end(), '\n'));

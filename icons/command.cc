@@ -6,6 +6,7 @@
 
 #include "base/quote.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/sources.h"
 #include "catalogue/symbols.h"
 #include "files/read_link_file.h"
 #include "icons/check.h"
@@ -83,8 +84,26 @@ Outcome Failure(const Status& status) {
 }
 
 const Finder& TheFinder() {
-  static const Finder* finder = new Finder(catalogue::Rows(), catalogue::Symbols());
+  static const Finder* finder =
+      new Finder(catalogue::Rows(), catalogue::Symbols(), catalogue::PageBrands());
   return *finder;
+}
+
+// The fourth field of a search result, after a tab, for a key that is not
+// a catalogue row drawn with its brand's mark: "tile" for a row drawn as a
+// letter tile, "symbol" and "page brand" for the keys that only a page with
+// a `page` block draws. Empty for every other row.
+std::string SearchMark(Finder::Kind kind, std::string_view key) {
+  switch (kind) {
+    case Finder::Kind::kSymbol:
+      return "\tsymbol";
+    case Finder::Kind::kPageBrand:
+      return "\tpage brand";
+    default: {
+      const catalogue::GlyphSet* set = catalogue::GlyphSetOf(key);
+      return set && set->Key == catalogue::kTileSet ? "\ttile" : "";
+    }
+  }
 }
 
 Outcome Search(std::span<const std::string> words) {
@@ -95,6 +114,7 @@ Outcome Search(std::span<const std::string> words) {
     o.out += icon->Title;
     o.out += "\t#";
     o.out += icon->Hex;
+    o.out += SearchMark(TheFinder().KindOf(icon->Slug), icon->Slug);
     o.out += '\n';
   }
   o.status = o.out.empty() ? kNotFound : kFound;
@@ -109,8 +129,8 @@ Outcome Check(const std::string& path) {
   Status status = linkpage::ReadLinkFile(path, shown, &list, &where, &bytes);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report =
-      CheckList(TheFinder(), shown, bytes, list.Links, where, list.Page.has_value());
+  CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where,
+                                 list.Page ? &*list.Page : nullptr);
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;
@@ -118,7 +138,8 @@ Outcome Check(const std::string& path) {
 }
 
 Outcome Gallery(const std::string& path, bool force) {
-  Status status = WriteGallery(catalogue::Rows(), path, force, catalogue::Symbols());
+  Status status = WriteGallery(catalogue::Rows(), path, force, catalogue::Symbols(),
+                               catalogue::PageBrands());
   if (!status.ok()) return Failure(status);
   return Outcome();
 }
@@ -143,7 +164,10 @@ Outcome RunGallery(const Invocation& in) {
 
 Outcome RunSchema(const Invocation& in) {
   if (!in.operands.empty()) return UsageError("schema takes no argument");
-  return Outcome{kOk, LinkListSchema(catalogue::Rows(), catalogue::Symbols()), ""};
+  return Outcome{
+      kOk,
+      LinkListSchema(catalogue::Rows(), catalogue::Symbols(), catalogue::PageBrands()),
+      ""};
 }
 
 constexpr Option kGalleryOptions[] = {

@@ -51,13 +51,28 @@ TEST(RunTest, PrintsHelpAndVersionWhereverTheyStand) {
   EXPECT_EQ(o.err, "");
 }
 
-TEST(RunTest, SearchPrintsKeyTitleAndColourOneALine) {
-  Outcome o = RunWith({"search", "Spring"});
-  EXPECT_EQ(o.status, 0);
-  EXPECT_TRUE(
-      o.out.starts_with("spring\tSpring\t#6DB33F\nspring_creators\tSpring\t#000000\n"))
-      << o.out;
-  EXPECT_EQ(o.err, "");
+TEST(RunTest, SearchPrintsKeyTitleColourAndWhatDrawsItOneALine) {
+  // A row drawn with its brand's mark has three fields; a letter tile, a
+  // symbol and a page brand a fourth that says so.
+  const struct {
+    std::vector<std::string> words;
+    std::string first_lines;
+  } kCases[] = {
+      {{"Spring"}, "spring\tSpring\t#6DB33F\nspring_creators\tSpring\t#000000\ttile\n"},
+      {{"mail"}, "email\tE-mail\t#737994\tsymbol\n"},
+      {{"cv"}, "document\tDocument\t#737994\tsymbol\n"},
+      {{"blog"}, "website\tWebsite\t#737994\tsymbol\n"},
+      {{"hacker", "news"}, "hackernews\tHacker News\t#FF6600\tpage brand\n"},
+      {{"amazon", "sqs"}, "amazonsqs\tAmazon SQS\t#FF4F8B\ttile\n"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args = {"search"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    Outcome o = RunWith(args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.starts_with(c.first_lines)) << o.out.substr(0, 200);
+    EXPECT_EQ(o.err, "");
+  }
 }
 
 TEST(RunTest, SearchTakesWordsAfterTheEndOfOptionsAsTheyAre) {

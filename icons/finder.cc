@@ -71,6 +71,9 @@ struct Score {
   }
 };
 constexpr int kEveryWordTier = 6;
+// A symbol that the whole query names (its key, its title, or one of its
+// other words) comes before every brand.
+constexpr int kNamedSymbolTier = -1;
 
 std::vector<std::string> Tokens(std::span<const std::string> words) {
   std::vector<std::string> tokens;
@@ -127,11 +130,24 @@ struct SymbolWord {
   std::string_view key, words;
 };
 constexpr SymbolWord kSymbolWords[] = {
-    {"calendar", "date event schedule agenda"}, {"document", "file cv resume pdf"},
-    {"email", "mail e-mail envelope"},          {"link", "url chain"},
-    {"location", "place address map pin"},      {"phone", "telephone tel call mobile"},
-    {"website", "web site homepage globe www"},
+    {"calendar", "date event schedule agenda booking appointment"},
+    {"document", "file cv resume pdf"},
+    {"email", "mail e-mail envelope"},
+    {"link", "url chain"},
+    {"location", "place address map pin"},
+    {"phone", "telephone tel call mobile"},
+    {"website", "web site homepage home blog globe www"},
 };
+
+// Whether `folded` is one of the space-separated `words`.
+bool IsOneOf(std::string_view folded, std::string_view words) {
+  for (std::string_view rest = words; !rest.empty();) {
+    std::size_t space = std::min(rest.find(' '), rest.size());
+    if (rest.substr(0, space) == folded) return true;
+    rest.remove_prefix(std::min(space + 1, rest.size()));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -187,21 +203,32 @@ std::string Compact(std::string_view text) {
   return out;
 }
 
-Finder::Finder(std::span<const Icon* const> rows, std::span<const Icon* const> symbols) {
-  entries_.reserve(rows.size() + symbols.size());
+Finder::Finder(std::span<const Icon* const> rows, std::span<const Icon* const> symbols,
+               std::span<const Icon* const> page_brands) {
+  entries_.reserve(rows.size() + page_brands.size() + symbols.size());
   by_key_.reserve(rows.size());
   for (const Icon* icon : rows) {
-    entries_.push_back({icon, Fold(icon->Title), Compact(icon->Title)});
+    entries_.push_back({icon, Fold(icon->Title), Compact(icon->Title), {}});
     by_key_.emplace(icon->Slug, icon);
+  }
+  for (const Icon* icon : page_brands) {
+    entries_.push_back({icon, Fold(icon->Title), Compact(icon->Title), {}});
+    page_keys_.emplace(icon->Slug, PageKey{icon, Kind::kPageBrand});
   }
   for (const Icon* icon : symbols) {
     // A symbol's other words count as part of its title.
     std::string title = Fold(icon->Title);
     std::string_view words = SymbolWords(icon->Slug);
     if (!words.empty()) title += ' ' + std::string(words);
-    entries_.push_back({icon, std::move(title), Compact(icon->Title)});
-    symbol_keys_.emplace(icon->Slug, icon);
+    entries_.push_back({icon, std::move(title), Compact(icon->Title), words});
+    page_keys_.emplace(icon->Slug, PageKey{icon, Kind::kSymbol});
   }
+}
+
+Finder::Kind Finder::KindOf(std::string_view key) const {
+  if (by_key_.count(key) != 0) return Kind::kRow;
+  auto it = page_keys_.find(key);
+  return it == page_keys_.end() ? Kind::kNone : it->second.kind;
 }
 
 std::vector<const Icon*> Finder::Search(std::span<const std::string> words) const {
@@ -236,6 +263,10 @@ std::vector<const Icon*> Finder::Search(std::span<const std::string> words) cons
     consider(MatchRank(folded, key), key.size(), false);
     consider(MatchRank(as_key, key), key.size(), false);
     consider(MatchRank(compact, entry.compact), entry.compact.size(), true);
+    if (!entry.words.empty() && (folded == key || folded == Fold(entry.icon->Title) ||
+                                 IsOneOf(folded, entry.words))) {
+      best = Score{kNamedSymbolTier, 0};
+    }
     if (!best && folded_tokens.size() > 1 &&
         std::all_of(folded_tokens.begin(), folded_tokens.end(), [&](const Folded& t) {
           return Contains(entry.title, t.text) || Contains(key, t.text) ||
@@ -261,8 +292,8 @@ std::vector<std::string_view> Finder::Suggest(std::string_view written) const {
     if (candidate == written || keys.size() == kMost) return;
     const Icon* icon = nullptr;
     if (auto it = by_key_.find(candidate); it != by_key_.end()) icon = it->second;
-    if (auto it = symbol_keys_.find(candidate); it != symbol_keys_.end())
-      icon = it->second;
+    if (auto it = page_keys_.find(candidate); it != page_keys_.end())
+      icon = it->second.icon;
     if (icon == nullptr) return;
     std::string_view key = icon->Slug;  // the catalogue's own text
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);

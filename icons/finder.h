@@ -36,11 +36,18 @@ std::string_view SymbolWords(std::string_view key);
 
 class Finder {
  public:
-  // `rows` and `symbols` must outlive the finder; they are usually
-  // catalogue::Rows() and catalogue::Symbols(). Searches and suggestions
-  // cover both, the brands first.
+  // `rows`, `symbols` and `page_brands` must outlive the finder; they are
+  // usually catalogue::Rows(), catalogue::Symbols() and
+  // catalogue::PageBrands(). Searches and suggestions cover all three, the
+  // brands first (but for a symbol that the whole query names).
   explicit Finder(std::span<const catalogue::Icon* const> rows,
-                  std::span<const catalogue::Icon* const> symbols = {});
+                  std::span<const catalogue::Icon* const> symbols = {},
+                  std::span<const catalogue::Icon* const> page_brands = {});
+
+  // What a key is, byte for byte: a catalogue row, a page brand or a
+  // symbol (these two drawn only on a page with a `page` block), or none.
+  enum class Kind { kNone, kRow, kPageBrand, kSymbol };
+  Kind KindOf(std::string_view key) const;
 
   // The rows whose key or title matches `words`, best first. The words are
   // joined by single spaces into one query; a row matches when the query,
@@ -49,14 +56,12 @@ class Finder {
   // with its marks dropped). Exact matches come before prefixes, prefixes
   // before substrings, and last come the rows in which every word occurs
   // somewhere. Within a rank, the shorter matched text comes first, then
-  // the key in byte order.
+  // the key in byte order. A symbol whose key or title the folded query is,
+  // or one of its other words ("mail", "cv", "blog"), comes first of all.
   std::vector<const catalogue::Icon*> Search(std::span<const std::string> words) const;
 
   // Whether the catalogue holds `key`, byte for byte.
   bool Has(std::string_view key) const { return by_key_.count(key) != 0; }
-
-  // Whether `key` is a symbol's, byte for byte.
-  bool HasSymbol(std::string_view key) const { return symbol_keys_.count(key) != 0; }
 
   // Up to three keys close to `written`, best first. First the keys that
   // `written` becomes with its letter case folded, with surrounding spaces
@@ -70,12 +75,17 @@ class Finder {
  private:
   struct Entry {
     const catalogue::Icon* icon;
-    std::string title;    // Fold(Title)
-    std::string compact;  // Compact(Title)
+    std::string title;       // Fold(Title), and a symbol's other words
+    std::string compact;     // Compact(Title)
+    std::string_view words;  // a symbol's other words, else empty
   };
-  std::vector<Entry> entries_;  // the rows, then the symbols
+  struct PageKey {
+    const catalogue::Icon* icon;
+    Kind kind;
+  };
+  std::vector<Entry> entries_;  // the rows, the page brands, the symbols
   std::unordered_map<std::string_view, const catalogue::Icon*> by_key_;  // rows
-  std::unordered_map<std::string_view, const catalogue::Icon*> symbol_keys_;
+  std::unordered_map<std::string_view, PageKey> page_keys_;              // the others
 };
 
 }  // namespace icons

@@ -156,28 +156,57 @@ TEST(SuggestTest, OffersAtMostThreeKeysNearestFirst) {
   EXPECT_EQ(keys[0], "amazons3");
 }
 
-// The finder of linkpage-icons: the brands and the symbols.
+// The finder of linkpage-icons: the brands, the symbols and the page brands.
 const Finder& WithSymbols() {
-  static const Finder finder(catalogue::Rows(), catalogue::Symbols());
+  static const Finder finder(catalogue::Rows(), catalogue::Symbols(),
+                             catalogue::PageBrands());
   return finder;
 }
 
-TEST(SymbolsTest, AreFoundByKeyTitleAndTheirOtherWordsAfterTheBrands) {
+TEST(SymbolsTest, AreFoundByKeyTitleAndTheirOtherWordsBeforeTheBrands) {
   struct Case {
     std::vector<std::string> words;
     std::vector<std::string> first;
   } cases[] = {
-      {{"email"}, {"email"}},     {{"e-mail"}, {"email"}},     {{"envelope"}, {"email"}},
-      {{"website"}, {"website"}}, {{"homepage"}, {"website"}}, {{"telephone"}, {"phone"}},
+      // A word that names what a symbol stands for lists that symbol first,
+      // before the brands whose names hold it ("mail": gmail, protonmail).
+      {{"mail"}, {"email"}},
+      {{"e-mail"}, {"email"}},
+      {{"E-Mail"}, {"email"}},
+      {{"email"}, {"email"}},
+      {{"envelope"}, {"email"}},
+      {{"blog"}, {"website"}},
+      {{"site"}, {"website"}},
+      {{"web"}, {"website"}},
+      {{"home"}, {"website"}},
+      {{"homepage"}, {"website"}},
+      {{"website"}, {"website"}},
+      {{"cv"}, {"document"}},
+      {{"resume"}, {"document"}},
+      {{"pdf"}, {"document"}},
+      {{"phone"}, {"phone"}},
+      {{"call"}, {"phone"}},
+      {{"telephone"}, {"phone"}},
+      {{"map"}, {"location"}},
+      {{"address"}, {"location"}},
+      {{"calendar"}, {"calendar"}},
+      {{"booking"}, {"calendar"}},
       {{"github"}, {"github"}},  // brands stay as they were
+      {{"gmail"}, {"gmail"}},
+      {{"mailgun"}, {"mailgun"}},
+      // Only the whole query names a symbol: these find brands first.
+      {{"mail", "chimp"}, {"mailchimp"}},
+      {{"google", "calendar"}, {"googlecalendar"}},
+      // The page brands are found as rows are.
+      {{"hacker", "news"}, {"hackernews"}},
+      {{"chess.com"}, {"chessdotcom"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Keys(WithSymbols().Search(c.words), c.first.size()), c.first) << c.words[0];
   }
-  // A word that names a brand and a symbol: the brand comes first.
+  // The brands still follow the symbol.
   std::vector<std::string> words = {"mail"};
   std::vector<std::string> keys = Keys(WithSymbols().Search(words), 3000);
-  EXPECT_NE(std::find(keys.begin(), keys.end(), "email"), keys.end());
   EXPECT_NE(std::find(keys.begin(), keys.end(), "gmail"), keys.end());
 }
 
@@ -200,12 +229,21 @@ TEST(SymbolsTest, AreSuggestedForWhatPeopleWriteAndAreNoBrands) {
   for (const Case& c : cases) {
     EXPECT_EQ(WithSymbols().Suggest(c.written), c.keys) << '"' << c.written << '"';
   }
+  using Kind = Finder::Kind;
   for (const Icon* symbol : catalogue::Symbols()) {
     EXPECT_FALSE(WithSymbols().Has(symbol->Slug)) << symbol->Slug;
-    EXPECT_TRUE(WithSymbols().HasSymbol(symbol->Slug)) << symbol->Slug;
-    EXPECT_FALSE(Catalogue().HasSymbol(symbol->Slug)) << symbol->Slug;
+    EXPECT_EQ(WithSymbols().KindOf(symbol->Slug), Kind::kSymbol) << symbol->Slug;
+    EXPECT_EQ(Catalogue().KindOf(symbol->Slug), Kind::kNone) << symbol->Slug;
   }
-  EXPECT_FALSE(WithSymbols().HasSymbol("github"));
+  for (const Icon* brand : catalogue::PageBrands()) {
+    EXPECT_FALSE(WithSymbols().Has(brand->Slug)) << brand->Slug;
+    EXPECT_EQ(WithSymbols().KindOf(brand->Slug), Kind::kPageBrand) << brand->Slug;
+    EXPECT_EQ(Catalogue().KindOf(brand->Slug), Kind::kNone) << brand->Slug;
+  }
+  EXPECT_EQ(WithSymbols().KindOf("github"), Kind::kRow);
+  EXPECT_EQ(WithSymbols().KindOf("GitHub"), Kind::kNone);
+  EXPECT_EQ(WithSymbols().Suggest("HackerNews"),
+            std::vector<std::string_view>{"hackernews"});
 }
 
 }  // namespace

@@ -79,13 +79,15 @@ void WriteScheme(std::string_view scheme, Buffer& out) {
   out.Append("}");
 }
 
-void WriteStyle(std::span<const Icon* const> rows, std::span<const Icon* const> symbols,
-                Buffer& out) {
+void WriteStyle(std::span<const Icon* const> rows,
+                std::span<const Icon* const> page_brands,
+                std::span<const Icon* const> symbols, Buffer& out) {
   out.Append(kHead);
   std::vector<std::string_view> hexes;
-  hexes.reserve(rows.size() + symbols.size());
-  for (const Icon* icon : rows) hexes.push_back(icon->Hex);
-  for (const Icon* icon : symbols) hexes.push_back(icon->Hex);
+  hexes.reserve(rows.size() + page_brands.size() + symbols.size());
+  for (auto table : {rows, page_brands, symbols}) {
+    for (const Icon* icon : table) hexes.push_back(icon->Hex);
+  }
   for (std::string_view scheme : {"light", "dark"}) {
     WriteScheme(scheme, out);
     out.Append(site::GlyphOutlines("default", scheme, site::CardState::kRest, hexes,
@@ -162,9 +164,10 @@ void WriteTile(const Icon& icon, std::string_view source, Buffer& out) {
   out.Append("</figcaption></figure>");
 }
 
-// What every page that gallery writes holds near its start, and how far in.
-constexpr std::string_view kMark = "<title>linkpage icons</title>";
-constexpr std::size_t kMarkWithin = 65536;
+// What every page that gallery writes starts with: its head up to the
+// title, with the character set before it, which no page of linkpage has
+// there.
+constexpr std::string_view kMark = kHead.substr(0, kHead.find("</title>") + 8);
 
 // Whether the file `path` may be replaced without --force: it is absent, or
 // a page that gallery wrote. Whatever else is there (a link, a FIFO, a
@@ -174,24 +177,25 @@ Status MayReplace(const std::string& path, const std::string& name,
   const std::string kForce = " (--force replaces it)";
   if (name == "links.yaml")
     return Status::Fail("open " + shown + ": a link list" + kForce);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd =
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Status::Ok();
   struct stat st;
-  std::string start(kMarkWithin, '\0');
+  std::string start(kMark.size(), '\0');
   ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
                   ? ::read(fd, start.data(), start.size())
                   : -2;
   ::close(fd);
   if (n == -2) return Status::Ok();
-  start.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  if (start.find(kMark) != std::string::npos) return Status::Ok();
+  if (start == kMark) return Status::Ok();
   return Status::Fail("open " + shown + ": not a page that gallery wrote" + kForce);
 }
 
 }  // namespace
 
 Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
-                    bool force, std::span<const Icon* const> symbols) {
+                    bool force, std::span<const Icon* const> symbols,
+                    std::span<const Icon* const> page_brands) {
   std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -203,7 +207,7 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
     if (!status.ok()) return status;
   }
   Buffer page;
-  Status status = gallery(rows, symbols).Render(Context(), page);
+  Status status = gallery(rows, symbols, page_brands).Render(Context(), page);
   if (!status.ok()) return status;
   linkpage::OutputFolder out;
   status = out.Open(folder, linkpage::ShownPath(folder));
@@ -212,13 +216,18 @@ Status WriteGallery(std::span<const Icon* const> rows, const std::string& path,
   return out.Replace(outputs);
 }
 
-Component gallery(std::span<const Icon* const> rows,
-                  std::span<const Icon* const> symbols) {
-  return Component([rows, symbols](const Context&, Buffer& out) {
-    WriteStyle(rows, symbols, out);
+Component gallery(std::span<const Icon* const> rows, std::span<const Icon* const> symbols,
+                  std::span<const Icon* const> page_brands) {
+  return Component([rows, symbols, page_brands](const Context&, Buffer& out) {
+    WriteStyle(rows, page_brands, symbols, out);
     out.Append("<body><header><h1>");
     out.Append(std::to_string(rows.size()));
     out.Append(" icons");
+    if (!page_brands.empty()) {
+      out.Append(", ");
+      out.Append(std::to_string(page_brands.size()));
+      out.Append(" page brands");
+    }
     if (!symbols.empty()) {
       out.Append(" and ");
       out.Append(std::to_string(symbols.size()));
@@ -231,6 +240,14 @@ Component gallery(std::span<const Icon* const> rows,
         "</header><main>");
     for (const Icon* icon : rows)
       WriteTile(*icon, catalogue::GlyphSource(icon->Slug), out);
+    // Brands beyond the catalogue's rows, which only a page with a `page`
+    // block draws.
+    for (const Icon* icon : page_brands) {
+      WriteTile(*icon,
+                "Brand for a page with a page block: " +
+                    std::string(catalogue::GlyphSource(icon->Slug)),
+                out);
+    }
     // Symbols stand for no brand, and only a page with a `page` block draws
     // them.
     const std::string symbol_source =

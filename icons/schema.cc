@@ -30,7 +30,7 @@ constexpr std::string_view kPageHead = R"(
       }
     },
     "page": {
-      "description": "The page's own owner, words and look. A key left out takes the template's value; null or empty: every value the template's. Left out: the template's page.",
+      "description": "The page's own owner, words and look. A key left out is not on the page (never the template's owner); null or empty: a page of no owner's, titled Links. Left out: the template's page.",
       "type": ["object", "null"],
       "additionalProperties": false,
       "properties": {)";
@@ -82,9 +82,10 @@ namespace {
 // keys come in groups of their own, so that a validator that compiles the
 // schema into code does not nest one test in the next thousands deep; each
 // group is a "oneOf" (its keys differ), which an editor does not merge into
-// one hover. The symbols follow the brands.
+// one hover. The page brands and the symbols follow the brands.
 std::string IconValues(std::span<const catalogue::Icon* const> rows,
-                       std::span<const catalogue::Icon* const> symbols) {
+                       std::span<const catalogue::Icon* const> symbols,
+                       std::span<const catalogue::Icon* const> page_brands) {
   constexpr std::size_t kGroup = 64;
   std::string out = R"(,
             "anyOf": [
@@ -115,7 +116,13 @@ std::string IconValues(std::span<const catalogue::Icon* const> rows,
             std::string(row->Title) + " #" + std::string(row->Hex));
     }
   }
-  // The symbols, after the brands; only a page with a page block draws them.
+  // The page brands and the symbols, after the brands; only a page with a
+  // page block draws them.
+  for (const catalogue::Icon* brand : page_brands) {
+    offer(JsonString(brand->Slug), brand->Title,
+          std::string(brand->Title) + " #" + std::string(brand->Hex) +
+              ": a brand drawn on a page with a page block");
+  }
   for (const catalogue::Icon* symbol : symbols) {
     offer(JsonString(symbol->Slug), symbol->Title,
           std::string(symbol->Title) + ": a symbol, drawn on a page with a page block");
@@ -128,14 +135,15 @@ std::string IconValues(std::span<const catalogue::Icon* const> rows,
 }  // namespace
 
 std::string LinkListSchema(std::span<const catalogue::Icon* const> rows,
-                           std::span<const catalogue::Icon* const> symbols) {
+                           std::span<const catalogue::Icon* const> symbols,
+                           std::span<const catalogue::Icon* const> page_brands) {
   std::string out(kHead);
   for (const linkpage::LinkField& field : linkpage::kLinkFields) {
     if (&field != &linkpage::kLinkFields[0]) out += ',';
     out += "\n          " + JsonString(field.key) + ": {\n            \"description\": ";
     out += JsonString(field.description);
     if (field.text == &linkpage::Link::IconName) {
-      out += IconValues(rows, symbols);
+      out += IconValues(rows, symbols, page_brands);
     } else {
       out += ",\n            \"type\": ";
       out += kText;

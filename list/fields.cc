@@ -5,6 +5,7 @@
 
 #include "base/edit_distance.h"
 #include "base/quote.h"
+#include "list/languages.h"
 
 namespace linkpage {
 
@@ -31,6 +32,37 @@ constexpr std::string_view kGrandfathered[] = {
     "cel-gaulish", "no-bok",  "no-nyn",    "zh-guoyu",  "zh-hakka",   "zh-min",
     "zh-min-nan",  "zh-xiang"};
 
+// Whether `text` holds a C0 control (tabs and line breaks included), DEL or
+// a C1 control (U+0080 to U+009F, "\xC2\x80" to "\xC2\x9F" in UTF-8).
+bool HoldsControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char u = static_cast<unsigned char>(text[i]);
+    if (u < 0x20 || u == 0x7F) return true;
+    if (u == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80)
+      return true;
+  }
+  return false;
+}
+
+// The length of the scheme that begins `address` (a letter, then letters,
+// digits, "+", "-" and ".", up to ":"), or 0 when it has none.
+std::size_t SchemeLength(std::string_view address) {
+  if (address.empty() || !IsAlpha(address[0])) return 0;
+  std::size_t end = 1;
+  while (end < address.size() && (IsAlnum(address[end]) || address[end] == '+' ||
+                                  address[end] == '-' || address[end] == '.'))
+    ++end;
+  return end < address.size() && address[end] == ':' ? end : 0;
+}
+
+bool IsHttpsScheme(std::string_view scheme) {
+  std::string lower;
+  for (char c : scheme) lower += Lower(c);
+  return lower == "https";
+}
+
 template <typename Field, std::size_t N>
 const Field* Find(const std::array<Field, N>& fields, std::string_view key) {
   for (const Field& f : fields) {
@@ -41,33 +73,39 @@ const Field* Find(const std::array<Field, N>& fields, std::string_view key) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 bool IsAvatarAddress(std::string_view address) {
-  for (char c : address) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
-  }
+  if (HoldsControl(address)) return false;
   // Browsers drop the spaces around an address before they read its scheme.
   std::size_t start = address.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   std::string_view rest = address.substr(start);
-  // A scheme is a letter, then letters, digits, "+", "-" and ".", up to ":".
-  std::size_t end = 0;
-  if (IsAlpha(rest[0])) {
-    end = 1;
-    while (end < rest.size() && (IsAlnum(rest[end]) || rest[end] == '+' ||
-                                 rest[end] == '-' || rest[end] == '.'))
-      ++end;
-  }
-  if (end == 0 || end == rest.size() || rest[end] != ':') return true;  // relative
-  std::string scheme;
-  for (char c : rest.substr(0, end)) scheme += Lower(c);
-  return scheme == "https" &&
+  const std::size_t end = SchemeLength(rest);
+  if (end == 0) return true;  // relative
+  return IsHttpsScheme(rest.substr(0, end)) &&
          rest.find_first_not_of(":/ ", end) != std::string_view::npos;
 }
 
+bool IsPageAddress(std::string_view address) {
+  if (HoldsControl(address) || address.find(' ') != std::string_view::npos) return false;
+  const std::size_t end = SchemeLength(address);
+  return end != 0 && IsHttpsScheme(address.substr(0, end)) &&
+         address.substr(end, 3) == "://" && address.size() > end + 3 &&
+         address.find_first_of("/?#", end + 3) != end + 3;
+}
+
+bool IsRelativeAddress(std::string_view address) {
+  std::size_t start = address.find_first_not_of(' ');
+  return start != std::string_view::npos && SchemeLength(address.substr(start)) == 0;
+}
+
 bool IsEmailAddress(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  text = TrimBlanks(text);
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u == 0x7F) return false;
@@ -140,6 +178,70 @@ bool IsLanguageTag(std::string_view tag) {
   return true;
 }
 
+bool IsLanguage(std::string_view tag) {
+  if (!IsLanguageTag(tag)) return false;
+  std::string primary;
+  for (char c : tag.substr(0, tag.find('-'))) primary += Lower(c);
+  // A private use tag names no language; a grandfathered one ("i-klingon")
+  // is BCP 47's own.
+  if (primary == "x" || primary == "i") return true;
+  return std::binary_search(kLanguageCodes, kLanguageCodes + kLanguageCodeCount, primary,
+                            [](std::string_view a, std::string_view b) { return a < b; });
+}
+
+std::string SuggestLanguage(std::string_view written) {
+  std::string dashed(written);  // "en_US": "en-US"
+  std::replace(dashed.begin(), dashed.end(), '_', '-');
+  if (dashed != written && IsLanguage(dashed))
+    return ", did you mean " + Quote(dashed) + "?";
+  std::string lower;
+  for (char c : written) lower += Lower(c);
+  const std::size_t dash = written.find('-');
+  // The words that lead to a code: the whole text, else the text before its
+  // first "-" with what follows kept; each as written, else a misspelling
+  // of one (one edit in a word of five to seven letters, two in a longer
+  // one: a shorter word is too close to too many).
+  struct Try {
+    std::string word;
+    std::string_view rest;
+  };
+  std::vector<Try> tries = {{lower, {}}};
+  if (dash != std::string_view::npos)
+    tries.push_back({lower.substr(0, dash), written.substr(dash)});
+  for (bool close : {false, true}) {
+    for (const Try& t : tries) {
+      const int limit = t.word.size() < 5 ? 0 : t.word.size() < 8 ? 1 : 2;
+      if (close && limit == 0) continue;
+      int least = limit + 1;
+      std::string_view code;
+      for (std::string_view rest = kLanguageWords; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        const std::size_t tab = line.find('\t');
+        const std::string_view word = line.substr(0, tab);
+        if (!close) {
+          if (word == t.word) {
+            code = line.substr(tab + 1);
+            break;
+          }
+          continue;
+        }
+        if (word.size() > t.word.size() + limit || t.word.size() > word.size() + limit)
+          continue;
+        if (int d = EditDistance(t.word, word); d < least) {
+          least = d;
+          code = line.substr(tab + 1);
+        }
+      }
+      if (code.empty()) continue;
+      std::string meant = std::string(code) + std::string(t.rest);
+      if (IsLanguage(meant)) return ", did you mean " + Quote(meant) + "?";
+    }
+  }
+  return "";
+}
+
 const LinkField* FindLinkField(std::string_view key) { return Find(kLinkFields, key); }
 
 const PageField* FindPageField(std::string_view key) { return Find(kPageFields, key); }
@@ -151,6 +253,10 @@ bool Fits(const PageField& field, std::string_view text) {
            field.choices.end();
   }
   return !field.fits || field.fits(text);
+}
+
+std::string Suggestion(const PageField& field, std::string_view written) {
+  return field.suggest ? field.suggest(written) : DidYouMean(written, field.choices);
 }
 
 std::string JoinQuoted(std::span<const std::string_view> names, std::string_view last) {

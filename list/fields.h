@@ -26,16 +26,25 @@ struct LinkField {
   std::string Link::*text;       // where its text goes
   int LinkLines::*line;          // where the line of its value goes
   std::string_view description;  // what it is, as an editor shows it
+  // Other words for it that a writer may take for its key, which the reader
+  // does not read (check suggests this key for them).
+  std::span<const std::string_view> other_words = {};
 };
+
+inline constexpr std::string_view kNameWords[] = {"label", "title", "text"};
+inline constexpr std::string_view kUrlWords[] = {"link", "href", "address", "website"};
+inline constexpr std::string_view kIconWords[] = {"glyph", "logo", "brand"};
 
 inline constexpr std::array<LinkField, 3> kLinkFields = {{
     {"name", &Link::Name, &LinkLines::Name,
      "The card's label and title. A scalar of any kind is taken as the characters "
-     "written; null is empty."},
-    {"url", &Link::URL, &LinkLines::URL, "Where the card links to."},
+     "written; null is empty.",
+     kNameWords},
+    {"url", &Link::URL, &LinkLines::URL, "Where the card links to.", kUrlWords},
     {"icon", &Link::IconName, &LinkLines::Icon,
      "The catalogue key of the card's glyph: lower case, as `linkpage-icons search "
-     "WORDS` prints it. A key the catalogue lacks draws an empty glyph."},
+     "WORDS` prints it. A key the catalogue lacks draws an empty glyph.",
+     kIconWords},
 }};
 
 // The row of the field whose text goes to `text`.
@@ -50,12 +59,23 @@ constexpr const LinkField& LinkFieldOf(std::string Link::*text) {
 inline constexpr std::array<std::string_view, 2> kStylesheetNames = {"complete",
                                                                      "source"};
 
+// `text` less the ASCII blanks (space, tab, line breaks, form feed, vertical
+// tab) around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // Whether `address` may be the avatar: an https address, or one relative to
 // the page (a path, or "//host/path", which takes the page's own scheme);
 // never another scheme (http:, javascript:, data:, ...), nor one that holds
-// a control character, a tab or a line break, which browsers drop and which
-// could hide a scheme.
+// a control character (C0, DEL or C1), a tab or a line break, which browsers
+// drop and which could hide a scheme.
 bool IsAvatarAddress(std::string_view address);
+
+// Whether `address` may be the page's own address: "https://", a host and
+// whatever follows it, in any letter case, without blanks or controls.
+bool IsPageAddress(std::string_view address);
+
+// Whether `address` is given, and relative: it has no scheme.
+bool IsRelativeAddress(std::string_view address);
 
 // Whether `text`, less the blanks around it, is an e-mail address: one "@"
 // between a local part and a domain with a dot inside it, and no blank or
@@ -65,6 +85,16 @@ bool IsEmailAddress(std::string_view text);
 // Whether `tag` is a well-formed BCP 47 language tag ("en", "pt-BR",
 // "zh-Hant-TW", "de-CH-1996", "x-private", ...), in any letter case.
 bool IsLanguageTag(std::string_view tag);
+
+// Whether `tag` is a well-formed language tag whose language is an ISO 639
+// code (of two letters where the language has them, as BCP 47 wants), or a
+// private use or grandfathered tag: "en" and "pt-BR", not "English" nor
+// "eng".
+bool IsLanguage(std::string_view tag);
+
+// ", did you mean "en"?" for a tag whose language is written as an English
+// name or a longer code of a language ("English", "eng-GB", "Englsh"), or "".
+std::string SuggestLanguage(std::string_view written);
 
 // One key of the `page` block. A value that is empty or null is not given
 // and always fits.
@@ -79,20 +109,32 @@ struct PageField {
   // any text will do (or `choices` says).
   bool (*fits)(std::string_view text) = nullptr;
   std::string_view must_be = {};
+  // What a value that does not fit most likely meant (", did you mean
+  // "x"?"), or ""; null when only `choices` give suggestions.
+  std::string (*suggest)(std::string_view written) = nullptr;
 };
 
-inline constexpr std::array<PageField, 8> kPageFields = {{
+inline constexpr std::array<PageField, 9> kPageFields = {{
     {"handle", &PageSettings::Handle,
-     "The owner's handle, shown as \"@\" and the handle under the avatar, and the "
-     "page's author. Left out: the template's."},
-    {"title", &PageSettings::Title, "The page's title. Left out: the handle."},
+     "The owner's handle, without the \"@\": shown as \"@\" and the handle under "
+     "the avatar, and the page's author. Left out: no handle and no author."},
+    {"title", &PageSettings::Title,
+     "The page's title. Left out: the handle, or \"Links\" without one."},
     {"avatar",
      &PageSettings::Avatar,
      "The address of the avatar, used as written for the header image and the "
-     "shortcut icon: https, or relative to the page. Not beside gravatar.",
+     "shortcut icon: https, or relative to the page. Not beside gravatar. Left "
+     "out: a circle of the page's initials.",
      {},
      IsAvatarAddress,
      "an https address or one relative to the page"},
+    {"url",
+     &PageSettings::URL,
+     "The page's own https address: its canonical link and og:url, against which "
+     "the relative addresses of its head (og:image, the icon) are made absolute.",
+     {},
+     IsPageAddress,
+     "an https address such as \"https://ada.example/\""},
     {"gravatar",
      &PageSettings::Gravatar,
      "An e-mail address whose Gravatar image is the avatar. Not beside avatar.",
@@ -104,10 +146,12 @@ inline constexpr std::array<PageField, 8> kPageFields = {{
      "preview."},
     {"lang",
      &PageSettings::Lang,
-     "The language of the page, a BCP 47 tag such as en or pt-BR.",
+     "The language of the page, a BCP 47 tag such as en or pt-BR whose language "
+     "is an ISO 639 code.",
      {},
-     IsLanguageTag,
-     "a language tag such as \"en\" or \"pt-BR\""},
+     IsLanguage,
+     "a language tag such as \"en\" or \"pt-BR\"",
+     SuggestLanguage},
     {"stylesheet", &PageSettings::Stylesheet,
      "complete (the default): dist/styles.css is the whole stylesheet, built in; "
      "source: the 60-byte source, for a CSS step of your own.",
@@ -132,6 +176,14 @@ inline constexpr std::array<std::string_view, kPageFields.size()> kPageKeys =
 const LinkField* FindLinkField(std::string_view key);
 const PageField* FindPageField(std::string_view key);
 
+// The row of the page field whose text goes to `text`.
+constexpr const PageField& PageFieldOf(std::string PageSettings::*text) {
+  for (const PageField& f : kPageFields) {
+    if (f.text == text) return f;
+  }
+  return kPageFields[0];  // not reached: every member of PageSettings has a row
+}
+
 // Whether `text` may be the value of `field`: empty, one of its choices, or
 // a text that it fits.
 bool Fits(const PageField& field, std::string_view text);
@@ -147,6 +199,10 @@ std::string MustBe(const PageField& field);
 // ", did you mean "x"?" for the one of `names` closest to `written` (a
 // misspelling of it), or "" when none is close.
 std::string DidYouMean(std::string_view written, std::span<const std::string_view> names);
+
+// What a value of `field` that does not fit most likely meant: its own
+// suggestion, else the closest of its choices; "" when there is none.
+std::string Suggestion(const PageField& field, std::string_view written);
 
 // Whether the block gives both an avatar address and a gravatar, of which
 // it may give one.

@@ -21,6 +21,60 @@ TEST(FieldsTest, LanguageTagsAreWellFormedBcp47) {
   }
 }
 
+// A tag's language is a code of the ISO 639 table that the build compiles
+// in, the shortest of its language; private use and grandfathered tags have
+// none of their own.
+TEST(FieldsTest, LanguagesAreCodesOfIso639) {
+  for (const char* tag : {"en", "EN", "pt-BR", "zh-Hant-TW", "de-CH-1996", "zh-yue-HK",
+                          "gsw", "haw-US", "sgn", "qaa", "qtz-Latn", "x-whatever",
+                          "i-klingon", "zh-min-nan", "en-GB-oed", "art-lojban"}) {
+    EXPECT_TRUE(IsLanguage(tag)) << tag;
+  }
+  for (const char* tag : {"English", "english", "eng", "eng-GB", "fre", "ger", "zz",
+                          "qua-x", "xx-GB", "abcd", "en_US", ""}) {
+    EXPECT_FALSE(IsLanguage(tag)) << tag;
+  }
+}
+
+TEST(FieldsTest, SuggestsTheCodeOfALanguageWrittenOtherwise) {
+  const struct {
+    const char* written;
+    const char* suggestion;
+  } kCases[] = {
+      {"English", ", did you mean \"en\"?"},
+      {"ENGLISH", ", did you mean \"en\"?"},
+      {"Englsh", ", did you mean \"en\"?"},
+      {"eng", ", did you mean \"en\"?"},
+      {"eng-GB", ", did you mean \"en-GB\"?"},
+      {"English-GB", ", did you mean \"en-GB\"?"},
+      {"en_US", ", did you mean \"en-US\"?"},
+      {"ger", ", did you mean \"de\"?"},
+      {"Greek", ", did you mean \"el\"?"},
+      {"Castilian", ", did you mean \"es\"?"},
+      {"Swiss German", ", did you mean \"gsw\"?"},
+      {"zz", ""},
+      {"Klingonese", ""},
+      {"-", ""},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(SuggestLanguage(c.written), c.suggestion) << c.written;
+}
+
+TEST(FieldsTest, PageAddressesAreHttpsWithAHost) {
+  for (const char* address :
+       {"https://ada.example/", "https://ada.example", "HTTPS://ada.example/links?x#y",
+        "https://a.example:8443/"}) {
+    EXPECT_TRUE(IsPageAddress(address)) << address;
+  }
+  for (const char* address :
+       {"", "http://ada.example/", "/ada", "ada.example", "//ada.example/",
+        "https:", "https://", "https:///x", "https:ada.example", " https://ada.example/",
+        "https://ada.example/a b", "https://ada.example/\t",
+        "https://ada.example/\xC2\x85", "https://ada.example/\x7F"}) {
+    EXPECT_FALSE(IsPageAddress(address)) << address;
+  }
+}
+
 TEST(FieldsTest, AvatarsAreHttpsOrRelative) {
   for (const char* address : {"https://example.com/a.png", "HTTPS://x.example/a", "a.png",
                               "/img/a.png", "./a.png", "../a.png", "//cdn.example/a.png",
@@ -30,8 +84,9 @@ TEST(FieldsTest, AvatarsAreHttpsOrRelative) {
   for (const char* address :
        {"http://example.com/a.png", "javascript:alert(1)", " javascript:x",
         "JAVASCRIPT:x", "data:image/png;base64,AA", "vbscript:x", "ftp://x/a",
-        "file:///etc/passwd", "mailto:a@b.c", "a:b", "https://", "https:",
-        "java\tscript:x", "java\nscript:x", "\x01javascript:x", "a\x7F.png", " "}) {
+        "file:///etc/passwd", "mailto:a@b.c", "a:b", "https://",
+        "https:", "java\tscript:x", "java\nscript:x", "\x01javascript:x", "a\x7F.png",
+        " ", "a\xC2\x80.png", "\xC2\x9Fjavascript:x"}) {
     EXPECT_FALSE(IsAvatarAddress(address)) << address;
   }
 }
@@ -75,9 +130,9 @@ TEST(FieldsTest, EveryFieldHasOneRow) {
     EXPECT_EQ(FindPageField(f.key), &f);
     EXPECT_FALSE(f.description.empty()) << f.key;
   }
-  EXPECT_EQ(page.Handle + page.Title + page.Avatar + page.Gravatar + page.Description +
-                page.Lang + page.Stylesheet + page.Theme,
-            "handletitleavatargravatardescriptionlangstylesheettheme");
+  EXPECT_EQ(page.Handle + page.Title + page.Avatar + page.URL + page.Gravatar +
+                page.Description + page.Lang + page.Stylesheet + page.Theme,
+            "handletitleavatarurlgravatardescriptionlangstylesheettheme");
   EXPECT_EQ(FindPageField("links"), nullptr);
   EXPECT_EQ(FindLinkField("Name"), nullptr);
 }

@@ -22,13 +22,14 @@ inline constexpr std::size_t kMaxLinkFileBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxProblems = 100;
 
 // The optional top-level `page` block: the page's own owner, look and
-// words. A key that the block leaves out is empty here and takes the
-// template's value on the page. Each member has its row in kPageFields
-// (list/fields.h), which says what the reader lets through.
+// words. A key that the block leaves out is empty here; the page then goes
+// without it (never with the template's owner). Each member has its row in
+// kPageFields (list/fields.h), which says what the reader lets through.
 struct PageSettings {
-  std::string Handle;       // "handle": the owner's handle, without the "@"
+  std::string Handle;       // "handle": the owner's handle, meant without the "@"
   std::string Title;        // "title": the page title (default: the handle)
   std::string Avatar;       // "avatar": an https or relative address, used as written
+  std::string URL;          // "url": the page's own https address
   std::string Gravatar;     // "gravatar": an e-mail address the avatar is made from
   std::string Description;  // "description": a short text under the handle
   std::string Lang;         // "lang": the page's language tag

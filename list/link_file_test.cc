@@ -32,7 +32,7 @@ std::vector<Fields> FieldsOf(const LinkFile& file) {
   return out;
 }
 
-// The `page` block as decoded: its eight values in the order of kPageFields,
+// The `page` block as decoded: its values in the order of kPageFields,
 // or nothing when the file has no block.
 std::optional<std::vector<std::string>> PageOf(const LinkFile& file) {
   if (!file.Page) return std::nullopt;
@@ -300,12 +300,6 @@ TEST(LinkFileTest, Documents) {
        "{links: [{name: one}]}\n---\nfoo: [\n",
        {{"one", "", ""}},
        {}},
-      {"a syntax error with its line",
-       "links:\n  - name: a\n   url: b\n",
-       {},
-       {"links.yaml:3:4: a block sequence holds only '-' items at its indentation; found "
-        "a mapping",
-        "   url: b", "   ^"}},
       {"a tab used for indentation",
        "links:\n\t- name: a\n",
        {},
@@ -462,12 +456,6 @@ TEST(LinkFileTest, FinerRules) {
        "links:\n- name: \"a\\\\\\\n   b\"\n",
        {{"a\\b", "", ""}},
        {}},
-      {"text at the key's own indentation",
-       "links:\n  - name:\n    x\n",
-       {},
-       {"links.yaml:3:5: a plain text at its key's indentation needs a ':' or more "
-        "indentation",
-        "    x", "    ^"}},
       {"a CR LF line break in a quoted text",
        "links:\n- name: \"ab\r\n   \"\n",
        {{"ab ", "", ""}},
@@ -502,7 +490,7 @@ TEST(LinkFileTest, FinerRules) {
        {},
        {"links.yaml:2:10: a byte-order mark can stand only at the start of a document, "
         "never inside one",
-        "- name: a\xEF\xBB\xBF", "         ^"}},
+        "- name: a\\ufeff", "         ^"}},
       // Quoted texts may hold byte-order marks as content, on any of their
       // lines; plain and block texts and comments may not.
       {"byte-order marks inside quoted texts",
@@ -515,19 +503,19 @@ TEST(LinkFileTest, FinerRules) {
        {},
        {"links.yaml:2:8: a byte-order mark can stand only at the start of a document, "
         "never inside one",
-        "- url: \xEF\xBB\xBF\"b\"", "       ^"}},
+        "- url: \\ufeff\"b\"", "       ^"}},
       {"a byte-order mark in a block scalar",
        "links:\n- name: |\n    a\xEF\xBB\xBF\n",
        {},
        {"links.yaml:3:6: a byte-order mark can stand only at the start of a document, "
         "never inside one",
-        "    a\xEF\xBB\xBF", "     ^"}},
+        "    a\\ufeff", "     ^"}},
       {"a byte-order mark in a comment",
        "links: [] # x\xEF\xBB\xBF\n",
        {},
        {"links.yaml:1:14: a byte-order mark can stand only at the start of a document, "
         "never inside one",
-        "links: [] # x\xEF\xBB\xBF", "             ^"}},
+        "links: [] # x\\ufeff", "             ^"}},
       {"byte-order marks that begin the document",
        "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n",
        {{"a", "", ""}},
@@ -564,10 +552,6 @@ TEST(LinkFileTest, TopLevelAndList) {
       {"a null list", "links:\n", {}, {}},
       {"a null list, spelled out", "links: Null\n", {}, {}},
       {"a list with a key that differs in case", "Links:\n- name: a\n", {}, {}},
-      {"a sequence at the top",
-       "- name: a\n",
-       {},
-       {"links.yaml:1:1: the top level must be a mapping, found a sequence"}},
       {"text at the top",
        "links\n",
        {},
@@ -595,6 +579,138 @@ TEST(LinkFileTest, TopLevelAndList) {
        {},
        {"links.yaml:1:8: the value of \"links\" must be a sequence, found the text "
         "\"~\""}},
+  });
+}
+
+// The mistakes of shape that a newcomer makes most, each said at the
+// mistake's own line and column with the entries to line it up with.
+TEST(LinkFileTest, MistakesOfShape) {
+  const std::string nbsp4 = "\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0";
+  Check({
+      {"a key indented one space more than the item's other keys",
+       "links:\n  - name: GitHub\n     url: https://github.com/me\n",
+       {},
+       {"links.yaml:3:6: the key \"url\" is at column 6, but the keys before it are at "
+        "column 5: line it up with \"name\" on line 2",
+        "     url: https://github.com/me", "     ^"}},
+      {"a key indented one space less than the item's other keys",
+       "links:\n  - name: GitHub\n   url: https://github.com/me\n",
+       {},
+       {"links.yaml:3:4: the key \"url\" is at column 4, but the keys before it are at "
+        "column 5: line it up with \"name\" on line 2",
+        "   url: https://github.com/me", "   ^"}},
+      {"a key short of the item's other keys, after several",
+       "links:\n  - name: a\n    icon: b\n   url: c\n",
+       {},
+       {"links.yaml:4:4: the key \"url\" is at column 4, but the keys before it are at "
+        "column 5: line it up with \"icon\" on line 3",
+        "   url: c", "   ^"}},
+      {"a key at the column of its item's '-'",
+       "links:\n  - name: GitHub\n  url: https://github.com/me\n",
+       {},
+       {"links.yaml:3:3: the key \"url\" is at column 3, the column of the '-' on line "
+        "2, "
+        "but the keys of that item are at column 5: line it up with \"name\" on line 2",
+        "  url: https://github.com/me", "  ^"}},
+      {"a second item one column left of the first",
+       "links:\n  - name: a\n - name: b\n",
+       {},
+       {"links.yaml:3:2: this '-' item is at column 2, but the items before it are at "
+        "column 3: line it up with the '-' on line 2",
+        " - name: b", " ^"}},
+      {"a second item at column 1 after indented ones",
+       "links:\n  - name: a\n- name: b\n",
+       {},
+       {"links.yaml:3:1: this '-' item is at column 1, but the items before it are at "
+        "column 3: line it up with the '-' on line 2",
+        "- name: b", "^"}},
+      {"a second item one column right of the first",
+       "links:\n  - name: a\n   - name: b\n",
+       {},
+       {"links.yaml:3:4: this '-' item is at column 4, but the items before it are at "
+        "column 3: line it up with the '-' on line 2",
+        "   - name: b", "   ^"}},
+      {"a second item at the column of the first one's keys",
+       "links:\n  - name: a\n    - name: b\n",
+       {},
+       {"links.yaml:3:5: this '-' item is at column 5, but the items before it are at "
+        "column 3: line it up with the '-' on line 2",
+        "    - name: b", "    ^"}},
+      {"a second item right of the first one's keys",
+       "links:\n  - name: a\n     - name: b\n",
+       {},
+       {"links.yaml:3:6: this '-' item is at column 6, but the items before it are at "
+        "column 3: line it up with the '-' on line 2",
+        "     - name: b", "     ^"}},
+      {"a second item indented under items at column 1",
+       "links:\n- name: a\n - name: b\n",
+       {},
+       {"links.yaml:3:2: this '-' item is at column 2, but the items before it are at "
+        "column 1: line it up with the '-' on line 2",
+        " - name: b", " ^"}},
+      {"a sequence at the top",
+       "- name: a\n",
+       {},
+       {"links.yaml:1:1: the top level must be a mapping, found a sequence: put "
+        "\"links:\" on a line of its own above the first item"}},
+      {"items with no \"links:\" above them, after comments",
+       "# my links\n\n\n- name: GitHub\n  url: https://github.com/me\n",
+       {},
+       {"links.yaml:4:1: the top level must be a mapping, found a sequence: put "
+        "\"links:\" on a line of its own above the first item"}},
+      {"items with no \"links:\" above them, after the page block",
+       "page:\n  title: Me\n\n- name: GitHub\n  url: https://github.com/me\n",
+       {},
+       {"links.yaml:4:1: this '-' item is under no key: put \"links:\" on a line of its "
+        "own above the first item",
+        "- name: GitHub", "^"}},
+      {"a value on the next line at its key's column",
+       "links:\n  - name:\n    GitHub\n",
+       {},
+       {"links.yaml:3:5: this text is at column 5, the column of the key \"name\" on "
+        "line "
+        "2, so it is not that key's value: indent it more than \"name\", or write it on "
+        "line 2 after the ':'",
+        "    GitHub", "    ^"}},
+      {"a value on the next line at its key's column, at the end of the file",
+       "links:\n  - name:\n    GitHub",
+       {},
+       {"links.yaml:3:5: this text is at column 5, the column of the key \"name\" on "
+        "line "
+        "2, so it is not that key's value: indent it more than \"name\", or write it on "
+        "line 2 after the ':'",
+        "    GitHub", "    ^"}},
+      {"no space after an item's '-'",
+       "links:\n  -name: GitHub\n",
+       {},
+       {"links.yaml:2:3: an item's '-' needs a space after it, as in \"- name: "
+        "GitHub\""}},
+      {"no space after the ':' of an item's only key",
+       "links:\n  - url:https://github.com/me\n",
+       {},
+       {"links.yaml:2:8: a key's ':' needs a space after it, as in "
+        "\"url: https://github.com/me\""}},
+      {"two keys on one line",
+       "links:\n  - name: GitHub url: https://github.com/me\n",
+       {},
+       {"links.yaml:2:18: \"url\" looks like a second key on the line of \"name\": put "
+        "it "
+        "on a line of its own, lined up with \"name\"; if the \": \" belongs to the "
+        "text, "
+        "put the whole value in quotes",
+        "  - name: GitHub url: https://github.com/me", "                 ^"}},
+      {"no-break spaces before a key in the middle of an item",
+       "links:\n  - name: a\n" + nbsp4 + "url: b\n    icon: c\n",
+       {},
+       {"links.yaml:3:1: this line is indented with no-break spaces, which YAML reads as "
+        "text: indent with spaces",
+        "\\u00a0\\u00a0\\u00a0\\u00a0url: b", "^"}},
+      // What the grammar alone can tell stays as it was.
+      {"an item that is a text",
+       "links:\n  - GitHub\n",
+       {},
+       {"links.yaml:2:5: an item of \"links\" must be a mapping, found the text "
+        "\"GitHub\""}},
   });
 }
 
@@ -1313,7 +1429,7 @@ TEST(LinkFileTest, WhichFilesAreReadLineByLine) {
 struct PageCase {
   std::string title;
   std::string yaml;
-  // handle, title, avatar, gravatar, description, lang, stylesheet, theme
+  // handle, title, avatar, url, gravatar, description, lang, stylesheet, theme
   std::optional<std::vector<std::string>> page;
   std::vector<std::string> failure;
 };
@@ -1327,7 +1443,7 @@ void CheckPages(const std::vector<PageCase>& cases) {
 using Page = std::vector<std::string>;
 
 TEST(LinkFileTest, PageBlocks) {
-  const Page none(8);
+  const Page none(kPageFields.size());
   CheckPages({
       {"no block", "links: [{name: a}]\n", std::nullopt, {}},
       {"a null block is a block of the template's values",
@@ -1345,35 +1461,39 @@ TEST(LinkFileTest, PageBlocks) {
        "  stylesheet: source\n"
        "  theme: ocean\n"
        "links:\n  - name: a\n",
-       Page{"ada", "Ada's links", "https://example.com/ada.png", "", "Engines & notes",
-            "pt-BR", "source", "ocean"},
+       Page{"ada", "Ada's links", "https://example.com/ada.png", "", "",
+            "Engines & notes", "pt-BR", "source", "ocean"},
        {}},
       {"values are texts as written; null ones are not given",
        "page: {handle: 007, title: ~, gravatar: '  Ada@Example.COM ', avatar: '', lang: "
        "null}\n",
-       Page{"007", "", "", "  Ada@Example.COM ", "", "", "", ""},
+       Page{"007", "", "", "", "  Ada@Example.COM ", "", "", "", ""},
        {}},
       {"addresses relative to the page",
        "page: {avatar: img/me.png}\n",
-       Page{"", "", "img/me.png", "", "", "", "", ""},
+       Page{"", "", "img/me.png", "", "", "", "", "", ""},
        {}},
       {"an address that keeps the page's own scheme",
        "page: {avatar: //cdn.example.com/me.png}\n",
-       Page{"", "", "//cdn.example.com/me.png", "", "", "", "", ""},
+       Page{"", "", "//cdn.example.com/me.png", "", "", "", "", "", ""},
        {}},
       {"https in capitals",
        "page: {avatar: HTTPS://x.example/a}\n",
-       Page{"", "", "HTTPS://x.example/a", "", "", "", "", ""},
+       Page{"", "", "HTTPS://x.example/a", "", "", "", "", "", ""},
        {}},
       {"a block that comes through an alias and a merge",
        "base: &b {theme: mono, stylesheet: complete}\n"
        "p: &p {<<: *b, handle: me}\n"
        "page: *p\n",
-       Page{"me", "", "", "", "", "", "complete", "mono"},
+       Page{"me", "", "", "", "", "", "", "complete", "mono"},
+       {}},
+      {"the page's own address, and a code for local use",
+       "page: {url: 'HTTPS://ada.example/links?x#y', lang: qaa-Latn}\n",
+       Page{"", "", "", "HTTPS://ada.example/links?x#y", "", "", "qaa-Latn", "", ""},
        {}},
       {"a block in a merged top level",
        "<<: {page: {handle: me}}\nlinks: []\n",
-       Page{"me", "", "", "", "", "", "", ""},
+       Page{"me", "", "", "", "", "", "", "", ""},
        {}},
   });
 }
@@ -1408,8 +1528,8 @@ TEST(LinkFileTest, BadPageBlocks) {
        "page:\n  colour: red\n",
        {},
        {"links.yaml:2:3: unknown key \"colour\" in \"page\", which takes \"handle\", "
-        "\"title\", \"avatar\", \"gravatar\", \"description\", \"lang\", \"stylesheet\" "
-        "and \"theme\""}},
+        "\"title\", \"avatar\", \"url\", \"gravatar\", \"description\", \"lang\", "
+        "\"stylesheet\" and \"theme\""}},
       {"a key that is not text",
        "page: {[a]: b}\n",
        {},
@@ -1478,7 +1598,49 @@ TEST(LinkFileTest, BadPageBlocks) {
        "page:\n  lang: en_US\n",
        {},
        {"links.yaml:2:9: the value of \"lang\" must be a language tag such as \"en\" or "
-        "\"pt-BR\", found the text \"en_US\""}},
+        "\"pt-BR\", found the text \"en_US\", did you mean \"en-US\"?"}},
+      {"languages that are no ISO 639 codes, the code suggested from the same table",
+       "page:\n  lang: English\n",
+       {},
+       {"links.yaml:2:9: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"English\", did you mean \"en\"?"}},
+      {"a language's longer code, with a region",
+       "page: {lang: eng-GB}\n",
+       {},
+       {"links.yaml:1:14: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"eng-GB\", did you mean \"en-GB\"?"}},
+      {"a misspelt name",
+       "page: {lang: Englsh}\n",
+       {},
+       {"links.yaml:1:14: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"Englsh\", did you mean \"en\"?"}},
+      {"a code that ISO 639 lacks, and nothing close",
+       "page: {lang: zz}\n",
+       {},
+       {"links.yaml:1:14: the value of \"lang\" must be a language tag such as \"en\" or "
+        "\"pt-BR\", found the text \"zz\""}},
+      {"a page address of another scheme",
+       "page: {url: 'http://ada.example/'}\n",
+       {},
+       {"links.yaml:1:13: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"http://ada.example/\""}},
+      {"a page address relative to itself",
+       "page: {url: /ada}\n",
+       {},
+       {"links.yaml:1:13: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"/ada\""}},
+      {"a page address without a host",
+       "page: {url: 'https:///x'}\n",
+       {},
+       {"links.yaml:1:13: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"https:///x\""}},
+      {"a C1 control in an avatar or a page address",
+       "page:\n  avatar: \"/me\\u009B.png\"\n  url: \"https://ada.example/\\u0085\"\n",
+       {},
+       {"links.yaml:2:11: the value of \"avatar\" must be an https address or one "
+        "relative to the page, found the text \"/me\\u009B.png\"",
+        "links.yaml:3:8: the value of \"url\" must be an https address such as "
+        "\"https://ada.example/\", found the text \"https://ada.example/\\u0085\""}},
       {"a stylesheet of neither kind",
        "page: {stylesheet: full}\n",
        {},
@@ -1494,11 +1656,13 @@ TEST(LinkFileTest, BadPageBlocks) {
       {"a misspelt theme",
        "page:\n  theme: oceans\n",
        {},
-       {"links.yaml:2:10: the value of \"theme\" must be " + kThemes + ", found the text \"oceans\", did you mean \"ocean\"?"}},
+       {"links.yaml:2:10: the value of \"theme\" must be " + kThemes +
+        ", found the text \"oceans\", did you mean \"ocean\"?"}},
       {"a theme through an alias",
        "t: &t pink\npage: {theme: *t}\n",
        {},
-       {"links.yaml:2:15: the value of \"theme\" must be " + kThemes + ", found the text \"pink\" (through the alias *t)"}},
+       {"links.yaml:2:15: the value of \"theme\" must be " + kThemes +
+        ", found the text \"pink\" (through the alias *t)"}},
       {"every problem of the block and the list, in the order of the file",
        "links: [x]\n"
        "page:\n"
@@ -1507,7 +1671,8 @@ TEST(LinkFileTest, BadPageBlocks) {
        "  handel: me\n",
        {},
        {"links.yaml:1:9: an item of \"links\" must be a mapping, found the text \"x\"",
-        "links.yaml:3:10: the value of \"theme\" must be " + kThemes + ", found the text \"pink\"",
+        "links.yaml:3:10: the value of \"theme\" must be " + kThemes +
+            ", found the text \"pink\"",
         "links.yaml:4:9: the value of \"lang\" must be a language tag such as \"en\" or "
         "\"pt-BR\", found the text \"-\"",
         "links.yaml:5:3: unknown key \"handel\" in \"page\", did you mean \"handle\"?"}},

@@ -16,6 +16,7 @@
 #include "list/fields.h"
 #include "list/link_file_decode.h"
 #include "yaml/document.h"
+#include "yaml/scanner.h"
 #include "yaml/schema.h"
 
 namespace linkpage::link_file {
@@ -49,7 +50,10 @@ class Decoder {
     Reached top;
     if (!Reach(root, false, &top) || yaml::IsNull(*top.node)) return;
     if (top.node->kind != NodeKind::kMapping) {
-      Shape(top, "the top level must be a mapping");
+      Shape(top, "the top level must be a mapping",
+            top.node->kind == NodeKind::kSequence
+                ? ": put \"links:\" on a line of its own above the first item"
+                : "");
       return;
     }
     ReadMapping(top, kTopKeys,
@@ -88,6 +92,15 @@ class Decoder {
     Reached list;
     if (!Reach(value, shared, &list) || yaml::IsNull(*list.node)) return;
     if (list.node->kind != NodeKind::kSequence) {
+      if (const Node* dash = DashWithoutSpace(*list.node)) {
+        const Node* value = yaml::Resolve(list.node->pairs[0].second);
+        std::string item = "- " + dash->text.substr(1) + ":";
+        if (value->kind == NodeKind::kScalar && !yaml::IsNull(*value))
+          item += " " + value->text;
+        Problem(dash->mark, "an item's '-' needs a space after it" + yaml::AsIn(item),
+                nullptr);
+        return;
+      }
       Shape(list, "the value of \"links\" must be a sequence");
       return;
     }
@@ -96,7 +109,7 @@ class Decoder {
       if (!Reach(entry, list.shared, &item)) return;
       if (yaml::IsNull(*item.node)) continue;  // an empty entry adds no link
       if (item.node->kind != NodeKind::kMapping) {
-        Shape(item, "an item of \"links\" must be a mapping");
+        if (!KeyWithoutSpace(item)) Shape(item, "an item of \"links\" must be a mapping");
         continue;
       }
       DecodeItem(item);
@@ -149,7 +162,7 @@ class Decoder {
             if (!Fits(field, given)) {
               Problem(text.mark,
                       "the value of " + Quote(key) + " must be " + MustBe(field) + ", " +
-                          Found(text) + DidYouMean(given, field.choices),
+                          Found(text) + Suggestion(field, given),
                       text.shared ? text.ref : nullptr);
               return;
             }
@@ -188,6 +201,36 @@ class Decoder {
       }
     }
     out_->Page = std::move(page);
+  }
+
+  // The first key of `map` when it reads as an item whose '-' has no space
+  // after it ("-name: GitHub"), else null.
+  static const Node* DashWithoutSpace(const Node& map) {
+    if (map.kind != NodeKind::kMapping || map.pairs.empty()) return nullptr;
+    const Node* key = map.pairs[0].first;
+    if (key->kind != NodeKind::kScalar || key->style != yaml::ScalarStyle::kPlain ||
+        key->text.size() < 2 || key->text[0] != '-' ||
+        !FindLinkField(std::string_view(key->text).substr(1)))
+      return nullptr;
+    return key;
+  }
+
+  // Reports an item that is a text of a link field's key, its ':' and no
+  // space ("url:https://..."), at its ':'; false for any other item.
+  bool KeyWithoutSpace(const Reached& item) {
+    const Node& n = *item.node;
+    if (n.kind != NodeKind::kScalar || n.style != yaml::ScalarStyle::kPlain) return false;
+    const size_t colon = n.text.find(':');
+    if (colon == std::string::npos || colon + 1 == n.text.size() ||
+        !FindLinkField(std::string_view(n.text).substr(0, colon)))
+      return false;
+    Mark at = item.mark;
+    at.column += static_cast<int>(colon);  // a field's key is ASCII
+    Problem(at,
+            yaml::KeyNeedsSpace(std::string_view(n.text).substr(0, colon),
+                                std::string_view(n.text).substr(colon + 1)),
+            item.shared ? item.ref : nullptr);
+    return true;
   }
 
   // Reaches the value of `key`, which must be text: false when it is null
@@ -348,10 +391,12 @@ class Decoder {
     return out;
   }
 
-  void Shape(const Reached& r, const std::string& expected) {
+  // `fix`, when given, follows what was found.
+  void Shape(const Reached& r, const std::string& expected, std::string_view fix = "") {
     // A node that the decoding can reach more than once, through aliases,
     // is reported once.
-    Problem(r.mark, expected + ", " + Found(r), r.shared ? r.ref : nullptr);
+    Problem(r.mark, expected + ", " + Found(r) + std::string(fix),
+            r.shared ? r.ref : nullptr);
   }
 
   // Counts a problem and keeps it if it is among the first kMaxProblems of

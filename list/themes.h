@@ -18,7 +18,8 @@ inline bool IsTheme(std::string_view name) {
 }
 
 // The row of `theme` in `scheme` ("light" or "dark"), or null.
-inline const ThemeScheme* FindThemeScheme(std::string_view theme, std::string_view scheme) {
+inline const ThemeScheme* FindThemeScheme(std::string_view theme,
+                                          std::string_view scheme) {
   for (const ThemeScheme& row : kThemeSchemes) {
     if (row.theme == theme && row.scheme == scheme) return &row;
   }
@@ -27,7 +28,8 @@ inline const ThemeScheme* FindThemeScheme(std::string_view theme, std::string_vi
 
 // The colour `name` of `row`, 0xRRGGBB, or none for a name that the table
 // has no column for.
-inline std::optional<std::uint32_t> ThemeColour(const ThemeScheme& row, std::string_view name) {
+inline std::optional<std::uint32_t> ThemeColour(const ThemeScheme& row,
+                                                std::string_view name) {
   for (std::size_t i = 0; i < kThemeColourNames.size(); ++i) {
     if (kThemeColourNames[i] == name) return row.colours[i];
   }

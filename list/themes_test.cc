@@ -61,7 +61,9 @@ TEST(ThemesTest, TheDocsListEveryTheme) {
   std::string man;
   for (std::size_t i = 0; i < kThemeNames.size(); ++i) {
     man += ".Ql " + std::string(kThemeNames[i]);
-    man += i + 2 < kThemeNames.size() ? " ,\n" : i + 2 == kThemeNames.size() ? "\nor\n" : "\n";
+    man += i + 2 < kThemeNames.size()    ? " ,\n"
+           : i + 2 == kThemeNames.size() ? "\nor\n"
+                                         : "\n";
   }
   std::vector<Case> cases = {
       {"README.md", Join("`", "`", " or ")},
@@ -72,7 +74,8 @@ TEST(ThemesTest, TheDocsListEveryTheme) {
   };
   for (std::string_view theme : kThemeNames) {
     for (std::string_view scheme : {"light", "dark"}) {
-      std::string picture = "theme-" + std::string(theme) + "-" + std::string(scheme) + ".png)";
+      std::string picture =
+          "theme-" + std::string(theme) + "-" + std::string(scheme) + ".png)";
       cases.push_back({"README.md", "(docs/" + picture});
       cases.push_back({"docs/stylesheet.md", "(" + picture});
       cases.push_back({"docs/stylesheet.md",

@@ -8,7 +8,9 @@ and checks its documentation against SOURCE_DIR/catalogue/sets.tsv: for
 every set, the copyright file has the set's stanza under the set's licence
 and that licence's full text (for Apache 2.0 the pointer to the copy in
 /usr/share/common-licenses, as Debian's policy asks), and NOTICE has the set's entry with its
-upstream address. A stanza for a set that sets.tsv does not name fails too.
+upstream address. A stanza for a set that sets.tsv does not name fails too,
+and so does a glyph file that Debian's parser resolves to another licence
+than its set's (copyright_test.py).
 """
 
 import glob
@@ -17,6 +19,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+import copyright_test
 
 # The licence part of a set's credit text, its name in the copyright file,
 # and sentences that only the full text holds.
@@ -112,8 +116,9 @@ def main(argv):
             print("licence_test.py: cpack built no package", file=sys.stderr)
             return 1
         subprocess.run(["dpkg-deb", "-x", debs[0], os.path.join(tmp, "root")], check=True)
-        faults = check(os.path.join(tmp, "root", "usr", "share", "doc", "linkpage"),
-                       os.path.join(source, "catalogue", "sets.tsv"))
+        doc = os.path.join(tmp, "root", "usr", "share", "doc", "linkpage")
+        faults = check(doc, os.path.join(source, "catalogue", "sets.tsv"))
+        faults += copyright_test.check(os.path.join(doc, "copyright"), source)
     for fault in faults:
         print(f"licence_test.py: {fault}", file=sys.stderr)
     return 1 if faults else 0

@@ -156,7 +156,7 @@ test('inside "page" its keys are offered with what each one is', async () => {
   assert.deepEqual(await complete(modeline + 'page:\n  \nlinks: []\n', { line: 2, character: 2 }),
     Object.entries(page).map(([key, { description }]) => ({ label: key, documentation: description })));
   assert.deepEqual(Object.keys(page),
-    ['handle', 'title', 'avatar', 'gravatar', 'description', 'lang', 'stylesheet', 'theme']);
+    ['handle', 'title', 'avatar', 'url', 'gravatar', 'description', 'lang', 'stylesheet', 'theme']);
 });
 
 // The themes, from their table (list/themes.tsv), in its order.

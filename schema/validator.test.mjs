@@ -38,8 +38,8 @@ function schemaVerdict(text) {
   return [...new Set(lines)];
 }
 
-// The lines that `linkpage-icons check` reports for an icon key (its
-// warnings about other slips aside); 'rejected' when the list fails to
+// The lines that `linkpage-icons check` reports for an icon key, a missing
+// one included (its warnings about other slips aside); 'rejected' when the list fails to
 // decode.
 function checkVerdict(text) {
   const folder = mkdtempSync(join(tmpdir(), 'linkpage-schema-'));
@@ -50,7 +50,12 @@ function checkVerdict(text) {
     assert.ok(run.status === 0 || run.status === 1, run.stderr);
     return run.stdout
       .split('\n')
-      .filter((line) => line.includes(': unknown icon ') || / is a symbol, drawn only /.test(line))
+      .filter(
+        (line) =>
+          line.includes(': unknown icon ') ||
+          line.includes(': item without an "icon"') ||
+          / is a symbol, drawn only /.test(line),
+      )
       .map((line) => Number(line.split(':')[1]));
   } finally {
     rmSync(folder, { recursive: true });

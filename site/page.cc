@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/quote.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/symbols.h"
+#include "list/fields.h"
+#include "site/stylesheet.h"
 
 namespace site {
 
@@ -125,27 +128,177 @@ void WriteCards(const std::vector<Link>& links, Glyph glyph, CardForm form,
   for (std::size_t i = 0; i < links.size(); ++i) WriteCard(links[i], glyph(i), form, out);
 }
 
-// The owner and avatar of a page with a `page` block, with the template's
-// values where the block gives none.
+// The title of a page whose block names neither a title nor a handle.
+constexpr std::string_view kNoTitle = "Links";
+
+// `path` (from its "/" on, without a query or fragment) with its "." and
+// ".." segments worked out, as RFC 3986 says.
+std::string WithoutDots(std::string_view path) {
+  std::vector<std::string_view> kept;
+  for (std::size_t from = 1; from <= path.size();) {
+    std::size_t end = path.find('/', from);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view segment = path.substr(from, end - from);
+    const bool last = end == path.size();
+    if (segment == "." || segment == "..") {
+      if (segment == ".." && !kept.empty()) kept.pop_back();
+      if (last) kept.emplace_back();
+    } else {
+      kept.push_back(segment);
+    }
+    from = end + 1;
+  }
+  std::string out;
+  for (std::string_view segment : kept) {
+    out += '/';
+    out += segment;
+  }
+  return out.empty() ? "/" : out;
+}
+
+// `address` made absolute against the page's own https address `base`
+// (which IsPageAddress takes); as written when it has a scheme of its own
+// or there is no base.
+std::string Absolute(std::string_view address, std::string_view base) {
+  if (base.empty() || !linkpage::IsRelativeAddress(address)) return std::string(address);
+  address.remove_prefix(address.find_first_not_of(' '));  // as a browser does
+  const std::size_t host = base.find("://") + 3;
+  const std::size_t path = std::min(base.find_first_of("/?#", host), base.size());
+  const std::string_view origin = base.substr(0, path);
+  if (address.starts_with("//"))
+    return std::string(base.substr(0, host - 2)) + std::string(address);
+  const std::size_t query = std::min(base.find_first_of("?#", path), base.size());
+  std::string_view base_path = base.substr(path, query - path);
+  if (address.starts_with('#')) {
+    return std::string(base.substr(0, std::min(base.find('#'), base.size()))) +
+           std::string(address);
+  }
+  if (address.starts_with('?'))
+    return std::string(origin) + std::string(base_path) + std::string(address);
+  const std::size_t tail = std::min(address.find_first_of("?#"), address.size());
+  std::string merged;
+  if (address.starts_with('/')) {
+    merged = address.substr(0, tail);
+  } else {
+    if (base_path.empty()) base_path = "/";
+    merged = std::string(base_path.substr(0, base_path.rfind('/') + 1)) +
+             std::string(address.substr(0, tail));
+  }
+  return std::string(origin) + WithoutDots(merged) + std::string(address.substr(tail));
+}
+
+// The first character of `word` that can stand for it (no ASCII mark, no
+// control), an ASCII letter in capitals; "" when it has none. Markup needs
+// no escape in what it returns.
+std::string InitialOf(std::string_view word) {
+  for (std::size_t i = 0; i < word.size();) {
+    char32_t cp;
+    std::size_t len = linkpage::DecodeUtf8(word.substr(i), &cp);
+    if (len == 0) return "";
+    const bool ascii_mark =
+        cp < 0x80 && !((cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'z') ||
+                       (cp >= 'A' && cp <= 'Z'));
+    if (!ascii_mark && !linkpage::IsControlOrBidi(cp)) {
+      std::string out(word.substr(i, len));
+      if (out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+      return out;
+    }
+    i += len;
+  }
+  return "";
+}
+
+// The initials of `name`: those of its first and last words, or of its one
+// word ("Ada Lovelace": "AL", "ada": "A").
+std::string InitialsOf(std::string_view name) {
+  std::vector<std::string> initials;
+  for (std::size_t from = 0; from < name.size();) {
+    std::size_t end = name.find(' ', from);
+    if (end == std::string_view::npos) end = name.size();
+    std::string initial = InitialOf(name.substr(from, end - from));
+    if (!initial.empty()) initials.push_back(std::move(initial));
+    from = end + 1;
+  }
+  if (initials.empty()) return "";
+  return initials.size() == 1 ? initials[0] : initials.front() + initials.back();
+}
+
+// `text` percent-encoded for a data address: all but letters, digits and
+// the few marks that an SVG's markup needs and an address keeps (a quote
+// is encoded, so that the address needs no escape in an attribute).
+std::string PercentEncoded(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        std::string_view("-._~/=:,").find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      out += '%';
+      out += "0123456789ABCDEF"[u >> 4];
+      out += "0123456789ABCDEF"[u & 15];
+    }
+  }
+  return out;
+}
+
+// "#rrggbb" of a colour of the theme in its light scheme.
+std::string HexOf(std::string_view theme, std::string_view name) {
+  const std::uint32_t rgb = SchemeColour(theme, "light", name);
+  std::string out = "#";
+  for (int shift = 20; shift >= 0; shift -= 4)
+    out += "0123456789abcdef"[rgb >> shift & 15];
+  return out;
+}
+
+// The shortcut icon of a page without an avatar: its initials on a circle,
+// in the theme's light colours, as an SVG in a data address.
+std::string InitialsIcon(std::string_view initials, std::string_view theme) {
+  std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64'>"
+      "<circle cx='32' cy='32' r='32' fill='" +
+      HexOf(theme, "surface0") + "'/>";
+  if (!initials.empty()) {
+    svg +=
+        "<text x='32' y='32' dy='.35em' text-anchor='middle' font-family='sans-serif' "
+        "font-size='28' fill='" +
+        HexOf(theme, "text") + "'>" + std::string(initials) + "</text>";
+  }
+  return "data:image/svg+xml," + PercentEncoded(svg + "</svg>");
+}
+
+// The owner and avatar of a page with a `page` block: only what the block
+// gives, never the template's owner.
 struct Owner {
-  std::string_view Handle, Title, Description;
+  std::string_view Handle;  // without its "@"; empty when the block names none
+  std::string_view Title, Description, URL;
+  // The avatar's addresses, absolute against URL in the head; Image empty
+  // when the block gives no avatar, and the page draws Initials instead.
   std::string Image, Icon, Srcset;  // Srcset empty for an avatar given as written
+  std::string Initials;
 };
 
 Owner OwnerOf(const PageSettings& settings) {
   Owner owner;
-  owner.Handle = settings.Handle.empty() ? kHandle : std::string_view(settings.Handle);
-  owner.Title = settings.Title.empty() ? owner.Handle : std::string_view(settings.Title);
+  owner.Handle = settings.Handle;
+  if (owner.Handle.starts_with('@')) owner.Handle.remove_prefix(1);
+  owner.Title = !settings.Title.empty() ? std::string_view(settings.Title)
+                : !owner.Handle.empty() ? owner.Handle
+                                        : kNoTitle;
   owner.Description = settings.Description;
+  owner.URL = settings.URL;
   if (!settings.Avatar.empty()) {
     owner.Image = owner.Icon = settings.Avatar;
-    return owner;
+  } else if (!settings.Gravatar.empty()) {
+    // d=mp: Gravatar's neutral figure where the address has no picture.
+    const std::string base = GravatarAddress(settings.Gravatar);
+    owner.Image = base + "?s=125&d=mp";
+    owner.Icon = base + "?s=16&d=mp";
+    owner.Srcset = base + "?s=250&d=mp 2x";
+  } else {
+    owner.Initials = InitialsOf(settings.Title.empty() ? owner.Handle : settings.Title);
+    owner.Icon = InitialsIcon(owner.Initials, settings.Theme);
   }
-  std::string base = settings.Gravatar.empty() ? std::string(kAvatar)
-                                               : GravatarAddress(settings.Gravatar);
-  owner.Image = base + "?s=125";
-  owner.Icon = base + "?s=16";
-  owner.Srcset = base + "?s=250 2x";
   return owner;
 }
 
@@ -158,13 +311,18 @@ void AppendBetween(Buffer& out, std::string_view before, std::string_view value,
 }
 
 // The footer's credits: each set drawn, linked to its home page and its
-// licence, in the pieces between their values. No footer when the page
-// draws no glyph.
+// licence, followed by the set's change note where its licence asks for one
+// ("Font Awesome Free 7.3.1 (CC BY 4.0, modified)"), in the pieces between
+// their values. No footer when the page draws no glyph.
 constexpr std::string_view kFooterStart =
     "<footer class=\"mt-10 px-4 pb-10 text-sm text-center text-subtext1\">Icons: ";
-constexpr std::string_view kCredit[] = {"<a class=\"underline\" href=\"", "\">",
-                                        "</a> (<a class=\"underline\" href=\"", "\">",
-                                        "</a>)"};
+constexpr std::string_view kCredit[] = {"<a class=\"underline\" href=\"",
+                                        "\">",
+                                        "</a> (<a class=\"underline\" href=\"",
+                                        "\">",
+                                        "</a>",
+                                        ")"};
+constexpr std::string_view kChangesSeparator = ", ";
 constexpr std::string_view kCreditSeparator = ", ";
 constexpr std::string_view kFooterEnd = "</footer>";
 
@@ -182,6 +340,11 @@ void WriteCredits(const std::vector<const catalogue::GlyphSet*>& sets, Buffer& o
     out.Append(kCredit[3]);
     out.AppendEscaped(sets[i]->Licence);
     out.Append(kCredit[4]);
+    if (!sets[i]->Changes.empty()) {
+      out.Append(kChangesSeparator);
+      out.AppendEscaped(sets[i]->Changes);
+    }
+    out.Append(kCredit[5]);
   }
   out.Append(kFooterEnd);
 }
@@ -195,6 +358,8 @@ std::size_t CreditsSize(const std::vector<const catalogue::GlyphSet*>& sets) {
     for (std::string_view piece : kCredit) size += piece.size();
     size += html::EscapedSize(set->Home) + html::EscapedSize(set->Name) +
             html::EscapedSize(set->LicenceURL) + html::EscapedSize(set->Licence);
+    if (!set->Changes.empty())
+      size += kChangesSeparator.size() + html::EscapedSize(set->Changes);
   }
   return size;
 }
@@ -270,6 +435,9 @@ Drawing Draw(const std::vector<Link>& links) {
     const catalogue::GlyphSet* set = nullptr;
     if (!icon.Slug.empty()) {
       set = catalogue::GlyphSetOf(icon.Slug);
+    } else if (const Icon* brand = catalogue::FindPageBrand(link.IconName)) {
+      icon = *brand;
+      set = catalogue::GlyphSetOf(brand->Slug);
     } else if (const Icon* symbol = catalogue::FindSymbol(link.IconName)) {
       icon = *symbol;
       set = symbol_set == sets.end() ? nullptr : &*symbol_set;
@@ -320,16 +488,25 @@ Component page_head(const PageSettings& settings) {
       AppendBetween(out, "<meta name=\"description\" content=\"", owner.Description,
                     "\">");
     }
+    if (!owner.URL.empty())
+      AppendBetween(out, "<link rel=\"canonical\" href=\"", owner.URL, "\">");
     AppendBetween(out, "<meta property=\"og:title\" content=\"", owner.Title, "\">");
     if (!owner.Description.empty()) {
       AppendBetween(out, "<meta property=\"og:description\" content=\"",
                     owner.Description, "\">");
     }
-    AppendBetween(out, "<meta property=\"og:image\" content=\"", owner.Image,
-                  "\"><meta property=\"og:type\" content=\"profile\">");
-    AppendBetween(out, "<link rel=\"shortcut icon\" href=\"", owner.Icon, "\">");
-    AppendBetween(out, "<meta name=\"author\" content=\"", owner.Handle,
-                  "\"><link rel=\"stylesheet\" href=\"styles.css\"></head>");
+    if (!owner.URL.empty())
+      AppendBetween(out, "<meta property=\"og:url\" content=\"", owner.URL, "\">");
+    if (!owner.Image.empty()) {
+      AppendBetween(out, "<meta property=\"og:image\" content=\"",
+                    Absolute(owner.Image, owner.URL), "\">");
+    }
+    out.Append("<meta property=\"og:type\" content=\"profile\">");
+    AppendBetween(out, "<link rel=\"shortcut icon\" href=\"",
+                  Absolute(owner.Icon, owner.URL), "\">");
+    if (!owner.Handle.empty())
+      AppendBetween(out, "<meta name=\"author\" content=\"", owner.Handle, "\">");
+    out.Append("<link rel=\"stylesheet\" href=\"styles.css\"></head>");
     return Status::Ok();
   });
 }
@@ -338,17 +515,38 @@ Component page_body(const PageSettings& settings, const std::vector<Link>& links
                     const Drawing& drawing) {
   return Component([&settings, &links, &drawing](const Context&, Buffer& out) {
     Owner owner = OwnerOf(settings);
-    AppendBetween(out,
-                  "<body class=\"latte dark:mocha bg-base\">"
-                  "<header class=\"relative w-full pt-8 pb-2 sm:pt-16 sm:pb-10\">"
-                  "<img class=\"mx-auto rounded-full w-24 sm:w-[125px]\" alt=\"",
-                  owner.Handle, "\" src=\"");
-    out.AppendEscaped(owner.Image);
-    if (!owner.Srcset.empty()) AppendBetween(out, "\" srcset=\"", owner.Srcset, "");
-    AppendBetween(out,
-                  "\" width=\"125\" height=\"125\">"
-                  "<p class=\"mt-2 text-xl text-center text-lavender\">@",
-                  owner.Handle, "</p>");
+    const std::string_view name = owner.Handle.empty() ? owner.Title : owner.Handle;
+    out.Append(
+        "<body class=\"latte dark:mocha bg-base\">"
+        "<header class=\"relative w-full pt-8 pb-2 sm:pt-16 sm:pb-10\">");
+    if (owner.Image.empty()) {
+      AppendBetween(out,
+                    "<svg class=\"mx-auto rounded-full avatar w-24 h-24 sm:w-[125px] "
+                    "sm:h-[125px]\" "
+                    "role=\"img\" "
+                    "aria-label=\"",
+                    name,
+                    "\" width=\"125\" height=\"125\" viewBox=\"0 0 125 125\">"
+                    "<circle cx=\"62.5\" cy=\"62.5\" r=\"62.5\"></circle>");
+      if (!owner.Initials.empty()) {
+        AppendBetween(out,
+                      "<text x=\"62.5\" y=\"62.5\" dy=\".35em\" text-anchor=\"middle\" "
+                      "font-size=\"50\">",
+                      owner.Initials, "</text>");
+      }
+      out.Append("</svg>");
+    } else {
+      AppendBetween(out,
+                    "<img class=\"mx-auto rounded-full avatar w-24 sm:w-[125px]\" alt=\"",
+                    name, "\" src=\"");
+      out.AppendEscaped(owner.Image);
+      if (!owner.Srcset.empty()) AppendBetween(out, "\" srcset=\"", owner.Srcset, "");
+      out.Append("\" width=\"125\" height=\"125\">");
+    }
+    if (!owner.Handle.empty()) {
+      AppendBetween(out, "<p class=\"mt-2 text-xl text-center text-lavender\">@",
+                    owner.Handle, "</p>");
+    }
     if (!owner.Description.empty()) {
       AppendBetween(out, "<p class=\"mt-2 px-4 text-center text-subtext1\">",
                     owner.Description, "</p>");

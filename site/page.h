@@ -18,13 +18,11 @@
 
 namespace site {
 
-// The owner's avatar, without its size query.
+// The template owner's avatar, without its size query: only the page of a
+// list without a `page` block shows it.
 inline constexpr std::string_view kAvatar =
     "https://gravatar.com/avatar/"
     "a1e13da72efdb17fd2e5ca9ef5be9b2dd7278133ae10bf4fef9f27fe54726fd7";
-
-// The owner's handle where a `page` block names none.
-inline constexpr std::string_view kHandle = "velkaroth";
 
 // The document head.
 html::Component head();
@@ -41,7 +39,8 @@ std::string fill(std::string_view hex);
 // looked up once.
 struct Drawing {
   // One a link, in order: the catalogue's record for its icon key, else the
-  // symbol of that key, else the empty Icon (nothing drawn).
+  // page brand or the symbol of that key, else the empty Icon (nothing
+  // drawn).
   std::vector<catalogue::Icon> Glyphs;
   // The colour of every glyph drawn, in card order, repeats included.
   std::vector<std::string_view> Hexes;

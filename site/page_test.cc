@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/sources.h"
 #include "catalogue/symbols.h"
+#include "site/stylesheet.h"
 
 namespace site {
 namespace {
@@ -227,34 +229,116 @@ TEST(StandardsPageTest, GoldenPages) {
   PageSettings handle;
   handle.Handle = "ada";
   EXPECT_EQ(RenderPage(handle, three), ReadGolden("page-handle.html"));
+  PageSettings no_owner;
+  no_owner.Title = "Mira Okafor";
+  no_owner.Description = "Talks & notes";
+  no_owner.Lang = "en";
+  no_owner.URL = "https://mira.example/links/";
+  EXPECT_EQ(RenderPage(no_owner, three), ReadGolden("page-no-owner.html"));
 }
 
-TEST(StandardsPageTest, TheTemplateFillsWhatTheBlockLeavesOut) {
-  std::string page = RenderPage(PageSettings(), {});
-  const std::string kA(kAvatar);
-  EXPECT_EQ(
-      page,
-      "<!DOCTYPE html><html><head><title>velkaroth</title><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">"
-      "<meta property=\"og:title\" content=\"velkaroth\">"
-      "<meta property=\"og:image\" content=\"" +
-          kA +
-          "?s=125\"><meta property=\"og:type\" content=\"profile\">"
-          "<link rel=\"shortcut icon\" href=\"" +
-          kA +
-          "?s=16\"><meta name=\"author\" content=\"velkaroth\">"
-          "<link rel=\"stylesheet\" href=\"styles.css\"></head>"
-          "<body class=\"latte dark:mocha bg-base\"><header class=\"relative w-full "
-          "pt-8 pb-2 sm:pt-16 sm:pb-10\"><img class=\"mx-auto rounded-full w-24 "
-          "sm:w-[125px]\" alt=\"velkaroth\" src=\"" +
-          kA + "?s=125\" srcset=\"" + kA +
-          "?s=250 2x\" width=\"125\" height=\"125\"><p class=\"mt-2 text-xl text-center "
-          "text-lavender\">@velkaroth</p></header><nav class=\"relative max-w-screen-sm "
-          "mx-auto\"></nav></body></html>");
+// A block that leaves a key out leaves it off the page: nothing of the
+// template's owner, whose handle and Gravatar only the template's page shows.
+TEST(StandardsPageTest, AnEmptyBlockNamesNoOne) {
+  const std::string page =
+      RenderPage(PageSettings(), {{"x", "https://x.example", "github"}});
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html><head><title>Links</title>"))
+      << page;
+  EXPECT_NE(page.find("<meta property=\"og:title\" content=\"Links\">"),
+            std::string::npos);
+  for (std::string_view absent :
+       {std::string_view("velkaroth"), kAvatar, std::string_view("gravatar"),
+        std::string_view("og:image"), std::string_view("name=\"author\""),
+        std::string_view("canonical"), std::string_view("og:url"), std::string_view("@"),
+        std::string_view("<img"), std::string_view("<text")}) {
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_NE(page.find("<link rel=\"shortcut icon\" href=\"data:image/svg+xml,"),
+            std::string::npos);
+  EXPECT_NE(page.find("<svg class=\"mx-auto rounded-full avatar w-24 h-24 sm:w-[125px] "
+                      "sm:h-[125px]\" role=\"img\" "
+                      "aria-label=\"Links\" width=\"125\" height=\"125\" "
+                      "viewBox=\"0 0 125 125\"><circle cx=\"62.5\" cy=\"62.5\" "
+                      "r=\"62.5\"></circle></svg></header>"),
+            std::string::npos);
+}
+
+// Who the page names, from the handle and the title: the title, the name of
+// the avatar, the initials drawn without one, the handle line and author.
+TEST(StandardsPageTest, NamesOnlyWhatTheBlockGives) {
+  const struct {
+    const char* handle;
+    const char* title;
+    const char* shown_title;
+    const char* name;      // the avatar's alt text or label
+    const char* initials;  // "" for none drawn
+    const char* author;    // "" for no handle line and no author
+  } kCases[] = {
+      {"ada", "", "ada", "ada", "A", "ada"},
+      {"@ada", "", "ada", "ada", "A", "ada"},  // one "@" dropped
+      {"@@ada", "", "@ada", "@ada", "A", "@ada"},
+      {"", "Ada Lovelace", "Ada Lovelace", "Ada Lovelace", "AL", ""},
+      {"ada", "Notes and links by Ada", "Notes and links by Ada", "ada", "NA", "ada"},
+      {"", "  (ada)  countess of lovelace ", "  (ada)  countess of lovelace ",
+       "  (ada)  countess of lovelace ", "AL", ""},
+      {"", "\u00e9mile zola", "\u00e9mile zola", "\u00e9mile zola", "\u00e9Z", ""},
+      {"", "\u202E!! ??", "\u202E!! ??", "\u202E!! ??", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.title + std::string("/") + c.handle);
+    PageSettings s;
+    s.Handle = c.handle;
+    s.Title = c.title;
+    const std::string page = RenderPage(s, {});
+    EXPECT_NE(page.find("<title>" + std::string(c.shown_title) + "</title>"),
+              std::string::npos);
+    EXPECT_NE(page.find("aria-label=\"" + std::string(c.name) + "\""), std::string::npos);
+    const std::string initials = c.initials;
+    EXPECT_EQ(page.find("font-size=\"50\">" + initials + "</text>") != std::string::npos,
+              !initials.empty());
+    EXPECT_EQ(Count(page, "<text"), initials.empty() ? 0u : 1u);
+    const std::string author = c.author;
+    if (author.empty()) {
+      EXPECT_EQ(page.find("author"), std::string::npos);
+      EXPECT_EQ(page.find("text-lavender"), std::string::npos);
+    } else {
+      EXPECT_NE(page.find("<meta name=\"author\" content=\"" + author + "\">"),
+                std::string::npos);
+      EXPECT_NE(page.find("text-lavender\">@" + author + "</p>"), std::string::npos);
+    }
+  }
+}
+
+// The favicon of a page without an avatar: its initials in the theme's
+// light colours, as an SVG in a data address that needs no request.
+TEST(StandardsPageTest, TheIconOfAPageWithoutAnAvatarIsItsInitials) {
+  PageSettings s;
+  s.Handle = "ada";
+  s.Theme = "ocean";
+  const std::string page = RenderPage(s, {});
+  const auto hex = [](std::string_view name) {
+    char out[16];
+    std::snprintf(out, sizeof out, "%%23%06x", SchemeColour("ocean", "light", name));
+    return std::string(out);
+  };
+  EXPECT_NE(
+      page.find(
+          "<link rel=\"shortcut icon\" href=\"data:image/svg+xml,"
+          "%3Csvg%20xmlns=%27http://www.w3.org/2000/"
+          "svg%27%20viewBox=%270%200%2064%2064%27"
+          "%3E%3Ccircle%20cx=%2732%27%20cy=%2732%27%20r=%2732%27%20fill=%27" +
+          hex("surface0") +
+          "%27/%3E%3Ctext%20x=%2732%27%20y=%2732%27%20dy=%27.35em%27%20"
+          "text-anchor=%27middle%27%20font-family=%27sans-serif%27%20font-size=%2728%27"
+          "%20fill=%27" +
+          hex("text") + "%27%3EA%3C/text%3E%3C/svg%3E\">"),
+      std::string::npos)
+      << page;
 }
 
 TEST(StandardsPageTest, AvatarAsWrittenOrMadeFromTheAddress) {
   PageSettings given;
+  given.Handle = "ada";
   given.Avatar = "img/me.png";
   std::string page = RenderPage(given, {});
   EXPECT_NE(page.find("<meta property=\"og:image\" content=\"img/me.png\">"),
@@ -262,19 +346,73 @@ TEST(StandardsPageTest, AvatarAsWrittenOrMadeFromTheAddress) {
   EXPECT_NE(page.find("<link rel=\"shortcut icon\" href=\"img/me.png\">"),
             std::string::npos);
   EXPECT_NE(
-      page.find("alt=\"velkaroth\" src=\"img/me.png\" width=\"125\" height=\"125\">"),
+      page.find(
+          "<img class=\"mx-auto rounded-full avatar w-24 sm:w-[125px]\" alt=\"ada\" "
+          "src=\"img/me.png\" width=\"125\" height=\"125\">"),
       std::string::npos);
   EXPECT_EQ(page.find("srcset"), std::string::npos);
 
+  // Gravatar's neutral figure, not a broken image, for an address it has
+  // no picture for.
   PageSettings gravatar;
   gravatar.Gravatar = "ABC";
   const std::string kB =
       "https://gravatar.com/avatar/"
       "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
   page = RenderPage(gravatar, {});
-  EXPECT_NE(page.find("src=\"" + kB + "?s=125\" srcset=\"" + kB + "?s=250 2x\""),
+  EXPECT_NE(page.find("alt=\"Links\" src=\"" + kB + "?s=125&amp;d=mp\" srcset=\"" + kB +
+                      "?s=250&amp;d=mp 2x\""),
             std::string::npos);
-  EXPECT_NE(page.find("href=\"" + kB + "?s=16\""), std::string::npos);
+  EXPECT_NE(
+      page.find("<meta property=\"og:image\" content=\"" + kB + "?s=125&amp;d=mp\">"),
+      std::string::npos);
+  EXPECT_NE(page.find("href=\"" + kB + "?s=16&amp;d=mp\""), std::string::npos);
+}
+
+// With the page's own address, the head names it and every relative address
+// in it is made absolute against it; the body keeps the avatar as written.
+TEST(StandardsPageTest, ThePagesOwnAddressMakesTheHeadsAddressesAbsolute) {
+  const struct {
+    const char* url;
+    const char* avatar;
+    const char* absolute;
+  } kCases[] = {
+      {"https://ada.example/links/", "img/me.png",
+       "https://ada.example/links/img/me.png"},
+      {"https://ada.example/links/index.html", "me.png",
+       "https://ada.example/links/me.png"},
+      {"https://ada.example/links", "me.png", "https://ada.example/me.png"},
+      {"https://ada.example", "me.png", "https://ada.example/me.png"},
+      {"https://ada.example/a/b/", "../me.png", "https://ada.example/a/me.png"},
+      {"https://ada.example/a/", "../../../me.png", "https://ada.example/me.png"},
+      {"https://ada.example/a/", "./x/./me.png?s=1#f",
+       "https://ada.example/a/x/me.png?s=1#f"},
+      {"https://ada.example/a/?q=1#top", "/me.png", "https://ada.example/me.png"},
+      {"https://ada.example/a/?q=1#top", "?s=2", "https://ada.example/a/?s=2"},
+      {"https://ada.example/a/?q=1#top", "#me", "https://ada.example/a/?q=1#me"},
+      {"https://ada.example:8443/a/", " me.png", "https://ada.example:8443/a/me.png"},
+      {"HTTPS://ada.example/", "//cdn.example/me.png", "HTTPS://cdn.example/me.png"},
+      {"https://ada.example/", "https://cdn.example/me.png",
+       "https://cdn.example/me.png"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.url) + " " + c.avatar);
+    PageSettings s;
+    s.Handle = "ada";
+    s.URL = c.url;
+    s.Avatar = c.avatar;
+    const std::string page = RenderPage(s, {});
+    const std::string url = c.url, absolute = c.absolute;
+    EXPECT_NE(page.find("<link rel=\"canonical\" href=\"" + url + "\">"),
+              std::string::npos);
+    EXPECT_NE(page.find("<meta property=\"og:url\" content=\"" + url + "\">"),
+              std::string::npos);
+    EXPECT_NE(page.find("<meta property=\"og:image\" content=\"" + absolute + "\">"),
+              std::string::npos);
+    EXPECT_NE(page.find("<link rel=\"shortcut icon\" href=\"" + absolute + "\">"),
+              std::string::npos);
+    EXPECT_NE(page.find("src=\"" + std::string(c.avatar) + "\""), std::string::npos);
+  }
 }
 
 TEST(GravatarAddressTest, HashesTheTrimmedLowerCasedAddress) {
@@ -351,6 +489,8 @@ TEST(StandardsPageTest, FooterCreditsOnlyTheSetsDrawnInTheirOrder) {
       {{"github", "github", "rss"}, {"fa"}},
       {{"gmail", "zotero", "nosuchicon", "github", "1password", "gmail"},
        {"academicons", "fa", "monogram", "streamline"}},
+      // Page brands, drawn with their own sets' icons, and a symbol.
+      {{"friendica", "chessdotcom", "email"}, {"boxicons", "fa", "forkawesome"}},
   };
   for (const auto& c : kCases) {
     std::vector<Link> links;
@@ -374,7 +514,14 @@ TEST(StandardsPageTest, FooterCreditsOnlyTheSetsDrawnInTheirOrder) {
       "7.3.1</a> "
       "(<a class=\"underline\" href=\"https://creativecommons.org/licenses/by/4.0/\">CC "
       "BY "
-      "4.0</a>)</footer></body></html>"));
+      "4.0</a>, modified)</footer></body></html>"));
+  // Only a licence that asks for it gets the change note.
+  page = RenderPage(PageSettings(), {{"n", "u", "chessdotcom"}});
+  EXPECT_TRUE(
+      page.ends_with(">Boxicons Brands 1.0.5</a> (<a class=\"underline\" "
+                     "href=\"https://opensource.org/license/mit\">MIT</a>)</footer>"
+                     "</body></html>"))
+      << page.substr(page.rfind("<footer"));
 }
 
 TEST(DrawTest, OneGlyphACardAndTheColoursDrawn) {

@@ -38,7 +38,8 @@ constexpr std::string_view kGlyphInLabelColour = "nav>a>svg>path{fill:currentCol
 // border is a faint line of the page's border colour over the card's own, so
 // that a card of the page's colour keeps its edge.
 constexpr std::string_view kBrandCardRules =
-    "nav>a[href]:has(>svg>path:not([fill=\"#\"])){border-color:rgba(var(--ctp-overlay0),.4)}"
+    "nav>a[href]:has(>svg>path:not([fill=\"#\"])){border-color:rgba(var(--ctp-overlay0),."
+    "4)}"
     "nav>a[href]:has(>svg>path:not([fill=\"#\"])):hover{border-color:currentColor}"
     "nav>a[href]:focus-visible{box-shadow:0 0 0 2px currentColor}";
 
@@ -145,9 +146,8 @@ void AppendHex(std::string& out, std::uint32_t rgb) {
 bool IsSymbolColour(std::string_view hex) {
   std::span<const catalogue::Icon* const> symbols = catalogue::Symbols();
   return !symbols.empty() && hex.size() == symbols[0]->Hex.size() &&
-         std::equal(hex.begin(), hex.end(), symbols[0]->Hex.begin(), [](char a, char b) {
-           return (a | 0x20) == (b | 0x20);
-         });
+         std::equal(hex.begin(), hex.end(), symbols[0]->Hex.begin(),
+                    [](char a, char b) { return (a | 0x20) == (b | 0x20); });
 }
 
 // The selector of the cards whose glyph is drawn in `hex`.
@@ -193,7 +193,8 @@ void AppendBrandCards(std::string& out, std::span<const std::string_view> brands
 // The rules of one scheme for the symbols (the glyphs in the catalogue's
 // symbol colour `hex`): their own colour of the theme, or in a "brand"
 // theme, their card in it.
-void AppendSymbols(std::string& out, const linkpage::ThemeScheme& row, std::string_view hex) {
+void AppendSymbols(std::string& out, const linkpage::ThemeScheme& row,
+                   std::string_view hex) {
   std::uint32_t symbol = linkpage::ThemeColour(row, kSymbolColour).value_or(0);
   if (row.brand_cards) {
     AppendCardOf(out, hex);
@@ -281,6 +282,7 @@ std::string CompleteStylesheet(std::string_view theme,
   colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
   const bool brand = linkpage::FindThemeScheme(theme, kSchemes[0].name)->brand_cards;
   std::string out(kExpandedStylesheet);
+  out += kAvatarRules;
   AppendPalette(out, theme);
   if (brand) {
     AppendBrandCards(out, colours);
@@ -292,9 +294,11 @@ std::string CompleteStylesheet(std::string_view theme,
     std::string rules;
     if (!brand) {
       rules += GlyphOutlines(theme, scheme.name, CardState::kRest, colours, "a>svg>");
-      rules += GlyphOutlines(theme, scheme.name, CardState::kHover, colours, "a:hover>svg>");
+      rules +=
+          GlyphOutlines(theme, scheme.name, CardState::kHover, colours, "a:hover>svg>");
     }
-    if (!symbol.empty()) AppendSymbols(rules, *linkpage::FindThemeScheme(theme, scheme.name), symbol);
+    if (!symbol.empty())
+      AppendSymbols(rules, *linkpage::FindThemeScheme(theme, scheme.name), symbol);
     if (rules.empty()) continue;
     out += scheme.media;
     out += '{';

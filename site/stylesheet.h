@@ -1,6 +1,7 @@
 // The stylesheet that linkpage writes beside a page with a `page` block:
-// the expanded stylesheet built into the program, the palette of the
-// page's theme, and the rules that only the glyph colours of that page need.
+// the expanded stylesheet built into the program, the avatar's rules, the
+// palette of the page's theme, and the rules that only the glyph colours of
+// that page need.
 #ifndef LINKPAGE_SITE_STYLESHEET_H_
 #define LINKPAGE_SITE_STYLESHEET_H_
 
@@ -10,6 +11,21 @@
 #include <string_view>
 
 namespace site {
+
+// The avatar in the theme's colours: an image on a neutral circle whose
+// alternative text, when the image does not load, stands in the middle in
+// the text colour, wrapped inside the circle rather than cut by it (a broken
+// image draws its :after, a loaded one never does); and the circle of
+// initials drawn when the block gives no avatar.
+inline constexpr std::string_view kAvatarRules =
+    "img.avatar{position:relative;color:transparent;"
+    "background-color:rgb(var(--ctp-surface0))}"
+    "img.avatar:after{content:attr(alt);position:absolute;inset:0;display:flex;"
+    "align-items:center;justify-content:center;padding:1.25rem;border-radius:9999px;"
+    "background-color:rgb(var(--ctp-surface0));color:rgb(var(--ctp-text));"
+    "font-size:.75rem;line-height:1rem;text-align:center;overflow-wrap:anywhere}"
+    "svg.avatar circle{fill:rgb(var(--ctp-surface0))}"
+    "svg.avatar text{fill:rgb(var(--ctp-text))}";
 
 // The whole stylesheet of a page in `theme` (one of linkpage::kThemeNames;
 // any other name gives the default's) that draws glyphs of the colours

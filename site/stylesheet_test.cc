@@ -41,9 +41,13 @@ TEST(Contrast, MatchesKnownRatios) {
   EXPECT_NEAR(Contrast(0xFFA500, 0xccd0da), 1.28, 0.01);
 }
 
-TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
+TEST(CompleteStylesheet,
+     IsTheExpandedStylesheetThenTheAvatarThenTheThemeThenTheGlyphRules) {
   for (std::string_view theme : linkpage::kThemeNames) {
-    EXPECT_EQ(Sheet(theme, {"181717"}).rfind(kExpandedStylesheet, 0), 0u) << theme;
+    EXPECT_EQ(Sheet(theme, {"181717"})
+                  .rfind(std::string(kExpandedStylesheet) + std::string(kAvatarRules), 0),
+              0u)
+        << theme;
   }
   // It styles the classes of both pages.
   for (std::string_view rule :
@@ -51,7 +55,8 @@ TEST(CompleteStylesheet, IsTheExpandedStylesheetThenTheThemeThenTheGlyphRules) {
         ".dark\\:mocha{", ".latte{", "nav>a[href]{"}) {
     EXPECT_TRUE(Has(kExpandedStylesheet, rule)) << rule;
   }
-  EXPECT_EQ(Sheet("default", {}), kExpandedStylesheet);
+  EXPECT_EQ(Sheet("default", {}),
+            std::string(kExpandedStylesheet) + std::string(kAvatarRules));
   EXPECT_EQ(Sheet("no such theme", {"181717"}), Sheet("default", {"181717"}));
 }
 
@@ -95,7 +100,7 @@ TEST(CompleteStylesheet, OutlinesEachColourWhereItFades) {
 
 TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
   std::string once = Sheet("default", {"181717"});
-  EXPECT_NE(once, kExpandedStylesheet);
+  EXPECT_NE(once, Sheet("default", {}));
   EXPECT_EQ(
       Sheet("default", {"181717", "181717", "", "#181717", "18171", "GGGGGG", "181717"}),
       once);
@@ -107,7 +112,8 @@ TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
 TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines) {
   for (std::string_view theme : linkpage::kThemeNames) {
     if (theme == "default") continue;
-    std::string tail = Sheet(theme, {}).substr(kExpandedStylesheet.size());
+    std::string tail =
+        Sheet(theme, {}).substr(kExpandedStylesheet.size() + kAvatarRules.size());
     EXPECT_EQ(tail.rfind(".latte{--ctp-base:", 0), 0u) << theme;
     EXPECT_TRUE(Has(tail, "@media (prefers-color-scheme:dark){.dark\\:mocha{--ctp-base:"))
         << theme;
@@ -130,15 +136,18 @@ TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines
 // (in a "brand" theme, the symbol's card under its white or black label).
 TEST(ThemeColours, EveryThemeIsReadable) {
   for (const linkpage::ThemeScheme& row : linkpage::kThemeSchemes) {
-    auto colour = [&](std::string_view name) { return *linkpage::ThemeColour(row, name); };
+    auto colour = [&](std::string_view name) {
+      return *linkpage::ThemeColour(row, name);
+    };
     std::string where = std::string(row.theme) + " " + std::string(row.scheme);
     EXPECT_GE(Contrast(colour("text"), colour("surface0")), 4.5) << where;
     EXPECT_GE(Contrast(colour("blue"), colour("surface2")), 4.5) << where;
     EXPECT_GE(Contrast(colour("lavender"), colour("base")), 4.5) << where;
     EXPECT_GE(Contrast(colour("subtext1"), colour("base")), 4.5) << where;
     if (row.brand_cards) {
-      EXPECT_GE(std::max(Contrast(colour("symbol"), 0xffffff), Contrast(colour("symbol"), 0)),
-                4.5)
+      EXPECT_GE(
+          std::max(Contrast(colour("symbol"), 0xffffff), Contrast(colour("symbol"), 0)),
+          4.5)
           << where;
     } else {
       EXPECT_GE(Contrast(colour("symbol"), colour("surface0")), 3.0) << where;
@@ -184,13 +193,14 @@ TEST(CompleteStylesheet, FillsEachCardWithItsBrandsColourInTheBrandTheme) {
     EXPECT_NE(at, std::string::npos) << hex;
     EXPECT_EQ(tail.find(rule, at + 1), std::string::npos) << hex << " twice";
   }
-  EXPECT_TRUE(Has(tail, "nav>a[href]:has(>svg>path[fill=\"#0A66C2\"])"
-                        ",nav>a[href]:has(>svg>path[fill=\"#181717\"]){color:#fff}"));
+  EXPECT_TRUE(Has(tail,
+                  "nav>a[href]:has(>svg>path[fill=\"#0A66C2\"])"
+                  ",nav>a[href]:has(>svg>path[fill=\"#181717\"]){color:#fff}"));
   EXPECT_TRUE(Has(tail, "nav>a[href]:has(>svg>path[fill=\"#FFFC00\"]){color:#000}"));
   EXPECT_TRUE(Has(tail, "nav>a>svg>path{fill:currentColor}"));
   EXPECT_FALSE(Has(tail, "stroke"));
   // A page of no brand colour draws its cards in the palette.
-  EXPECT_FALSE(Has(Sheet("brand", {}).substr(kExpandedStylesheet.size()), "background-color"));
+  EXPECT_FALSE(Has(Sheet("brand", {}), "nav>a[href]:has("));
 }
 
 }  // namespace

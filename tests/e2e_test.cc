@@ -35,8 +35,9 @@ const std::string kStyles(linkpage::tailwindCSS);
 
 // A page written by linkpage once and checked in: `name` is golden/`name`.html.
 // three.html is the page of kThree, empty.html that of "links: []", and
-// one-name.html that of one link whose name is "@NAME@"; page-full.html and
-// page-handle.html are pages of lists with a `page` block (PageBlockTest).
+// one-name.html that of one link whose name is "@NAME@"; page-full.html,
+// page-handle.html and page-no-owner.html are pages of lists with a `page`
+// block (PageBlockTest).
 // A change to the page that is meant writes them again with the changed
 // linkpage.
 std::string GoldenPage(const std::string& name) {
@@ -687,11 +688,15 @@ TEST(RunHostileTest, AKillAtAnyMomentLeavesTheOldPageOrTheNewOneWhole) {
       std::chrono::steady_clock::now() - start);
   ASSERT_EQ(first.status, 0);
   ASSERT_EQ(ReadFile(dir / "dist/index.html"), page);
+  // 24 kills spread over the length of that run and a little past it; on a
+  // busy machine a killed run may take longer, so further kills wait twice
+  // as long each time until one has let a run finish.
   int old_left = 0, new_left = 0;
-  for (int attempt = 0; attempt < 24; ++attempt) {
+  for (int attempt = 0; attempt < 24 || (new_left == 0 && attempt < 31); ++attempt) {
     WriteFile(dir / "dist/index.html", "old page");
     Started run = StartProgram(dir.path(), {LINKPAGE_BIN});
-    ::usleep(static_cast<useconds_t>(whole.count() * attempt / 20));
+    ::usleep(static_cast<useconds_t>(attempt < 24 ? whole.count() * attempt / 20
+                                                  : whole.count() << (attempt - 23)));
     ::kill(run.pid, SIGKILL);
     WaitProgram(run);
     std::string left = ReadFile(dir / "dist/index.html");
@@ -895,6 +900,13 @@ TEST(PageBlockTest, BuildsTheOwnersPageAndTheCompleteStylesheet) {
        "page-handle",
        "default",
        {"181717"}},
+      {"neither handle nor avatar",
+       std::string("page:\n  title: Mira Okafor\n  description: Talks & notes\n"
+                   "  lang: en\n  url: https://mira.example/links/\n") +
+           kThree,
+       "page-no-owner",
+       "default",
+       {"181717"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -910,7 +922,7 @@ TEST(PageBlockTest, BuildsTheOwnersPageAndTheCompleteStylesheet) {
   }
 }
 
-TEST(PageBlockTest, StylesheetSourceOnRequestAndTheTemplatesValuesForAnEmptyBlock) {
+TEST(PageBlockTest, StylesheetSourceOnRequestAndNoOnesValuesForAnEmptyBlock) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
             std::string("page:\n  handle: ada\n  stylesheet: source\n") + kThree);
@@ -921,9 +933,12 @@ TEST(PageBlockTest, StylesheetSourceOnRequestAndTheTemplatesValuesForAnEmptyBloc
   WriteFile(dir / "links.yaml", std::string("page:\n") + kThree);
   ASSERT_EQ(RunLinkpage(dir).status, 0);
   std::string page = ReadFile(dir / "dist/index.html");
-  EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html><head><title>velkaroth</title>"))
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html><head><title>Links</title>"))
       << page;
-  EXPECT_NE(page.find("<meta name=\"author\" content=\"velkaroth\">"), std::string::npos);
+  EXPECT_EQ(page.find("author"), std::string::npos);
+  EXPECT_EQ(page.find("gravatar"), std::string::npos);
+  // The list's own card names velkaroth; nothing else does.
+  EXPECT_EQ(page.find("velkaroth"), page.rfind("velkaroth"));
   EXPECT_EQ(ReadFile(dir / "dist/styles.css"),
             site::CompleteStylesheet("default", std::vector<std::string_view>{"181717"}));
 }

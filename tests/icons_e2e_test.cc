@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/sources.h"
 #include "catalogue/symbols.h"
 #include "tests/program.h"
 
@@ -82,14 +84,15 @@ TEST(IconsCheckTest, ReportsALinkWithoutAnIconOnTheLineOfItsItem) {
             "    url: mailto:me@example.com\n");
   Outcome o = RunIcons(dir, {"check", "site/my links.yaml"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, "site/my links.yaml:4: unknown icon \"\"\n");
+  EXPECT_EQ(o.out,
+            "site/my links.yaml:4: item without an \"icon\": its card draws no glyph\n");
   EXPECT_EQ(o.err, "");
 }
 
 TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
-            "page: {handle: me, theme: mono}\n"
+            "page: {handle: me, theme: mono, lang: en}\n"
             "links:\n  - {name: a, url: /a, icon: github}\n  - {name: b, url: /b, icon: "
             "spring_creators}\n");
   Outcome o = RunIcons(dir, {"check"});
@@ -126,6 +129,61 @@ TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
   EXPECT_EQ(o.err, "open links.yaml: No such file or directory\n");
 }
 
+// The mistakes of shape that a newcomer makes most: check says each at the
+// mistake's own line, with its fix, as linkpage does.
+TEST(IconsCheckTest, SaysTheMistakesOfShapeWithTheirFix) {
+  const std::pair<std::string, std::string> lists[] = {
+      {"links:\n  - name: GitHub\n     url: https://github.com/me\n",
+       "links.yaml:3:6: the key \"url\" is at column 6, but the keys before it are at "
+       "column 5: line it up with \"name\" on line 2"},
+      {"links:\n  - name: GitHub\n   url: https://github.com/me\n",
+       "links.yaml:3:4: the key \"url\" is at column 4, but the keys before it are at "
+       "column 5: line it up with \"name\" on line 2"},
+      {"links:\n  - name: GitHub\n  url: https://github.com/me\n",
+       "links.yaml:3:3: the key \"url\" is at column 3, the column of the '-' on line 2, "
+       "but the keys of that item are at column 5: line it up with \"name\" on line 2"},
+      {"links:\n  - name: a\n - name: b\n",
+       "links.yaml:3:2: this '-' item is at column 2, but the items before it are at "
+       "column 3: line it up with the '-' on line 2"},
+      {"links:\n  - name: a\n    - name: b\n",
+       "links.yaml:3:5: this '-' item is at column 5, but the items before it are at "
+       "column 3: line it up with the '-' on line 2"},
+      {"# my links\n\n\n- name: GitHub\n",
+       "links.yaml:4:1: the top level must be a mapping, found a sequence: put "
+       "\"links:\" on a line of its own above the first item"},
+      {"page:\n  title: Me\n\n- name: GitHub\n",
+       "links.yaml:4:1: this '-' item is under no key: put \"links:\" on a line of its "
+       "own above the first item"},
+      {"links:\n  - name:\n    GitHub\n",
+       "links.yaml:3:5: this text is at column 5, the column of the key \"name\" on line "
+       "2, so it is not that key's value: indent it more than \"name\", or write it on "
+       "line 2 after the ':'"},
+      {"links:\n  -name: GitHub\n",
+       "links.yaml:2:3: an item's '-' needs a space after it, as in \"- name: GitHub\""},
+      {"links:\n  - url:https://github.com/me\n",
+       "links.yaml:2:8: a key's ':' needs a space after it, as in "
+       "\"url: https://github.com/me\""},
+      {"links:\n  - name: GitHub url: https://github.com/me\n",
+       "links.yaml:2:18: \"url\" looks like a second key on the line of \"name\": put it "
+       "on a line of its own, lined up with \"name\"; if the \": \" belongs to the text, "
+       "put the whole value in quotes"},
+      {"links:\n  - name: a\n\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0url: b\n    icon: c\n",
+       "links.yaml:3:1: this line is indented with no-break spaces, which YAML reads as "
+       "text: indent with spaces"},
+  };
+  for (const auto& [list, message] : lists) {
+    TempDir dir;
+    WriteFile(dir / "links.yaml", list);
+    Outcome check = RunIcons(dir, {"check"});
+    Outcome linkpage = RunProgram(dir.path(), {LINKPAGE_BIN});
+    EXPECT_EQ(check.status, 2) << list;
+    EXPECT_EQ(check.err.substr(0, check.err.find('\n')), message) << list;
+    EXPECT_EQ(check.err, linkpage.err) << list;
+    for (const char* grammar : {"block sequence", "block mapping", "at its indentation"})
+      EXPECT_EQ(check.err.find(grammar), std::string::npos) << list;
+  }
+}
+
 TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   TempDir dir;
   Outcome o = RunIcons(dir, {"gallery"});
@@ -134,9 +192,11 @@ TEST(IconsGalleryTest, HoldsEveryKeyOnceInKeyOrderAndEscapesTitles) {
   EXPECT_EQ(o.err, "");
   std::string page = ReadFile(dir / "icons.html");
 
-  // The brands, then the symbols.
+  // The brands, then the page brands, then the symbols.
   std::vector<std::string> keys;
   for (const catalogue::Icon* row : catalogue::Rows()) keys.emplace_back(row->Slug);
+  for (const catalogue::Icon* brand : catalogue::PageBrands())
+    keys.emplace_back(brand->Slug);
   for (const catalogue::Icon* symbol : catalogue::Symbols())
     keys.emplace_back(symbol->Slug);
   EXPECT_EQ(Between(page, "<code>", "</code>"), keys);
@@ -181,22 +241,29 @@ TEST(IconsGalleryTest, RefusesToReplaceAnyOtherFileUnlessForced) {
   struct Case {
     const char* file;
     const char* err;
+    const char* bytes = "links: []\n";
   };
   const Case cases[] = {
       {"links.yaml", "open links.yaml: a link list (--force replaces it)\n"},
       {"notes.html",
        "open notes.html: not a page that gallery wrote (--force replaces it)\n"},
       {"sub/links.yaml", "open sub/links.yaml: a link list (--force replaces it)\n"},
+      // A links page with the gallery's title is not a gallery.
+      {"page.html",
+       "open page.html: not a page that gallery wrote (--force replaces it)\n",
+       "<!DOCTYPE html><html lang=\"en\"><head><title>linkpage icons</title>"
+       "<meta charset=\"utf-8\"><meta name=\"viewport\" "
+       "content=\"width=device-width, initial-scale=1.0\">"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TempDir dir;
     fs::create_directory(dir / "sub");
-    WriteFile(dir / c.file, "links: []\n");
+    WriteFile(dir / c.file, c.bytes);
     Outcome o = RunIcons(dir, {"gallery", c.file});
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, c.err);
-    EXPECT_EQ(ReadFile(dir / c.file), "links: []\n");
+    EXPECT_EQ(ReadFile(dir / c.file), c.bytes);
     o = RunIcons(dir, {"--force", "gallery", c.file});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(ReadFile(dir / c.file).starts_with("<!DOCTYPE html>"));
@@ -387,7 +454,33 @@ TEST(SymbolsE2ETest, AListWithoutAPageBlockNeverDrawsThem) {
   for (const catalogue::Icon* symbol : catalogue::Symbols()) {
     EXPECT_EQ(PageOf(with(symbol->Slug)), nothing) << symbol->Slug;
   }
+  // Nor the brands beyond the catalogue's rows.
+  for (const catalogue::Icon* brand : catalogue::PageBrands()) {
+    EXPECT_EQ(PageOf(with(brand->Slug)), nothing) << brand->Slug;
+  }
   EXPECT_EQ(nothing.find(catalogue::FindSymbol("email")->Path), std::string::npos);
+}
+
+TEST(PageBrandsE2ETest, APageWithAPageBlockDrawsEachWithItsColourAndCreditsItsSet) {
+  for (const catalogue::Icon* brand : catalogue::PageBrands()) {
+    const std::string page = PageOf(
+        "page:\n"
+        "  handle: me\n"
+        "links:\n"
+        "  - name: Brand\n"
+        "    url: https://example.com\n"
+        "    icon: " +
+        std::string(brand->Slug) + "\n");
+    EXPECT_NE(page.find("<path fill=\"#" + std::string(brand->Hex) + "\" d=\"" +
+                        std::string(brand->Path) + "\">"),
+              std::string::npos)
+        << brand->Slug;
+    const catalogue::GlyphSet* set = catalogue::GlyphSetOf(brand->Slug);
+    ASSERT_NE(set, nullptr) << brand->Slug;
+    EXPECT_NE(set->Key, catalogue::kTileSet) << brand->Slug;
+    EXPECT_NE(page.find(">" + std::string(set->Name) + "</a>"), std::string::npos)
+        << brand->Slug;
+  }
 }
 
 TEST(SymbolsE2ETest, APageWithAPageBlockDrawsThemForKeysThatNameNoBrand) {

@@ -22,8 +22,8 @@ const std::vector<Broken> kBroken = {
     {"an empty file", "",
      "links.yaml:1:1: unexpected end of the input: the file holds no YAML document\n"},
     {"a syntax error after good items", "links:\n  - name: a\n  - name: b\n   url: c\n",
-     "links.yaml:4:4: a block sequence holds only '-' items at its indentation; found a "
-     "mapping\n   url: c\n   ^\n"},
+     "links.yaml:4:4: the key \"url\" is at column 4, but the keys before it are at "
+     "column 5: line it up with \"name\" on line 3\n   url: c\n   ^\n"},
     {"invalid UTF-16",
      std::string("\xFF\xFE"
                  "a\0:\0 \0\x00\xD8",

@@ -56,16 +56,22 @@ std::string Excerpt(std::string_view text, Mark mark) {
     size_t len = DecodeUtf8(line.substr(i), &cp);
     if (len == 0) len = 1;
     if (column >= first) {
+      size_t width = 1;  // of what stands for the character
       if (cp == '\t') {
         shown += '\t';
       } else if (IsControlOrBidi(cp)) {
         // Nothing in a message may act on the terminal; one character
         // stands for it, so that the caret stays in place.
         AppendUtf8(0xFFFD, &shown);
+      } else if (cp == 0xA0 || cp == 0xFEFF) {
+        // A no-break space and a byte-order mark look like a space and like
+        // nothing, while YAML takes them for text.
+        shown += cp == 0xA0 ? "\\u00a0" : "\\ufeff";
+        width = 6;
       } else {
         shown.append(line.substr(i, len));
       }
-      if (column < mark.column) caret += cp == '\t' ? '\t' : ' ';
+      if (column < mark.column) caret.append(width, cp == '\t' ? '\t' : ' ');
     }
     i += len;
   }

@@ -29,7 +29,8 @@ std::string FormatWithExcerpt(std::string_view text, std::string_view name, Mark
 // the mark's column (tabs before the column are repeated so that the caret
 // lines up). Only the characters within kExcerptChars of the column are
 // shown, with "..." where the line is cut; control characters and bidi
-// controls show as U+FFFD. Empty when the text has no such line.
+// controls show as U+FFFD, a no-break space as "\u00a0" and a byte-order
+// mark as "\ufeff". Empty when the text has no such line.
 std::string Excerpt(std::string_view text, Mark mark);
 
 // Appends the UTF-8 form of the code point `cp` to `out`.

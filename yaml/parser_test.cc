@@ -235,9 +235,8 @@ TEST(ParserTest, EveryMessageOfTheScanner) {
        "1:5: a key's ':' needs a space after it, as in \"name: GitHub\""},
       {"\u00e9:x\nb: c\n", "1:2: a key's ':' needs a space after it"},
       {"a: 1\n b: 2\n",
-       "1:4: this text runs on to the ':' on line 2, but a key and its ':' must be on "
-       "one "
-       "line: put a ': ' after the key on this line"},
+       "2:2: the key \"b\" is at column 2, but the keys before it are at column 1: line "
+       "it up with \"a\" on line 1"},
       {"a: 1\n" + std::string(1025, 'b') + ": c\n", "2:1: " + kLongKey},
       // A key at the indentation of its mapping without its ':'.
       {"a: b\nc\n", "2:1: " + kPlainKey},
@@ -372,7 +371,8 @@ TEST(ParserTest, EveryMessageOfTheParser) {
        "1:4: a flow sequence needs ',' between its entries and ']' at its end; found "
        "'['"},
       {"- - a\n - b\n",
-       "2:2: a block sequence holds only '-' items at its indentation; found a '-' item"},
+       "2:2: this '-' item is at column 2, but the items before it are at column 3: line "
+       "it up with the '-' on line 1"},
       {"[*a *b]\n",
        "1:5: a flow sequence needs ',' between its entries and ']' at its end; found an "
        "alias"},

@@ -7,7 +7,7 @@
 // key is found (the note on pending keys in scanner.h tells how).
 //
 // Indentation: indent_ is the column of the innermost block collection and
-// indents_ holds those around it. A '-', a '?' or an implicit key further
+// blocks_ holds the open ones, innermost last. A '-', a '?' or an implicit key further
 // right than indent_ opens a collection there (RollIndent); the first token
 // of a line further left closes every collection right of it. Flow
 // collections take no part in this, but their lines must stay right of the
@@ -104,6 +104,18 @@ constexpr std::array<bool, 256> kIndicators = [] {
 }();
 
 }  // namespace
+
+std::string AsIn(std::string_view written) {
+  if (written.size() > 61 || !std::all_of(written.begin(), written.end(),
+                                          [](char c) { return c >= ' ' && c < 0x7F; }))
+    return "";
+  return ", as in \"" + std::string(written) + "\"";
+}
+
+std::string KeyNeedsSpace(std::string_view key, std::string_view value) {
+  return "a key's ':' needs a space after it" +
+         AsIn(std::string(key) + ": " + std::string(value));
+}
 
 SyntaxError TooDeep(Mark mark, const Limits& limits) {
   return SyntaxError{mark,
@@ -291,6 +303,8 @@ bool Scanner::SaveSimpleKey() {
   key.serial = next_serial_++;
   key.may_start_block = MayStartBlock();
   key.after_tab = gap_.tab_before;
+  key.first_on_line = gap_.line_start;
+  key.value_of = ValueOfEntry() ? blocks_.back().entry : Pos{0, 0, 0};
   live_.push_back(Live{simple_keys_.size() - 1, key.serial});
   return true;
 }
@@ -305,6 +319,9 @@ bool Scanner::RemoveSimpleKey() {
 bool Scanner::FailRequiredKey(const SimpleKey& key) {
   // The key's token is still held back, so it is at hand.
   const Token& t = tokens_[head_ + key.token_number - tokens_taken_];
+  if (t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain &&
+      !CheckRequiredKey(key))
+    return false;
   return Fail(key.pos, t.type == TokenType::kScalar && t.style == ScalarStyle::kPlain
                            ? kPlainKeyNeedsColon
                            : "a value at its key's indentation needs a ':' after it, or "
@@ -320,7 +337,7 @@ bool Scanner::IncreaseFlowLevel(Pos at, bool mapping) {
 }
 
 bool Scanner::CheckDepth(Pos at) {
-  if (flow_level_ + static_cast<int>(indents_.size()) <= limits_.max_depth) return true;
+  if (flow_level_ + static_cast<int>(blocks_.size()) <= limits_.max_depth) return true;
   return Fail(TooDeep(at.mark(), limits_));
 }
 
@@ -334,8 +351,7 @@ void Scanner::DecreaseFlowLevel() {
 
 bool Scanner::RollIndent(int column, size_t number, TokenType type, Pos pos) {
   if (flow_level_ > 0 || indent_ >= column) return true;
-  indents_.push_back(indent_);
-  explicit_keys_.push_back(false);
+  blocks_.push_back(Block{column, type == TokenType::kBlockSequenceStart});
   indent_ = column;
   if (!CheckDepth(pos)) return false;
   Token t;
@@ -359,9 +375,12 @@ void Scanner::UnrollIndent(int column) {
     Token& t = tokens_.emplace_back();
     t.type = TokenType::kBlockEnd;
     t.start = t.end = pos_;
-    indent_ = indents_.back();
-    indents_.pop_back();
-    explicit_keys_.pop_back();
+    if (column >= 0) {
+      closed_ = blocks_.back();
+      closed_at_ = pos_;
+    }
+    blocks_.pop_back();
+    indent_ = blocks_.empty() ? -1 : blocks_.back().column;
   }
 }
 
@@ -774,12 +793,15 @@ bool Scanner::FetchBlockEntry() {
         pos_,
         "a '-' item cannot begin here: a block sequence starts on a line of its own");
   }
+  if (gap_.line_start && !CheckDash()) return false;
   if (!BeginBlockCollection(
           TokenType::kBlockSequenceStart,
           "a tab cannot indent a nested block sequence: use spaces",
           "a block sequence cannot begin on the line of its key: start it on the next "
           "line"))
     return false;
+  Block& block = blocks_.back();
+  if (block.column == pos_.column) (block.sequence ? block.entry : block.dash) = pos_;
   gap_.simple_key_allowed = true;
   if (!RemoveSimpleKey()) return false;
   return PushIndicator(TokenType::kBlockEntry, false);
@@ -799,7 +821,7 @@ bool Scanner::FetchKey() {
                               "a tab cannot indent a nested block mapping: use spaces",
                               kMappingOnKeyLine))
       return false;
-    if (!explicit_keys_.empty()) explicit_keys_.back() = true;
+    if (!blocks_.empty()) blocks_.back().explicit_key = true;
   }
   if (!RemoveSimpleKey()) return false;
   gap_.simple_key_allowed = flow_level_ == 0;
@@ -830,14 +852,19 @@ bool Scanner::FetchValue() {
                                ? "a tab cannot indent a block mapping: use spaces"
                                : kMappingOnAnotherKey);
     }
+    if (flow_level_ == 0 && key.first_on_line && !CheckKey(key)) return false;
     if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart,
                     key.pos))
       return false;
+    if (flow_level_ == 0 && indent_ == key.pos.column && !blocks_.back().sequence) {
+      blocks_.back().entry = key.pos;
+      blocks_.back().dash = Pos{0, 0, 0};  // the key ends a sequence at its column
+    }
     key.possible = false;
     gap_.simple_key_allowed = false;
     gap_.last_value_explicit = false;
     // A key of its own ends a '?' key of the same mapping that had no value.
-    if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
+    if (flow_level_ == 0 && !blocks_.empty()) blocks_.back().explicit_key = false;
   } else {
     // No key pending: the value of a '?' key, or of an empty key.
     if (flow_level_ == 0) {
@@ -849,8 +876,8 @@ bool Scanner::FetchValue() {
     gap_.simple_key_allowed = flow_level_ == 0;
     // Only the value of a '?' key may hold a collection on its own line.
     gap_.last_value_explicit =
-        flow_level_ == 0 && !explicit_keys_.empty() && explicit_keys_.back();
-    if (flow_level_ == 0 && !explicit_keys_.empty()) explicit_keys_.back() = false;
+        flow_level_ == 0 && !blocks_.empty() && blocks_.back().explicit_key;
+    if (flow_level_ == 0 && !blocks_.empty()) blocks_.back().explicit_key = false;
   }
   return PushIndicator(TokenType::kValue, false);
 }
@@ -860,6 +887,7 @@ bool Scanner::MisplacedValue() {
   const Token& before = tokens_.back();
   const bool plain =
       before.type == TokenType::kScalar && before.style == ScalarStyle::kPlain;
+  if (plain && !CheckPlainBeforeValue(before)) return false;
   if (before.start.line == pos_.line) {
     return Fail(pos_, plain ? "a text with \": \" in it needs quotes: the value on a "
                               "key's line cannot be a mapping"
@@ -881,14 +909,7 @@ bool Scanner::MisplacedValue() {
     at.index = from + colon;
     for (size_t i = 0; i < colon; i += Utf8Length(static_cast<unsigned char>(first[i])))
       ++at.column;
-    std::string message = "a key's ':' needs a space after it";
-    const std::string_view key = first.substr(0, colon), rest = first.substr(colon + 1);
-    const bool shown =
-        first.size() <= 60 && std::all_of(first.begin(), first.end(),
-                                          [](char c) { return c >= ' ' && c < 0x7F; });
-    if (shown)
-      message += ", as in \"" + std::string(key) + ": " + std::string(rest) + "\"";
-    return Fail(at, message);
+    return Fail(at, KeyNeedsSpace(first.substr(0, colon), first.substr(colon + 1)));
   }
   return Fail(before.start, "this text runs on to the ':' on line " +
                                 std::to_string(pos_.line) +
@@ -1034,7 +1055,13 @@ bool Scanner::FetchFlowScalar(bool single) {
 }
 
 // A plain text; it may begin a key.
+bool Scanner::ValueOfEntry() const {
+  return flow_level_ == 0 && gap_.last_type == TokenType::kValue && !blocks_.empty() &&
+         !blocks_.back().sequence && blocks_.back().entry.line == gap_.last_line;
+}
+
 bool Scanner::FetchPlainScalar() {
+  gap_.plain_value = ValueOfEntry();
   if (!SaveSimpleKey()) return false;
   gap_.simple_key_allowed = false;
   Token& t = tokens_.emplace_back();  // as above

@@ -87,6 +87,11 @@ struct SyntaxError {
 inline constexpr char kCommentNeedsBlank[] = "a comment needs white space before its '#'";
 inline constexpr char kPlainKeyNeedsColon[] =
     "a plain text at its key's indentation needs a ':' or more indentation";
+// ", as in "WRITTEN"" when `written` is short and plain ASCII, else
+// nothing: how a message shows the fix in the list's own words.
+std::string AsIn(std::string_view written);
+// The message for `key`, then ':' and `value` with no space between.
+std::string KeyNeedsSpace(std::string_view key, std::string_view value);
 
 // What the reader refuses early, whatever the text.
 struct Limits {
@@ -152,6 +157,9 @@ class Scanner {
     bool may_start_block = false;
     bool after_tab = false;  // a tab in the white space before it
     bool in_flow_mapping = false;
+    bool first_on_line = false;  // nothing but spaces before it on its line
+    // Where ValueOfEntry(): the key whose value it begins; line 0 if not.
+    Pos value_of{0, 0, 0};
   };
   // A pending key in live_: its flow level (0 for the block context) and
   // serial.
@@ -192,7 +200,35 @@ class Scanner {
   static constexpr size_t kAppend = static_cast<size_t>(-1);
   bool RollIndent(int column, size_t number, TokenType type, Pos pos);
   void UnrollIndent(int column);
+
+  // The messages for an entry that the indentation puts where none can
+  // stand (scanner_shape.cc). Each fails with the message and returns false
+  // when it knows the entries around the mistake well enough to name them;
+  // else it returns true, and the mistake is left to the message that the
+  // grammar gives.
+  //
+  // A '-' first on its line at pos_, before it is taken.
+  bool CheckDash();
+  // An implicit key first on its line, before its ':' is taken.
+  bool CheckKey(const SimpleKey& key);
+  // A plain text at its mapping's indentation with no ':' after it.
+  bool CheckRequiredKey(const SimpleKey& key);
+  // A ':' after the plain text `before`, which began on an earlier line or
+  // holds a blank on this one: a key indented too far, a second key on a
+  // line, or a line indented with no-break spaces.
+  bool CheckPlainBeforeValue(const Token& before);
+  // The sequence whose items hold the collection at blocks_[level]: its
+  // last '-', or null.
+  const Pos* SequenceAround(size_t level) const;
+  // The text of the implicit key at `at`, in quotes, for a message.
+  std::string KeyAt(const Pos& at) const;
+  // Fails for an entry at `at` that stands at another column than its
+  // neighbours, the last of which is `like`.
+  bool FailColumn(const Pos& at, bool dash, const Pos& like);
   bool MayStartBlock() const;
+  // Whether the next token follows the ':' of the innermost block mapping's
+  // last key on that key's line: it begins the key's value.
+  bool ValueOfEntry() const;
   // Before a '-', '?' or ':' in the block context where a key may begin:
   // opens a block collection of `type` at its column, unless the indicator
   // is indented with a tab (`after_tab`) or stands on the line of its key
@@ -297,10 +333,25 @@ class Scanner {
   bool stream_start_produced_ = false;
   bool stream_end_produced_ = false;
 
-  int indent_ = -1;
-  std::vector<int> indents_;
-  // Per open block collection: a '?' key whose ':' is still to come.
-  std::vector<bool> explicit_keys_;
+  // An open block collection, and what its lines have shown so far, which
+  // the messages for an entry at the wrong column name.
+  struct Block {
+    int column;
+    bool sequence;
+    bool explicit_key = false;  // a '?' key whose ':' is still to come
+    // The last '-' of a sequence, or the last implicit key of a mapping, at
+    // the collection's column; line 0 while there is none.
+    Pos entry{0, 0, 0};
+    // The last '-' of a sequence at a mapping's own column (which has no
+    // collection of its own) while one runs; line 0 when none does.
+    Pos dash{0, 0, 0};
+  };
+  int indent_ = -1;  // the column of the innermost open block collection
+  std::vector<Block> blocks_;
+  // The innermost collection that the indentation of a line closed, and
+  // the first token of that line.
+  Block closed_{-1, false};
+  Pos closed_at_{0, 0, 0};
   int flow_level_ = 0;
   std::vector<SimpleKey> simple_keys_;  // one per flow level, and the block level
   std::vector<bool> in_flow_mapping_;   // per flow level: a mapping, not a sequence
@@ -337,6 +388,9 @@ class Scanner {
     bool into_next_line = false;
     // Where a possible key was given up on its own line for its length.
     Pos long_key{0, 0, 0};
+    // The last plain text began the value of its mapping's last key
+    // (ValueOfEntry()).
+    bool plain_value = false;
   };
   Gap gap_;
 };

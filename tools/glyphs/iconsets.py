@@ -8,6 +8,7 @@ are; every other set's icons go through onepath, which merges their shapes
 and fits the outline into the box.
 """
 
+import datetime
 import json
 import os
 import re
@@ -34,6 +35,10 @@ LICENCES = {
     "SIL OFL 1.1": "https://openfontlicense.org/open-font-license-official-text/",
     "Apache 2.0": "https://www.apache.org/licenses/LICENSE-2.0",
 }
+# The licences that ask a credit to say whether the work was changed (CC BY
+# 4.0, section 3(a)(1)(B)): every glyph was rescaled and merged into one
+# path, so the credit of such a set says "modified".
+MARK_CHANGES = {"CC BY 4.0"}
 
 
 class IconSet:
@@ -59,6 +64,11 @@ class IconSet:
             raise SetError(f"{self.package}: not installed; run `npm ci` in {HERE}")
         if version != self.version:
             raise SetError(f"{self.package}: version {version}, expected {self.version}")
+
+    def release(self, modules):
+        """The set's own release, as its package states it: the package's
+        version, where the package is the set's own."""
+        return self.version
 
     def original(self, modules, name):
         """The icon's SVG document as the set ships it."""
@@ -112,7 +122,20 @@ class FontAwesome(IconSet):
 
 
 class Iconify(IconSet):
-    """An icon set in one JSON file: each icon an SVG body."""
+    """An icon set in one JSON file: each icon an SVG body. The package's
+    version is the packaging's, not the set's."""
+
+    def release(self, modules):
+        """The set's release as the packaging's info.json states it; where
+        it states none, the date of the icons' snapshot ("of 2025-01-20")."""
+        with open(os.path.join(self.folder(modules), "info.json"), encoding="utf-8") as f:
+            info = json.load(f)
+        if "version" in info:
+            return info["version"]
+        with open(os.path.join(self.folder(modules), "icons.json"), encoding="utf-8") as f:
+            modified = json.load(f)["lastModified"]
+        day = datetime.datetime.fromtimestamp(modified, datetime.timezone.utc).date()
+        return f"of {day.isoformat()}"
 
     def original(self, modules, name):
         path = os.path.join(self.folder(modules), "icons.json")
@@ -260,7 +283,7 @@ SETS = [
           pattern="assets/fill/{name}.svg",
           title="Phosphor Icons (fill)", creator="Phosphor Icons",
           licence="MIT", home="https://phosphoricons.com"),
-    StrokeSet(id="tabler", package="@tabler/icons", version="3.51.0",
+    StrokeSet(id="tabler", package="@tabler/icons", version="3.60.0",
               pattern="icons/outline/{name}.svg",
               title="Tabler Icons (outline, strokes outlined)", creator="Paweł Kuna",
               licence="MIT", home="https://tabler.io/icons"),

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Every row's glyph, as checked in, has the form the page relies on."""
+"""Every row's and page brand's glyph, as checked in, has the form the page
+relies on, and comes from the source its table gives."""
 
 import os
 import re
@@ -12,9 +13,12 @@ sys.path.insert(0, os.path.dirname(HERE))
 import svgpath  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-ROWS = os.path.join(TOP, "catalogue", "rows.tsv")
-PATHS = os.path.join(TOP, "catalogue", "paths.tsv")
-SYMBOLS = os.path.join(TOP, "catalogue", "symbols.tsv")
+CATALOGUE = os.path.join(TOP, "catalogue")
+ROWS = os.path.join(CATALOGUE, "rows.tsv")
+PAGE_BRANDS = os.path.join(CATALOGUE, "page_brands.tsv")
+GLYPHS = os.path.join(CATALOGUE, "glyphs")
+SYMBOLS = os.path.join(CATALOGUE, "symbols.tsv")
+MAPS = os.path.dirname(HERE)
 COMMON = os.path.join(os.path.dirname(HERE), "common-services.txt")
 # Every letter tile starts with the rounded square.
 TILE = "M5.5 1h13a4.5 4.5 0 0 1 4.5 4.5v13"
@@ -30,16 +34,35 @@ def table(path):
         return [line.rstrip("\n").split("\t") for line in f]
 
 
+def glyph_files():
+    """{set: [(key, path)]} of catalogue/glyphs/SET.tsv."""
+    return {name[:-4]: table(os.path.join(GLYPHS, name))
+            for name in sorted(os.listdir(GLYPHS)) if name.endswith(".tsv")}
+
+
 class RowsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.rows = table(ROWS)
-        cls.paths = table(PATHS)
+        cls.page_brands = table(PAGE_BRANDS)
+        cls.files = glyph_files()
+        cls.set_of = {key: s for s, lines in cls.files.items() for key, _ in lines}
+        glyph = {key: d for lines in cls.files.values() for key, d in lines}
+        # Every path, the rows' in row order, then the page brands'.
+        cls.paths = [[key, glyph[key]] for key, _, _ in cls.rows + cls.page_brands
+                     if key in glyph]
 
-    def test_one_path_per_row_in_row_order(self):
-        self.assertEqual([r[0] for r in self.rows], [p[0] for p in self.paths])
-        for p in self.paths:
-            self.assertEqual(len(p), 2, p[0])
+    def test_each_row_and_page_brand_in_exactly_one_set_file_in_key_order(self):
+        keys = [r[0] for r in self.rows + self.page_brands]
+        self.assertEqual(sorted(self.set_of), sorted(keys))
+        self.assertEqual(sum(len(lines) for lines in self.files.values()), len(keys))
+        sets = {line[0] for line in table(os.path.join(CATALOGUE, "sets.tsv"))}
+        self.assertEqual(set(self.files), sets)
+        for name, lines in self.files.items():
+            with self.subTest(name):
+                self.assertEqual([k for k, _ in lines], sorted(k for k, _ in lines))
+                for line in lines:
+                    self.assertEqual(len(line), 2, line[0])
 
     def test_paths_are_plain_ascii_path_data(self):
         for key, d in self.paths:
@@ -52,7 +75,7 @@ class RowsTest(unittest.TestCase):
                 svgpath.parse(d)
 
     def test_symbols_are_paths_of_their_own_beside_the_rows(self):
-        keys = {r[0] for r in self.rows}
+        keys = {r[0] for r in self.rows + self.page_brands}
         symbols = table(SYMBOLS)
         self.assertGreaterEqual(len(symbols), 7)
         for key, title, hex_, d in symbols:
@@ -88,7 +111,8 @@ class RowsTest(unittest.TestCase):
         self.assertGreaterEqual(len(keys), 150)
         for key in keys:
             self.assertIn(key, path)
-        tiles = [k for k in keys if path[k].startswith(TILE)]
+        tiles = [k for k in keys if self.set_of[k] == "monogram"]
+        self.assertEqual(tiles, [k for k in keys if path[k].startswith(TILE)])
         share = 1 - len(tiles) / len(keys)
         # The share these rows have reached; a tile in place of a mark is a
         # step back.
