@@ -38,7 +38,7 @@ export function avatarFor(url) {
 export const avatar = avatarFor("?s=125");
 
 export function isAvatar(url) {
-  return /\/avatar\/[0-9a-f]+\?s=\d+$/.test(url);
+  return /\/avatar\/[0-9a-f]+\?s=\d+(&d=mp)?$/.test(url);
 }
 
 // The packages `names` of this folder, installed with `npm ci` here, as their

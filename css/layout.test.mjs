@@ -5,7 +5,9 @@
 // pointer, that the glyph reads at 3:1 on the card by its computed fill or
 // its outline (computed stroke), and its label at 4.5:1; and that the
 // handle, the description and the credits read at 4.5:1 on the base, and the
-// focused card's ring at 3:1. At 320, 360, 412 and 800 px it checks the
+// focused card's ring at 3:1; and that the avatar's alternative text, where
+// the image does not load (the labels page's), or the initials drawn without
+// one (the every-key page's), are in the text colour on a neutral circle. At 320, 360, 412 and 800 px it checks the
 // geometry (the card inside the screen with a margin, its label's text boxes
 // clear of the glyph and inside the card, the glyph 40 px at its place,
 // nothing scrolling sideways): of the labels page in every theme, and of the
@@ -107,6 +109,15 @@ function measure(hover) {
     viewport: document.documentElement.clientWidth,
     scrollWidth: document.documentElement.scrollWidth,
     base: getComputedStyle(document.body).backgroundColor,
+    avatar: (() => {
+      const img = document.querySelector("header > img.avatar");
+      if (img) {
+        const after = getComputedStyle(img, "::after");
+        return { failed: img.complete && img.naturalWidth === 0, colour: after.color, ground: after.backgroundColor };
+      }
+      const svg = document.querySelector("header > svg.avatar");
+      return svg && { initials: svg.querySelector("text")?.textContent, colour: getComputedStyle(svg.querySelector("text")).fill, ground: getComputedStyle(svg.querySelector("circle")).fill };
+    })(),
     texts: {
       handle: text(document.querySelector("header > p")),
       description: text(document.querySelector("header > p + p")),
@@ -345,6 +356,17 @@ describe("the pages in every theme", { concurrency: true }, () => {
                 const inner = contrast(ring.inner[1], ring.background);
                 assert.ok(inner >= 3, `inner focus ring ${inner.toFixed(2)}:1 on the card`);
               }
+            });
+
+            it("writes the failed avatar's alternative text, or the initials, in the text colour on a neutral circle", async () => {
+              const { avatar } = states[0].page;
+              assert.ok(avatar, "no avatar in the header");
+              if (pageName === "labels") assert.equal(avatar.failed, true, "the labels page's avatar loads");
+              else assert.equal(avatar.initials, "E", "the every-key page's initials");
+              assertColour(avatar.colour, colours.text, "the avatar's text");
+              assertColour(avatar.ground, colours.surface0, "the avatar's circle");
+              const ratio = contrast(avatar.colour, avatar.ground);
+              assert.ok(ratio >= 4.5, `the avatar's text: ${ratio.toFixed(2)}:1`);
             });
 
             it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {

@@ -524,6 +524,27 @@ TEST(StandardsPageTest, FooterCreditsOnlyTheSetsDrawnInTheirOrder) {
       << page.substr(page.rfind("<footer"));
 }
 
+// The line that docs/catalogue.md gives a page without a `page` block to
+// paste is the credit line that a page with one writes for the CC BY sets,
+// but for the classes of its links.
+TEST(StandardsPageTest, TheDocumentationsCreditLineIsTheFootersForTheCcBySets) {
+  std::ifstream in(LINKPAGE_CATALOGUE_DOC);
+  std::string doc, line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("Icons: <a href=")) doc = line;
+  }
+  ASSERT_FALSE(doc.empty()) << "docs/catalogue.md gives no credit line";
+  std::string page =
+      RenderPage(PageSettings(), {{"n", "u", "github"}, {"n", "u", "gmail"}});
+  std::size_t start = page.find("<footer");
+  ASSERT_NE(start, std::string::npos);
+  start = page.find('>', start) + 1;
+  std::string footer = page.substr(start, page.find("</footer>") - start);
+  for (std::size_t at; (at = footer.find(" class=\"underline\"")) != std::string::npos;)
+    footer.erase(at, 18);
+  EXPECT_EQ(doc, footer);
+}
+
 TEST(DrawTest, OneGlyphACardAndTheColoursDrawn) {
   std::vector<Link> links = {{"a", "", "github"},
                              {"b", "", "nosuchicon"},

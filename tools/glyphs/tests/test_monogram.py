@@ -111,6 +111,29 @@ class MonogramTest(unittest.TestCase):
         self.assertEqual(monogram.choose("Bitcoin SV"), "BS")
         self.assertEqual(monogram.choose("Windows XP"), "WX")
 
+    def test_tiles_that_read_as_their_brand(self):
+        # Rows whose mark no permitted set draws legibly at 40 px, each a tile
+        # with the letters its brand goes by; the checked-in glyph is that
+        # tile.
+        cases = [
+            ("amazonsqs", "SQS"), ("basicattentiontoken", "BAT"),
+            ("privateinternetaccess", "PIA"), ("macos", "mac"), ("notepadplusplus", "N++"),
+            ("insta360", "i360"), ("s7airlines", "S7"), ("majorleaguehacking", "MLH"),
+            ("myanimelist", "MAL"), ("tryhackme", "THM"), ("opengl", "GL"),
+            ("travisci", "TCI"), ("sqlalchemy", "SA"),
+            # The rule's own letter.
+            ("podman", "P"), ("mongoose", "M"), ("electron", "E"), ("glassdoor", "G"),
+        ]
+        overrides = dict(generate.read_table(generate.OVERRIDES, 2))
+        titles = {key: title for key, title, _ in generate.read_table(generate.ROWS, 3)}
+        tiles = dict(generate.read_table(
+            os.path.join(generate.CATALOGUE, "glyphs", "monogram.tsv"), 2))
+        font = monogram.Font(generate.FONT)
+        for key, chars in cases:
+            with self.subTest(key):
+                self.assertEqual(overrides.get(key) or monogram.choose(titles[key]), chars)
+                self.assertEqual(tiles.get(key), font.path(chars))
+
     def test_crossing_contours_fall_back_to_the_base_letter(self):
         font = monogram.Font(generate.FONT)
         real = font._outline

@@ -118,6 +118,35 @@ class RowsTest(unittest.TestCase):
         # step back.
         self.assertGreaterEqual(share, 0.85, f"letter tiles: {tiles}")
 
+    def test_marks_come_from_their_sets_and_page_brands_only_with_a_page_block(self):
+        # (key, set, icon, drawn only on a page with a `page` block)
+        cases = [
+            ("gitbook", "devicon", "gitbook-original", False),
+            ("solid", "tabler", "brand-solidjs", False),
+            ("mysql", "tabler", "brand-mysql", False),
+            ("nginx", "tabler", "brand-nginx", False),
+            ("archiveofourown", "tabler", "brand-ao3", False),
+            ("jsonwebtokens", "boxicons", "jwt", False),
+            ("chessdotcom", "boxicons", "chess-com", True),
+            ("deezer", "fa", "deezer", True),
+            ("fediverse", "fa", "fediverse", True),
+            ("friendica", "forkawesome", "friendica", True),
+            ("funkwhale", "forkawesome", "funkwhale", True),
+            ("hackernews", "fa", "hacker-news", True),
+            ("huggingface", "fa", "hugging-face", True),
+            ("pixelfed", "fa", "pixelfed", True),
+        ]
+        rows = {r[0] for r in self.rows}
+        page_brands = {r[0] for r in self.page_brands}
+        for key, set_id, icon, page_only in cases:
+            with self.subTest(key):
+                self.assertEqual(self.set_of.get(key), set_id)
+                mapped = {line[0]: line[1] for line in table(os.path.join(MAPS, f"{set_id}-map.tsv"))
+                          if not line[0].startswith("#")}
+                self.assertEqual(mapped.get(key), icon)
+                self.assertEqual(key in page_brands, page_only)
+                self.assertEqual(key in rows, not page_only)
+
     def test_windows_and_windows11_share_one_glyph(self):
         path = dict(self.paths)
         self.assertEqual(path["windows"], path["windows11"])
