@@ -47,7 +47,8 @@ Status OpenFiles::OpenRead(const std::string& path, int* fd, std::string_view sh
   return Status::Ok();
 }
 
-Status ReadAll(int fd, const std::string& path, std::size_t limit, std::string* out) {
+Status CheckReadable(int fd, const std::string& path, std::size_t limit,
+                     std::size_t* size) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return Status::FromErrno("read", path, errno);
   if (S_ISDIR(st.st_mode)) return Status::FromErrno("read", path, EISDIR);
@@ -59,9 +60,17 @@ Status ReadAll(int fd, const std::string& path, std::size_t limit, std::string* 
                         std::to_string(st.st_size) + " bytes, more than the limit of " +
                         std::to_string(limit));
   }
+  if (size) *size = static_cast<std::size_t>(st.st_size);
+  return Status::Ok();
+}
+
+Status ReadAll(int fd, const std::string& path, std::size_t limit, std::string* out) {
+  std::size_t size = 0;
+  Status status = CheckReadable(fd, path, limit, &size);
+  if (!status.ok()) return status;
   // Read straight into the string: first the size the file claims, then
   // one byte more, which tells whether it has grown.
-  out->reserve(static_cast<std::size_t>(st.st_size) + 1);
+  out->reserve(size + 1);
   for (;;) {
     std::size_t have = out->size();
     std::size_t room = out->capacity() - have;
@@ -189,7 +198,8 @@ bool CannotExchange(int err) {
 // it goes away (a descriptor, a temporary name) goes with it.
 struct NewFile {
   const Output* output = nullptr;
-  int dir = -1;
+  int dir = -1;      // the folder it goes in
+  std::string leaf;  // its name there
   int fd = -1;
   std::string temp;  // its name in the folder while it has one
   bool existed = false;
@@ -206,11 +216,17 @@ struct NewFile {
     if (!temp.empty()) ::unlinkat(dir, temp.c_str(), 0);
   }
 
-  // Refuses a place that holds anything but a regular file that we may
-  // write and replace. `folder` is the folder's own status.
-  Status Check(const struct statx& folder) {
+  // Refuses a folder that may not be written, shown as `shown`, and a place
+  // that holds anything but a regular file that we may write and replace.
+  Status Check(const std::string& shown) {
+    struct statx folder;
+    if (::statx(dir, "", AT_EMPTY_PATH, STATX_MODE | STATX_UID, &folder) != 0)
+      return Status::FromErrno("open", shown, errno);
+    // A folder that may not be written is the cause, whatever its files are.
+    if (::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) != 0)
+      return Status::FromErrno("write", shown, errno);
     struct statx st;
-    if (::statx(dir, output->name.c_str(), AT_SYMLINK_NOFOLLOW,
+    if (::statx(dir, leaf.c_str(), AT_SYMLINK_NOFOLLOW,
                 STATX_TYPE | STATX_MODE | STATX_UID, &st) != 0) {
       if (errno == ENOENT) return Status::Ok();
       return Status::FromErrno("open", output->path, errno);
@@ -230,7 +246,7 @@ struct NewFile {
         return Status::Fail("open " + output->path + ": " + what +
                             ", which may not be replaced");
     }
-    if (::faccessat(dir, output->name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(dir, leaf.c_str(), W_OK, AT_EACCESS) != 0)
       return Status::FromErrno("open", output->path, errno);
     // In a sticky folder only the file's owner, the folder's and a
     // privileged user may rename over a file.
@@ -251,7 +267,7 @@ struct NewFile {
     fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
       do {
-        temp = TempName(output->name);
+        temp = TempName(leaf);
         fd = ::openat(dir, temp.c_str(),
                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       } while (fd < 0 && errno == EEXIST);
@@ -271,7 +287,7 @@ struct NewFile {
   // write error fails here, while the old file is still in place.
   Status Name() {
     while (temp.empty()) {
-      std::string name = TempName(output->name);
+      std::string name = TempName(leaf);
       // Without the privilege that AT_EMPTY_PATH needs, the same file is
       // reached through /proc.
       int linked = ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH);
@@ -295,7 +311,7 @@ struct NewFile {
   // name until Done() or PutBack().
   Status PutInPlace() {
     const char* from = temp.c_str();
-    const char* to = output->name.c_str();
+    const char* to = leaf.c_str();
     if (existed && ::renameat2(dir, from, dir, to, RENAME_EXCHANGE) == 0) {
       placed = Placed::kExchanged;
       return Status::Ok();
@@ -313,17 +329,17 @@ struct NewFile {
   // no file where there was none.
   void PutBack() {
     if (placed == Placed::kExchanged) {
-      ::renameat2(dir, temp.c_str(), dir, output->name.c_str(), RENAME_EXCHANGE);
+      ::renameat2(dir, temp.c_str(), dir, leaf.c_str(), RENAME_EXCHANGE);
     } else if (placed == Placed::kRenamed && !existed) {
-      ::unlinkat(dir, output->name.c_str(), 0);
+      ::unlinkat(dir, leaf.c_str(), 0);
     }
     placed = Placed::kNo;
   }
 };
 
-// Removes the hidden files of `outputs`' names in the folder `dir`, which
-// a process that was killed while it replaced them left behind.
-void RemoveLeftovers(int dir, std::span<const Output> outputs) {
+// Removes the hidden files of the new files in the folder `dir`, which a
+// process that was killed while it replaced them left behind.
+void RemoveLeftovers(int dir, const std::vector<NewFile>& files) {
   int copy = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (copy < 0) return;
   DIR* entries = ::fdopendir(copy);
@@ -333,31 +349,93 @@ void RemoveLeftovers(int dir, std::span<const Output> outputs) {
   }
   while (const dirent* entry = ::readdir(entries)) {
     std::string_view name = entry->d_name;
-    if (std::any_of(outputs.begin(), outputs.end(),
-                    [&](const Output& o) { return IsTempName(name, o.name); }))
+    if (std::any_of(files.begin(), files.end(), [&](const NewFile& file) {
+          return file.dir == dir && IsTempName(name, file.leaf);
+        }))
       ::unlinkat(dir, entry->d_name, 0);  // housekeeping: a refusal changes nothing
   }
   ::closedir(entries);
 }
 
+// The folders below the folder itself that outputs go in, each opened (and
+// created when missing) without following a symbolic link, and closed when
+// this goes away.
+class Subfolders {
+ public:
+  explicit Subfolders(int top) : top_(top) {}
+  Subfolders(const Subfolders&) = delete;
+  Subfolders& operator=(const Subfolders&) = delete;
+  ~Subfolders() {
+    for (const auto& [path, fd] : open_) ::close(fd);
+  }
+
+  // The folder of `name` ("a/b/c.png": a/b), its parts shown after
+  // `shown`, in `*dir`; `*leaf` its last part.
+  Status Of(const std::string& name, const std::string& shown, int* dir,
+            std::string* leaf) {
+    *dir = top_;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos;
+         start = slash + 1) {
+      const std::string path = name.substr(0, slash);
+      auto known = std::find_if(open_.begin(), open_.end(),
+                                [&](const auto& entry) { return entry.first == path; });
+      if (known != open_.end()) {
+        *dir = known->second;
+        continue;
+      }
+      const std::string part = name.substr(start, slash - start);
+      const std::string shown_part = shown + "/" + path;
+      struct stat st;
+      if (::fstatat(*dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return Status::FromErrno("open", shown_part, errno);
+        if (::mkdirat(*dir, part.c_str(), 0777) != 0 && errno != EEXIST)
+          return Status::FromErrno("mkdir", shown_part, errno);
+      } else if (S_ISLNK(st.st_mode)) {
+        return Status::Fail("open " + shown_part +
+                            ": a symbolic link, which is not followed");
+      }
+      int fd =
+          ::openat(*dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) return Status::FromErrno("open", shown_part, errno);
+      open_.emplace_back(path, fd);
+      *dir = fd;
+    }
+    *leaf = name.substr(start);
+    return Status::Ok();
+  }
+
+  // Every folder, the top one first.
+  std::vector<int> All() const {
+    std::vector<int> all = {top_};
+    for (const auto& [path, fd] : open_) all.push_back(fd);
+    return all;
+  }
+
+ private:
+  int top_;
+  std::vector<std::pair<std::string, int>> open_;
+};
+
 }  // namespace
 
 Status OutputFolder::Replace(std::span<const Output> outputs) {
-  struct statx folder;
-  if (::statx(fd_, "", AT_EMPTY_PATH, STATX_MODE | STATX_UID, &folder) != 0)
-    return Status::FromErrno("open", path_, errno);
-  // A folder that may not be written is the cause, whatever its files are.
-  if (::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) != 0)
-    return Status::FromErrno("write", path_, errno);
+  Subfolders folders(fd_);
   std::vector<NewFile> files(outputs.size());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     files[i].output = &outputs[i];
-    files[i].dir = fd_;
-    Status status = files[i].Check(folder);
+    Status status = folders.Of(outputs[i].name, path_, &files[i].dir, &files[i].leaf);
+    if (!status.ok()) return status;
+    const std::size_t slash = outputs[i].name.rfind('/');
+    status = files[i].Check(slash == std::string::npos
+                                ? path_
+                                : path_ + "/" + outputs[i].name.substr(0, slash));
     if (!status.ok()) return status;
   }
   // Under the lock no other run's temporary file is on its way.
-  if (locked_) RemoveLeftovers(fd_, outputs);
+  if (locked_) {
+    for (int dir : folders.All()) RemoveLeftovers(dir, files);
+  }
   // Each step for every file before the next step: nothing is replaced
   // until every new file is complete and on the disk.
   for (Status (NewFile::*step)() : {&NewFile::Write, &NewFile::Name}) {
@@ -372,7 +450,10 @@ Status OutputFolder::Replace(std::span<const Output> outputs) {
     if (!status.ok()) break;
   }
   // The new names on the disk too, before the old files go.
-  if (status.ok() && ::fsync(fd_) != 0) status = Status::FromErrno("flush", path_, errno);
+  for (int dir : folders.All()) {
+    if (status.ok() && ::fsync(dir) != 0)
+      status = Status::FromErrno("flush", path_, errno);
+  }
   if (!status.ok()) {
     for (auto it = files.rbegin(); it != files.rend(); ++it) it->PutBack();
   }

@@ -33,6 +33,10 @@ class OpenFiles {
   std::vector<int> fds_;
 };
 
+// Refuses `fd`, the file `path`, unless it is a regular file of at most
+// `limit` bytes; `*size` (if not null) receives the size it claims.
+Status CheckReadable(int fd, const std::string& path, std::size_t limit,
+                     std::size_t* size = nullptr);
 // Reads the rest of `fd`, the file `path`, into `out`. Anything but a
 // regular file fails, and so does one of more than `limit` bytes, before a
 // byte is read; no more than `limit` bytes are ever read.

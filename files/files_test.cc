@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/local_files.h"
 #include "tests/program.h"
 
 namespace linkpage {
@@ -85,6 +86,52 @@ TEST(MakeDirsTest, CreatesMissingParentsAndAcceptsExistingFolders) {
   // The message names the part of the path that is in the way.
   EXPECT_EQ(MakeDirs((dir / "file/sub").string(), 0777).message(),
             "mkdir " + (dir / "file").string() + ": File exists");
+}
+
+TEST(LocalPathTest, TakesPlainRelativePathsOnly) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"cv.pdf", "cv.pdf"},
+      {"./img/me.jpg", "img/me.jpg"},
+      {"a/./b c.png", "a/b c.png"},
+      {"img/a:b.png", "img/a:b.png"},
+      {"../up.pdf", ""},
+      {"a/../b", ""},
+      {"/etc/passwd", ""},
+      {"//cdn.example/a.png", ""},
+      {"a//b", ""},
+      {"img/", ""},
+      {"a.png?s=64", ""},
+      {"#top", ""},
+      {"my%20cv.pdf", ""},
+      {"a\\b", ""},
+      {"https://x.example/a", ""},
+      {"mailto:a@b.c", ""},
+      {"a\tb", ""},
+      {"", ""},
+      {".", ""},
+  };
+  for (const auto& [address, path] : kCases)
+    EXPECT_EQ(LocalPath(address), path) << address;
+}
+
+TEST(OutputFolderTest, WritesBelowTheFolderThroughNoLink) {
+  testing_e2e::TempDir dir;
+  fs::create_directory(dir / "out");
+  fs::create_directory(dir / "elsewhere");
+  const Output outputs[] = {{"img/a/b.png", "F/img/a/b.png", "new", {}}};
+  {
+    OutputFolder out;
+    ASSERT_TRUE(out.Open((dir / "out").string(), "F").ok());
+    EXPECT_TRUE(out.Replace(outputs).ok());
+    EXPECT_EQ(testing_e2e::ReadFile(dir / "out/img/a/b.png"), "new");
+  }
+  fs::remove_all(dir / "out/img");
+  fs::create_directory_symlink("../elsewhere", dir / "out/img");
+  OutputFolder out;
+  ASSERT_TRUE(out.Open((dir / "out").string(), "F").ok());
+  EXPECT_EQ(out.Replace(outputs).message(),
+            "open F/img: a symbolic link, which is not followed");
+  EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 }
 
 }  // namespace

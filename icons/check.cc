@@ -1,5 +1,7 @@
 #include "icons/check.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/local_files.h"
 #include "list/fields.h"
 #include "yaml/input.h"
 #include "yaml/parser.h"
@@ -468,9 +471,23 @@ bool RunsCode(std::string_view url) {
   return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
 }
 
+// Whether `url` names a file beside the list, in `folder`, that is not
+// there (one that is there but would be refused, linkpage reports itself).
+bool LocalFileMissing(const std::string& folder, std::string_view url) {
+  const std::string path = linkpage::LocalPath(url);
+  if (path.empty()) return false;
+  int fd;
+  bool missing;
+  if (linkpage::OpenBeside(folder, path, path, linkpage::kMaxLinkFileBytes, &fd, &missing)
+          .ok())
+    ::close(fd);
+  return missing;
+}
+
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
                        std::span<const linkpage::Link> links,
-                       std::span<const linkpage::LinkLines> lines, bool page_block) {
+                       std::span<const linkpage::LinkLines> lines, bool page_block,
+                       const std::string& folder) {
   CheckReport report;
   // A key that many links get wrong is looked into once.
   std::unordered_map<std::string, std::vector<std::string_view>> suggested;
@@ -507,6 +524,12 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
     } else if (LooksLikeHost(link.URL)) {
       ++report.warnings;
       found.emplace_back(where.URL, RelativeLink(link.URL, "https://" + link.URL));
+    }
+    if (page_block && !folder.empty() && LocalFileMissing(folder, link.URL)) {
+      ++report.warnings;
+      found.emplace_back(where.URL, KeyOf(&linkpage::Link::URL) + " " + Quote(link.URL) +
+                                        " names no file beside the list, so none goes "
+                                        "with the page");
     }
     const std::string& key = link.IconName;
     const Finder::Kind kind = finder.KindOf(key);
@@ -553,8 +576,8 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
                       std::span<const linkpage::Link> links,
                       std::span<const linkpage::LinkLines> lines,
-                      const linkpage::PageSettings* page) {
-  CheckReport report = CheckLinks(finder, name, links, lines, page != nullptr);
+                      const linkpage::PageSettings* page, const std::string& folder) {
+  CheckReport report = CheckLinks(finder, name, links, lines, page != nullptr, folder);
   std::string storage;
   std::string_view text;
   if (!linkpage::yaml::CheckInput(bytes, name, &storage, &text).ok()) return report;

@@ -54,12 +54,16 @@ struct CheckReport {
 //   NAME:LINE: icon "email" is a symbol, drawn only on a page with a `page` block
 //     (for a symbol's key in a list without that block, where it draws
 //     nothing; counted as unknown)
+//   NAME:LINE: url "cv.pdf" names no file beside the list, so none goes
+//     with the page
+//     (with a `page` block and `folder`, the folder of the list, given: a
+//     relative url that LocalPath() takes, of a file that is not there)
 // `page_block` tells whether the list has a `page` block, on whose page a
 // symbol's key draws the symbol.
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
                        std::span<const linkpage::Link> links,
                        std::span<const linkpage::LinkLines> lines,
-                       bool page_block = false);
+                       bool page_block = false, const std::string& folder = {});
 
 // CheckLinks, and with its lines, in the order of the lines, the slips in
 // `bytes`, the text of the list that `links` and `lines` were decoded from:
@@ -102,7 +106,8 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,
                       std::span<const linkpage::Link> links,
                       std::span<const linkpage::LinkLines> lines,
-                      const linkpage::PageSettings* page = nullptr);
+                      const linkpage::PageSettings* page = nullptr,
+                      const std::string& folder = {});
 
 // Whether a browser that follows `url` runs code: its scheme, once the
 // blanks and controls that browsers drop are gone, is javascript, vbscript

@@ -129,8 +129,10 @@ Outcome Check(const std::string& path) {
   Status status = linkpage::ReadLinkFile(path, shown, &list, &where, &bytes);
   if (!status.ok()) return Failure(status);
 
-  CheckReport report = CheckList(TheFinder(), shown, bytes, list.Links, where,
-                                 list.Page ? &*list.Page : nullptr);
+  const std::size_t slash = path.rfind('/');
+  CheckReport report = CheckList(
+      TheFinder(), shown, bytes, list.Links, where, list.Page ? &*list.Page : nullptr,
+      slash == std::string::npos ? "." : path.substr(0, slash + 1));
   Outcome o;
   o.out = std::move(report.text);
   o.status = report.unknown == 0 && report.warnings == 0 ? kOk : kNotFound;

@@ -1,9 +1,16 @@
 #include "main/run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/quote.h"
 #include "files/files.h"
+#include "files/local_files.h"
 #include "files/read_link_file.h"
 #include "html/html.h"
 #include "list/link_file.h"
@@ -35,6 +42,39 @@ class ToFile final : public html::Writer {
   const std::string& path_;
 };
 
+// The files beside links.yaml that a list with a page block names by a
+// relative address, its avatar's and its cards', each once, as their paths
+// in dist: the files that go with the page. A card's file that is not there
+// is left out (check warns of it); an avatar that is neither there nor in
+// dist fails, and so does a file there that is not a plain file.
+Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
+  std::vector<std::string_view> addresses = {list.Page->Avatar};
+  for (const Link& link : list.Links) addresses.push_back(link.URL);
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    const std::string path = LocalPath(addresses[i]);
+    // The outputs themselves, and dist's own files, never.
+    if (path.empty() || path == "index.html" || path == "styles.css" || path == "dist" ||
+        path.starts_with("dist/") ||
+        std::find(paths->begin(), paths->end(), path) != paths->end())
+      continue;
+    int fd;
+    bool missing;
+    Status status =
+        OpenBeside(".", path, ShownPath(path), kMaxLinkFileBytes, &fd, &missing);
+    if (status.ok()) {
+      ::close(fd);
+      paths->push_back(path);
+      continue;
+    }
+    struct stat st;
+    if (!missing) return status;
+    if (i == 0 && !(::lstat(("dist/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode)))
+      return Status::Fail("links.yaml: avatar " + Quote(addresses[i]) +
+                          " is neither a file beside links.yaml nor one in dist");
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status BuildSite() {
@@ -53,7 +93,10 @@ Status BuildSite() {
   site::Drawing drawing;
   std::string complete;
   std::string_view styles = tailwindCSS;
+  std::vector<std::string> copies;
   if (list.Page) {
+    status = LocalFiles(list, &copies);
+    if (!status.ok()) return status;
     drawing = site::Draw(list.Links);
     const PageSettings& settings = *list.Page;
     if (settings.Stylesheet != "source") {
@@ -87,8 +130,21 @@ Status BuildSite() {
   if (!status.ok()) return status;
   status = dist.Lock(kLockWaitMs);
   if (!status.ok()) return status;
-  const Output outputs[] = {{"index.html", kPagePath, {}, write_page},
-                            {"styles.css", kDist + "/styles.css", styles, {}}};
+  std::vector<Output> outputs = {{"index.html", kPagePath, {}, write_page},
+                                 {"styles.css", kDist + "/styles.css", styles, {}}};
+  // The files that go with the page, read again as they are copied.
+  for (const std::string& path : copies) {
+    const std::string shown = ShownPath(path);
+    auto copy = [shown, path](int to) {
+      int from;
+      Status opened = OpenBeside(".", path, shown, kMaxLinkFileBytes, &from);
+      if (!opened.ok()) return opened;
+      Status copied = CopyFile(from, shown, kMaxLinkFileBytes, to, "dist/" + shown);
+      ::close(from);
+      return copied;
+    };
+    outputs.push_back({path, "dist/" + shown, {}, copy});
+  }
   return dist.Replace(outputs);
 }
 

@@ -943,5 +943,117 @@ TEST(PageBlockTest, StylesheetSourceOnRequestAndNoOnesValuesForAnEmptyBlock) {
             site::CompleteStylesheet("default", std::vector<std::string_view>{"181717"}));
 }
 
+// The files that a list with a page block names beside it by a relative
+// address go with the page into dist, at the same path. The list lies in
+// the folder "site" of a test's folder, which holds "up.pdf" and "img"
+// besides, outside the list's folder.
+const char kLocalList[] =
+    "page:\n  handle: ada\n  avatar: img/me.jpg\n"
+    "links:\n"
+    "  - {name: CV, url: ./cv.pdf}\n"
+    "  - {name: Notes, url: notes.pdf}\n"  // not there: check warns of it
+    "  - {name: Up, url: ../up.pdf}\n"     // never copied
+    "  - {name: Site, url: 'https://ada.example/cv.pdf'}\n";
+
+fs::path WithLocalFiles(const TempDir& dir) {
+  const fs::path site = dir / "site";
+  fs::create_directories(site / "img");
+  WriteFile(site / "links.yaml", kLocalList);
+  WriteFile(site / "img/me.jpg", "my face");
+  WriteFile(site / "cv.pdf", "my cv");
+  WriteFile(dir / "up.pdf", "above");
+  fs::create_directory(dir / "img");
+  WriteFile(dir / "img/me.jpg", "someone's face");
+  return site;
+}
+
+TEST(LocalFilesTest, GoWithThePageAndAreReplacedWhole) {
+  TempDir dir;
+  const fs::path site = WithLocalFiles(dir);
+  Outcome o = RunProgram(site, {LINKPAGE_BIN});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFile(site / "dist/img/me.jpg"), "my face");
+  EXPECT_EQ(ReadFile(site / "dist/cv.pdf"), "my cv");
+  EXPECT_EQ(NamesIn(site / "dist"), (Names{"cv.pdf", "img", "index.html", "styles.css"}));
+  const std::string page = ReadFile(site / "dist/index.html");
+  EXPECT_NE(page.find("src=\"img/me.jpg\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"./cv.pdf\""), std::string::npos);
+
+  // A failed run leaves the old copies; a run that succeeds replaces them.
+  WriteFile(site / "cv.pdf", "my new cv");
+  fs::remove(site / "dist/styles.css");
+  fs::create_directory(site / "dist/styles.css");
+  EXPECT_EQ(RunProgram(site, {LINKPAGE_BIN}).err,
+            "open dist/styles.css: Is a directory\n");
+  EXPECT_EQ(ReadFile(site / "dist/cv.pdf"), "my cv");
+  fs::remove(site / "dist/styles.css");
+  ASSERT_EQ(RunProgram(site, {LINKPAGE_BIN}).status, 0);
+  EXPECT_EQ(ReadFile(site / "dist/cv.pdf"), "my new cv");
+
+  // An avatar already in dist, and none beside the list, is fine.
+  fs::remove(site / "img/me.jpg");
+  o = RunProgram(site, {LINKPAGE_BIN});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFile(site / "dist/img/me.jpg"), "my face");
+}
+
+TEST(LocalFilesTest, ARunWithoutAPageBlockCopiesNothing) {
+  TempDir dir;
+  const fs::path site = WithLocalFiles(dir);
+  WriteFile(site / "links.yaml", "links:\n  - {name: CV, url: cv.pdf}\n");
+  ASSERT_EQ(RunProgram(site, {LINKPAGE_BIN}).status, 0);
+  EXPECT_EQ(NamesIn(site / "dist"), (Names{"index.html", "styles.css"}));
+}
+
+// What is refused, before anything is written: the status, the message,
+// and no dist.
+TEST(LocalFilesTest, RefusesAMissingAvatarAndWhatIsNotAPlainFileBesideTheList) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;  // given the list's folder
+    const char* err;
+  } kCases[] = {
+      {"the avatar is neither beside the list nor in dist",
+       [](const fs::path& site) { fs::remove(site / "img/me.jpg"); },
+       "links.yaml: avatar \"img/me.jpg\" is neither a file beside links.yaml nor one in "
+       "dist\n"},
+      {"the avatar is a FIFO",
+       [](const fs::path& site) {
+         fs::remove(site / "img/me.jpg");
+         ::mkfifo((site / "img/me.jpg").c_str(), 0644);
+       },
+       "read img/me.jpg: not a regular file but a FIFO\n"},
+      {"a card's file is a link out of the folder",
+       [](const fs::path& site) {
+         fs::remove(site / "cv.pdf");
+         fs::create_symlink("../up.pdf", site / "cv.pdf");
+       },
+       "open cv.pdf: a symbolic link that leads out of the folder of the list\n"},
+      {"the avatar's folder is a link to a folder elsewhere",
+       [](const fs::path& site) {
+         fs::remove_all(site / "img");
+         fs::create_directory_symlink("../img", site / "img");
+       },
+       "open img/me.jpg: a symbolic link that leads out of the folder of the list\n"},
+      {"a card's file is a folder",
+       [](const fs::path& site) {
+         fs::remove(site / "cv.pdf");
+         fs::create_directory(site / "cv.pdf");
+       },
+       "read cv.pdf: Is a directory\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path site = WithLocalFiles(dir);
+    c.prepare(site);
+    Outcome o = RunProgram(site, {LINKPAGE_BIN});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(site / "dist")));
+    EXPECT_EQ(ReadFile(dir / "up.pdf"), "above");
+  }
+}
+
 }  // namespace
 }  // namespace testing_e2e

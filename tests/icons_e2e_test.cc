@@ -284,6 +284,31 @@ TEST(IconsGalleryTest, FailsWithTheFileSystemsReason) {
   EXPECT_EQ(o.err, "open folder: Is a directory\n");
 }
 
+// With a page block, a card's file that is not beside the list does not go
+// with the page: check says so, looking beside the list it reads.
+TEST(IconsCheckTest, WarnsOfACardsFileThatIsNotBesideTheList) {
+  TempDir dir;
+  fs::create_directory(dir / "site");
+  WriteFile(dir / "site/cv.pdf", "my cv");
+  WriteFile(dir / "notes.pdf", "beside the check, not the list");
+  const std::string links =
+      "links:\n"
+      "  - {name: CV, url: cv.pdf, icon: github}\n"
+      "  - {name: Notes, url: notes.pdf, icon: github}\n"
+      "  - {name: Up, url: ../notes.pdf, icon: github}\n";
+  WriteFile(dir / "site/links.yaml", "page: {handle: ada, lang: en}\n" + links);
+  Outcome o = RunIcons(dir, {"check", "site/links.yaml"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out,
+            "site/links.yaml:4: url \"notes.pdf\" names no file beside the list, so none "
+            "goes with the page\n");
+  // Without a page block no file goes with the page, and none is looked for.
+  WriteFile(dir / "site/links.yaml", links);
+  o = RunIcons(dir, {"check", "site/links.yaml"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+}
+
 TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
   TempDir dir;
   WriteFile(dir / "links.yaml",
