@@ -38,13 +38,16 @@ install_missing() {
   fi
 }
 
-# Node.js and the pinned npm packages of the given folders.
+# Node.js and the pinned npm packages of the given folders, all at once.
 install_npm() {
   command -v npm >/dev/null || install_missing nodejs npm
-  local dir
+  local dir pids=() status=0
   for dir in "$@"; do
-    (cd "$dir" && npm ci --silent --no-audit --no-fund)
+    (cd "$dir" && npm ci --silent --no-audit --no-fund) &
+    pids+=($!)
   done
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  return $status
 }
 
 # build DIR 'TARGET...' [CMAKE OPTIONS...]   (TARGET all: everything)
@@ -65,22 +68,66 @@ case "${1:-}" in
     echo "example/dist/index.html written"
     ;;
   test)
+    start=$(date +%s)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    install_npm css tools/glyphs schema yaml/suite fuzz/differential
+    logs=$(mktemp -d)
+    # A failed build ends the script: the steps started beside it go too.
+    trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
+    # run NAME COMMAND...: COMMAND into NAME's log, the time it ended beside
+    # it; its status is COMMAND's.
+    run() {
+      local name=$1 status=0
+      shift
+      "$@" >"$logs/$name" 2>&1 || status=$?
+      date +%s >"$logs/$name.end"
+      return $status
+    }
+    # The sanitizer tree, built at a lower priority than the rest (run in
+    # the background: the priority is that subshell's), so that the fuzz
+    # targets keep a core each for their minute.
+    sanitizer_tree() {
+      renice -n 10 -p "$BASHPID" >/dev/null
+      build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
+    }
+    # Every step runs as soon as what it needs is there, into its log: the
+    # fuzz targets' build and a minute of each, the sanitizer tree and the
+    # npm packages at once with the tree; then the suite, and the suite again
+    # under the sanitizers. No test is timed, so none minds the others' load.
+    run fuzz fuzz/run.sh 60 &
+    fuzz=$!
+    run sanitizer-tree sanitizer_tree &
+    sanitizer_tree=$!
+    run npm install_npm css tools/glyphs schema yaml/suite fuzz/differential &
+    npm=$!
     # The benchmarks are built, not run, so that they keep compiling.
     build "$build" all -DLINKPAGE_TESTS=ON -DLINKPAGE_BENCH=ON
-    log=$(mktemp)
-    trap 'rm -f "$log"' EXIT
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" | tee "$log"
-    echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
-    ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
-        -LE 'browser|glyphs|package' | tee -a "$log"
-    echo "== fuzzing"
-    fuzz/run.sh 60
-    # Every step above stops the script on a failure, so all tests passed.
+    echo "== built in $(($(date +%s) - start)) s"
+    failed=()
+    wait "$npm" || failed+=(npm)
+    run suite ctest --test-dir "$build" --output-on-failure -j"$(nproc)" &
+    suite=$!
+    if wait "$sanitizer_tree"; then
+      run sanitized ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
+          -LE 'browser|glyphs|package' &
+      sanitized=$!
+    else
+      failed+=(sanitizer-tree)
+      sanitized=
+    fi
+    wait "$suite" || failed+=(suite)
+    [ -z "$sanitized" ] || wait "$sanitized" || failed+=(sanitized)
+    wait "$fuzz" || failed+=(fuzz)
+    for name in npm suite sanitizer-tree sanitized fuzz; do
+      [ -e "$logs/$name.end" ] || continue
+      echo "== $name (ended $(($(cat "$logs/$name.end") - start)) s after the start)"
+      cat "$logs/$name"
+    done
+    if ((${#failed[@]})); then
+      echo "== failed: ${failed[*]}"
+      exit 1
+    fi
     passed=2  # the fuzz targets
-    for n in $(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log"); do
+    for n in $(cat "$logs/suite" "$logs/sanitized" | sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p'); do
       passed=$((passed + n))
     done
     echo "== all: the suite twice and both fuzz targets"
