@@ -1499,6 +1499,8 @@ TEST(LinkFileTest, PageBlocks) {
 }
 
 TEST(LinkFileTest, BadPageBlocks) {
+  // What a theme must be: one of the names of list/themes.tsv.
+  const std::string kThemes = "one of " + JoinQuoted(kThemeNames, "or");
   CheckPages({
       {"text as the block",
        "page: me\n",
@@ -1654,13 +1656,13 @@ TEST(LinkFileTest, BadPageBlocks) {
       {"a misspelt theme",
        "page:\n  theme: oceans\n",
        {},
-       {"links.yaml:2:10: the value of \"theme\" must be one of \"default\", \"ocean\", "
-        "\"forest\" or \"mono\", found the text \"oceans\", did you mean \"ocean\"?"}},
+       {"links.yaml:2:10: the value of \"theme\" must be " + kThemes +
+        ", found the text \"oceans\", did you mean \"ocean\"?"}},
       {"a theme through an alias",
        "t: &t pink\npage: {theme: *t}\n",
        {},
-       {"links.yaml:2:15: the value of \"theme\" must be one of \"default\", \"ocean\", "
-        "\"forest\" or \"mono\", found the text \"pink\" (through the alias *t)"}},
+       {"links.yaml:2:15: the value of \"theme\" must be " + kThemes +
+        ", found the text \"pink\" (through the alias *t)"}},
       {"every problem of the block and the list, in the order of the file",
        "links: [x]\n"
        "page:\n"
@@ -1669,8 +1671,8 @@ TEST(LinkFileTest, BadPageBlocks) {
        "  handel: me\n",
        {},
        {"links.yaml:1:9: an item of \"links\" must be a mapping, found the text \"x\"",
-        "links.yaml:3:10: the value of \"theme\" must be one of \"default\", \"ocean\", "
-        "\"forest\" or \"mono\", found the text \"pink\"",
+        "links.yaml:3:10: the value of \"theme\" must be " + kThemes +
+            ", found the text \"pink\"",
         "links.yaml:4:9: the value of \"lang\" must be a language tag such as \"en\" or "
         "\"pt-BR\", found the text \"-\"",
         "links.yaml:5:3: unknown key \"handel\" in \"page\", did you mean \"handle\"?"}},
