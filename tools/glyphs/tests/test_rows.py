@@ -135,6 +135,9 @@ class RowsTest(unittest.TestCase):
             ("hackernews", "fa", "hacker-news", True),
             ("huggingface", "fa", "hugging-face", True),
             ("pixelfed", "fa", "pixelfed", True),
+            ("bookingdotcom", "tabler", "brand-booking", True),
+            ("vinted", "tabler", "brand-vinted", True),
+            ("zwift", "tabler", "brand-zwift", True),
         ]
         rows = {r[0] for r in self.rows}
         page_brands = {r[0] for r in self.page_brands}
