@@ -39,7 +39,7 @@
 
 #include "list/fields.h"
 #include "list/link_file_decode.h"
-#include "yaml/scanner_runs.h"
+#include "yaml/byte_runs.h"
 #include "yaml/schema.h"
 
 namespace linkpage::link_file {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "yaml/byte_runs.h"
 #include "yaml/mark.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {

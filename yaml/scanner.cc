@@ -22,8 +22,8 @@
 #include <array>
 #include <string>
 
+#include "yaml/byte_runs.h"
 #include "yaml/scanner_chars.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "yaml/byte_runs.h"
 #include "yaml/scanner.h"
 #include "yaml/scanner_chars.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 
