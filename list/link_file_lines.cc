@@ -380,9 +380,7 @@ bool DecodeLines(std::string_view text, LinkFile* out, std::vector<LinkLines>* l
     LineDecoder decoder(text, out, lines);
     if (decoder.Decode()) return true;
   }
-  out->Links.clear();
-  out->Page.reset();
-  if (lines) lines->clear();
+  Clear(out, lines);
   return false;
 }
 
