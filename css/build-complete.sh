@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
 # Makes the stylesheet that linkpage builds in for a page with a `page`
-# block, and the palettes of its themes, from this folder's config:
+# block from this folder's config:
 #
 #   css/build-complete.sh [OUT]
 #   css/build-complete.sh --check
 #
 # OUT/stylesheet.css: the stylesheet expanded (by build-css.sh) over
 #   every-class.html, a page with every element and class either page can
-#   hold;
-# OUT/palettes.tsv: theme, scheme, colour name and "#rrggbb" per line, the
-#   colours of palette.js that linkpage sets for a theme and reads the glyph
-#   contrast from.
-# OUT defaults to site/, where both are checked in and compiled into
-# linkpage (site/CMakeLists.txt). Run it after a change to the config or the
-# palettes, and commit both files. With --check it makes them in a temporary
+#   hold (the themes' colours are linkpage's own, from list/themes.tsv);
+# OUT defaults to site/, where it is checked in and compiled into linkpage
+# (site/CMakeLists.txt). Run it after a change to the config or the
+# default theme's colours, and commit the file. With --check it makes them in a temporary
 # folder and fails when they differ from the checked-in ones (the test
 # css_complete_stylesheet).
 set -euo pipefail
@@ -34,22 +31,10 @@ cp "$here/every-class.html" "$work/dist/index.html"
 printf '\n@tailwind base;\n@tailwind components;\n@tailwind utilities;\n' >"$work/dist/styles.css"
 "$here/build-css.sh" "$work/dist"
 cp "$work/dist/styles.css" "$out/stylesheet.css"
-node -e '
-const { themes, colourNames } = require(process.argv[1]);
-const lines = [];
-for (const [theme, schemes] of Object.entries(themes))
-  for (const [scheme, colours] of Object.entries(schemes))
-    for (const name of colourNames) lines.push([theme, scheme, name, colours[name]].join("\t"));
-process.stdout.write(lines.join("\n") + "\n");
-' "$here/palette.js" >"$out/palettes.tsv"
 
 if ((check)); then
-  status=0
-  for f in stylesheet.css palettes.tsv; do
-    if ! cmp -s "$out/$f" "$site/$f"; then
-      echo "site/$f differs from what css/ makes of it now: run css/build-complete.sh and commit it" >&2
-      status=1
-    fi
-  done
-  exit $status
+  if ! cmp -s "$out/stylesheet.css" "$site/stylesheet.css"; then
+    echo "site/stylesheet.css differs from what css/ makes of it now: run css/build-complete.sh and commit it" >&2
+    exit 1
+  fi
 fi

@@ -14,13 +14,15 @@
 // every-key page in the default theme alone, since a theme sets colours and
 // glyph outlines only, which move nothing.
 //
-//   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML
+//   node layout.test.mjs --linkpage BIN --catalogue ROWS --labels YAML --example DIR
 //                        [--shots DIR] [--chromium PATH]
 //
 // --catalogue is the catalogue's rows file (page_brands.tsv beside it, whose
 // brands the every-key page draws as well, after the rows); --labels
 // the list of long labels; --shots is where the screenshots of the labels
-// page go, at 360 and 800 px, per theme and scheme.
+// page go, at 360 and 800 px, per theme and scheme; --example is the folder
+// of the example list, whose first card the test finds on a phone in each
+// theme.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -46,10 +48,11 @@ const opts = parseOptions(
     linkpage: { type: "string" },
     catalogue: { type: "string" },
     labels: { type: "string" },
+    example: { type: "string" },
     shots: { type: "string" },
     chromium: { type: "string" },
   },
-  ["linkpage", "catalogue", "labels"],
+  ["linkpage", "catalogue", "labels", "example"],
 );
 
 const { themes, contrast, rgba, kGlyphContrast } = palette;
@@ -62,6 +65,11 @@ const catalogue = new Map([
   ...readCatalogue(opts.catalogue),
   ...readCatalogue(path.join(path.dirname(opts.catalogue), "page_brands.tsv")),
 ]);
+// The colour that the catalogue draws its symbols in (symbols.tsv beside the
+// rows), which each theme replaces with its own.
+const symbolHex = `#${fs.readFileSync(path.join(path.dirname(opts.catalogue), "symbols.tsv"), "utf8").split("\t")[2]}`;
+// The label on a card of a "brand" theme: white or black, whichever reads better.
+const labelOn = (colour) => (contrast(colour, "#ffffff") >= contrast(colour, "#000000") ? "#ffffff" : "#000000");
 const labels = YAML.parse(fs.readFileSync(opts.labels, "utf8"));
 const everyKey = {
   page: { handle: "every-key" },
@@ -127,6 +135,7 @@ function measure(hover) {
         box: box(a.getBoundingClientRect()),
         background: style.backgroundColor,
         colour: style.color,
+        border: style.borderTopColor,
         glyph: {
           box: box(svg.getBoundingClientRect()),
           draws: path.getAttribute("d") !== "",
@@ -134,6 +143,15 @@ function measure(hover) {
           fill: glyph.fill,
           stroke: glyph.stroke,
           strokeWidth: parseFloat(glyph.strokeWidth),
+          // Whether the outline is cut at the glyph's 24 by 24 box: the
+          // path's bounds and half its outline (the half outside the fill)
+          // reach past the box, and the box clips what it draws.
+          clipped: (() => {
+            if (getComputedStyle(svg).overflow === "visible" || glyph.stroke === "none") return false;
+            const b = path.getBBox();
+            const half = parseFloat(glyph.strokeWidth) / 2;
+            return b.x - half < 0 || b.y - half < 0 || b.x + b.width + half > 24 || b.y + b.height + half > 24;
+          })(),
         },
         texts: [...range.getClientRects()].filter((r) => r.width > 0).map(box),
       };
@@ -261,14 +279,28 @@ describe("the pages in every theme", { concurrency: true }, () => {
               await tab.setViewportSize({ width: 412, height: 800 });
             });
 
+            // What a card is painted in: in a "brand" theme, a card that
+            // draws a glyph in its brand's colour (a symbol's in the theme's
+            // symbol colour) with a white or black label, at rest and under
+            // the pointer alike; else the theme's card colours.
+            const paint = (card, hover) => {
+              if (colours.cards === "brand" && card.glyph.draws) {
+                const ground = card.glyph.hex === symbolHex ? colours.symbol : card.glyph.hex;
+                return [ground, labelOn(ground)];
+              }
+              return hover ? [colours.surface2, colours.blue] : [colours.surface0, colours.text];
+            };
+
             it("paints the cards in the theme's colours, at rest and under the pointer", async () => {
               for (const { hover, page } of states) {
-                const [ground, text] = hover ? [colours.surface2, colours.blue] : [colours.surface0, colours.text];
                 assert.equal(page.cards.length, listed.links.length, "cards on the page");
                 assertColour(page.base, colours.base, "body background");
                 page.cards.forEach((card, i) => {
+                  const [ground, text] = paint(card, hover);
                   assertColour(card.background, ground, `card ${i} background${hover ? " under the pointer" : ""}`);
                   assertColour(card.colour, text, `card ${i} text${hover ? " under the pointer" : ""}`);
+                  // A brand's card shows the pointer by its border, in the label's colour.
+                  if (hover && colours.cards === "brand" && card.glyph.draws) assertColour(card.border, text, `card ${i} border under the pointer`);
                 });
               }
               // The copied hover rules give what the pointer gives.
@@ -300,15 +332,30 @@ describe("the pages in every theme", { concurrency: true }, () => {
               await tab.evaluate(() => document.activeElement?.blur());
               await tab.keyboard.press("Tab");
               const ring = await tab.evaluate(() => {
+                for (const animation of document.getAnimations()) animation.finish();
                 const a = document.activeElement;
                 const style = getComputedStyle(a);
-                return { card: a.matches("nav > a"), style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor };
+                return {
+                  card: a.matches("nav > a"),
+                  style: style.outlineStyle,
+                  width: parseFloat(style.outlineWidth),
+                  colour: style.outlineColor,
+                  background: style.backgroundColor,
+                  inner: /^(rgba?\([^)]*\)) 0px 0px 0px (\d+)px$/.exec(style.boxShadow),
+                };
               });
               assert.ok(ring.card, "Tab does not focus a card");
               assert.equal(ring.style, "solid");
               assert.ok(ring.width >= 2, `ring ${ring.width} px`);
               const ratio = contrast(ring.colour, colours.base);
               assert.ok(ratio >= 3, `focus ring ${ratio.toFixed(2)}:1 on the base`);
+              // On a brand's card, where no one colour reads against every
+              // card and the page, a ring in the label's colour runs inside it.
+              if (colours.cards === "brand") {
+                assert.ok(ring.inner && Number(ring.inner[2]) >= 2, `no inner ring: ${ring.inner}`);
+                const inner = contrast(ring.inner[1], ring.background);
+                assert.ok(inner >= 3, `inner focus ring ${inner.toFixed(2)}:1 on the card`);
+              }
             });
 
             it("writes the failed avatar's alternative text, or the initials, in the text colour on a neutral circle", async () => {
@@ -324,7 +371,7 @@ describe("the pages in every theme", { concurrency: true }, () => {
 
             it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
               for (const { hover, page } of states) {
-                const count = { brand: 0, outline: 0, faint: 0, before: 0 };
+                const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0 };
                 const faint = [];
                 for (const card of page.cards) {
                   if (!card.glyph.draws) continue;
@@ -332,13 +379,25 @@ describe("the pages in every theme", { concurrency: true }, () => {
                   count[how]++;
                   if (how === "faint") faint.push(`${card.glyph.hex} on ${card.background}`);
                   if (contrast(card.glyph.hex, card.background) < kGlyphContrast) count.before++;
-                  assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
+                  if (card.glyph.clipped) count.clipped++;
+                  // A glyph is drawn in its brand colour; a symbol in the
+                  // theme's symbol colour, never outlined; in a "brand" theme
+                  // every glyph in its label's colour.
+                  if (colours.cards === "brand") {
+                    assertColour(card.glyph.fill, card.colour, "a glyph's fill is its label's colour");
+                  } else if (card.glyph.hex === symbolHex) {
+                    assertColour(card.glyph.fill, colours.symbol, "a symbol's fill is the theme's symbol colour");
+                    assert.equal(card.glyph.stroke, "none", "a symbol is not outlined");
+                  } else {
+                    assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
+                  }
                 }
                 const state = hover ? "under the pointer" : "at rest";
                 if (pageName === "every key") {
-                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn`);
+                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box`);
                 }
                 assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 ${state}`);
+                assert.equal(count.clipped, 0, `outlines cut at the glyph's box ${state}`);
               }
             });
           });
@@ -346,4 +405,32 @@ describe("the pages in every theme", { concurrency: true }, () => {
       });
     }
   }
+
+  // The header of the example leaves room for the links on a phone: the
+  // first card starts 260 px down or less at 360x800, in every theme.
+  describe("the example's header on a phone", { concurrency: true }, () => {
+    const text = fs.readFileSync(path.join(opts.example, "links.yaml"), "utf8");
+    for (const theme of Object.keys(themes)) {
+      it(`starts the first card at 260 px or less in the ${theme} theme`, async () => {
+        const doc = YAML.parseDocument(text);
+        doc.setIn(["page", "theme"], theme);
+        const work = buildList(opts.linkpage, doc.toString());
+        const server = await serve(path.join(work, "dist"));
+        const origin = `http://127.0.0.1:${server.address().port}`;
+        const context = await browser.newContext({ viewport: { width: 360, height: 800 }, deviceScaleFactor: 1 });
+        try {
+          await routeToLoopback(context, origin);
+          const tab = await context.newPage();
+          await tab.goto(origin + "/index.html", { waitUntil: "load" });
+          const top = await tab.evaluate(() => document.querySelector("nav > a").getBoundingClientRect().top);
+          totals.push(`${theme}: the example's first card at ${top} px on a 360x800 phone`);
+          assert.ok(top <= 260, `first card at ${top} px`);
+        } finally {
+          await context.close();
+          server.close();
+          fs.rmSync(work, { recursive: true, force: true });
+        }
+      });
+    }
+  });
 });

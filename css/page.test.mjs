@@ -226,12 +226,13 @@ for (const [scheme, colours] of Object.entries(flavours)) {
       page = await tab.evaluate(measure);
     });
 
-    it("shows one card per link, in list order, with its address and name", () => {
+    it("shows one card per link, in list order, with its address and name (and a title only on today's page)", () => {
       assert.ok(links.length > 0, "the example has no links");
       assert.equal(page.cards.length, links.length, "cards on the page");
       page.cards.forEach((card, i) => {
         assert.equal(card.href, links[i].url, `card ${i} href`);
-        assert.equal(card.title, links[i].name, `card ${i} title`);
+        // Today's page repeats the label in a title; a page block's does not.
+        assert.equal(card.title, opts["without-page"] ? links[i].name : null, `card ${i} title`);
         assert.equal(card.label?.text, links[i].name, `card ${i} label`);
       });
       assert.equal(page.handle?.text, `@${handle}`);

@@ -17,6 +17,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 
+import palette from "./palette.js";
 import { avatarFor, buildList, chromiumArgs, findChromium, isAvatar, serve } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -24,13 +25,8 @@ const YAML = createRequire(import.meta.url)("yaml");
 
 const kDesktop = 800;
 const kPhone = 360;
-// The themes, as the program names them (list/themes.h).
-const kThemes = [
-  ...fs
-    .readFileSync(path.join(here, "..", "list", "themes.h"), "utf8")
-    .match(/kThemeNames = \{([^}]*)\}/)[1]
-    .matchAll(/"([a-z]+)"/g),
-].map((m) => m[1]);
+// The themes, from their table (list/themes.tsv).
+const kThemes = Object.keys(palette.themes);
 
 // Every picture the README shows: the example in both schemes at a desktop
 // width and on a phone, and the example in each theme, both schemes, on a

@@ -11,7 +11,7 @@ const page =
   process.env.LINKPAGE_PAGE ||
   path.join(__dirname, "..", "example", "dist", "index.html");
 
-const { readable, schemes, glyphOutline, reads } = require("./palette.js");
+const { schemes, colourNames, glyphOutline, reads } = require("./palette.js");
 
 // A glyph whose brand colour reads at less than 3:1 on its card, at rest or
 // under the pointer, is outlined there in the card's text colour (so in the
@@ -45,17 +45,17 @@ function glyphOutlines({ addBase }) {
   addBase(rules);
 }
 
-// The deeper colours of palette.js, set as the palette plugin sets its own:
-// as variables on the flavour classes. These rules come after its own, and
-// "dark:mocha" copies them with the rest.
-function readableColours({ addBase }) {
+// The default's colours of palette.js, set as the palette plugin sets its
+// own: as variables on the flavour classes. These rules come after its own,
+// and "dark:mocha" copies them with the rest. The symbols' colour is the
+// stylesheet's that linkpage writes, not a class's.
+function defaultColours({ addBase }) {
   const rules = {};
-  for (const [flavour, colours] of Object.entries(readable)) {
-    rules[`.${flavour}`] = Object.fromEntries(
-      Object.entries(colours).map(([name, hex]) => [
-        `--ctp-${name}`,
-        [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(", "),
-      ]),
+  for (const colours of Object.values(schemes)) {
+    rules[`.${colours.name}`] = Object.fromEntries(
+      colourNames
+        .filter((name) => name !== "symbol")
+        .map((name) => [`--ctp-${name}`, [1, 3, 5].map((i) => parseInt(colours[name].slice(i, i + 2), 16)).join(", ")]),
     );
   }
   addBase(rules);
@@ -100,5 +100,5 @@ module.exports = {
   theme: {
     extend: {},
   },
-  plugins: [require("@catppuccin/tailwindcss"), readableColours, focusRing, avatarBox, phones, glyphOutlines],
+  plugins: [require("@catppuccin/tailwindcss"), defaultColours, focusRing, avatarBox, phones, glyphOutlines],
 };

@@ -88,8 +88,11 @@ TEST(LinkListSchemaTest, DescribesThePageBlockFromTheReadersTable) {
     if (at == std::string::npos) return;
   }
   EXPECT_NE(schema.find("\"enum\": [\"complete\", \"source\"]", page), std::string::npos);
-  EXPECT_NE(schema.find("\"enum\": [\"default\", \"ocean\", \"forest\", \"mono\"]", page),
-            std::string::npos);
+  std::string themes = "\"enum\": [";
+  for (std::string_view theme : linkpage::kThemeNames) {
+    themes += JsonString(theme) + (theme == linkpage::kThemeNames.back() ? "]" : ", ");
+  }
+  EXPECT_NE(schema.find(themes, page), std::string::npos) << themes;
   for (const linkpage::LinkField& field : linkpage::kLinkFields) {
     EXPECT_LT(schema.find("\n          " + JsonString(field.key) + ": {\n"), page)
         << field.key;

@@ -520,6 +520,32 @@ TEST(LinkFileTest, FinerRules) {
        "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n",
        {{"a", "", ""}},
        {}},
+      // After the document a byte-order mark begins a prefix of comment
+      // lines, up to the end or a document marker; before more of the
+      // document it is refused, and the excerpt shows it.
+      {"a byte-order mark alone after the document",
+       "links:\n- name: a\n" + bom,
+       {{"a", "", ""}},
+       {}},
+      {"a byte-order mark and comments after the document",
+       "links:\n- name: a\n" + bom + "# c\n\n" + bom + "\n",
+       {{"a", "", ""}},
+       {}},
+      {"a byte-order mark and a comment before a second document",
+       "links:\n- name: a\n" + bom + "# c\n---\nlinks: []\n",
+       {{"a", "", ""}},
+       {}},
+      {"a byte-order mark at the start of a line of the document",
+       "links:\n- name: a\n" + bom + "page: {}\n",
+       {},
+       {"links.yaml:3:1: a byte-order mark can stand only at the start of a document",
+        "\\ufeffpage: {}", "^"}},
+      {"a byte-order mark inside a line's indentation",
+       "links:\n-  " + bom + "name: a\n",
+       {},
+       {"links.yaml:2:4: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "-  \\ufeffname: a", "   ^"}},
       {"a sequence on the line of a key",
        "links: - a\n",
        {},
@@ -1140,6 +1166,17 @@ TEST(LinkFileTest, Limits) {
        "other: [" + nested + "]\nlinks: []\n",
        {},
        {"links.yaml:1:1007: sequences and mappings are nested more than 1000 deep here"}},
+      // The first problem is told first: a key that its line cannot end.
+      {"collections nested too deep at a key's indentation, with no ':' on the line",
+       "links: []\n" + std::string(1001, '[') + "\n",
+       {},
+       {"links.yaml:2:1: a value at its key's indentation needs a ':' after it, or more "
+        "indentation",
+        std::string(41, '[') + "...", "^"}},
+      {"collections nested too deep in a key",
+       "links: []\n" + std::string(1001, '[') + ": x\n",
+       {},
+       {"links.yaml:2:1000: sequences and mappings are nested more than 1000 deep here"}},
   });
   // Not a speed test: a guard against a run that takes exponential time.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -1499,6 +1536,8 @@ TEST(LinkFileTest, PageBlocks) {
 }
 
 TEST(LinkFileTest, BadPageBlocks) {
+  // What a theme must be: one of the names of list/themes.tsv.
+  const std::string kThemes = "one of " + JoinQuoted(kThemeNames, "or");
   CheckPages({
       {"text as the block",
        "page: me\n",
@@ -1654,13 +1693,13 @@ TEST(LinkFileTest, BadPageBlocks) {
       {"a misspelt theme",
        "page:\n  theme: oceans\n",
        {},
-       {"links.yaml:2:10: the value of \"theme\" must be one of \"default\", \"ocean\", "
-        "\"forest\" or \"mono\", found the text \"oceans\", did you mean \"ocean\"?"}},
+       {"links.yaml:2:10: the value of \"theme\" must be " + kThemes +
+        ", found the text \"oceans\", did you mean \"ocean\"?"}},
       {"a theme through an alias",
        "t: &t pink\npage: {theme: *t}\n",
        {},
-       {"links.yaml:2:15: the value of \"theme\" must be one of \"default\", \"ocean\", "
-        "\"forest\" or \"mono\", found the text \"pink\" (through the alias *t)"}},
+       {"links.yaml:2:15: the value of \"theme\" must be " + kThemes +
+        ", found the text \"pink\" (through the alias *t)"}},
       {"every problem of the block and the list, in the order of the file",
        "links: [x]\n"
        "page:\n"
@@ -1669,8 +1708,8 @@ TEST(LinkFileTest, BadPageBlocks) {
        "  handel: me\n",
        {},
        {"links.yaml:1:9: an item of \"links\" must be a mapping, found the text \"x\"",
-        "links.yaml:3:10: the value of \"theme\" must be one of \"default\", \"ocean\", "
-        "\"forest\" or \"mono\", found the text \"pink\"",
+        "links.yaml:3:10: the value of \"theme\" must be " + kThemes +
+            ", found the text \"pink\"",
         "links.yaml:4:9: the value of \"lang\" must be a language tag such as \"en\" or "
         "\"pt-BR\", found the text \"-\"",
         "links.yaml:5:3: unknown key \"handel\" in \"page\", did you mean \"handle\"?"}},

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# docs/ci.md's two ways of publishing a page, each run as a job runs it, in
-# a minimal Debian root made for the test, which holds nothing but minbase
-# and the packages that the steps themselves install: a build dependency
-# that they leave out fails the build.
+# One of docs/ci.md's two ways of publishing a page, run as a job runs it,
+# in a minimal Debian root made for the test, which holds nothing but
+# minbase and the packages that the steps themselves install: a build
+# dependency that they leave out fails the build.
 #
-# - The recipe from source: every `run:` step, in order, in /job (the list,
+# - recipe, the way from source: every `run:` step, in order, in /job (the list,
 #   and linkpage's source in linkpage-src), with the root's own apt-get and
 #   dpkg; then its check step on a list with an unknown key.
-# - The action (action.yml): its steps as the runner runs them
+# - action, the way of action.yml: its steps as the runner runs them
 #   (workflows.mjs run), with the inputs of docs/ci.md's workflow, on an
 #   empty cache (it installs and builds) and then on the one that run saved
 #   (it finds the programs), in another folder; then with the check off and
@@ -18,14 +18,19 @@
 # The root comes from the Debian mirror of this machine's apt sources
 # (mmdebstrap --variant=minbase). It is kept between runs in a cache folder
 # outside the build (LINKPAGE_CACHE_DIR, or ~/.cache/linkpage), under a key
-# of the suite, the mirror and the packages, and unpacked anew for each way.
+# of the suite, the mirror and the packages, and unpacked anew for each run.
 # A machine that cannot make it (not root, no mmdebstrap, no mirror
 # reached) skips the test (exit 77) and says why.
 #
-#   ci_test.sh SOURCE_DIR BUILD_DIR
+#   ci_test.sh SOURCE_DIR BUILD_DIR recipe|action
 set -euo pipefail
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
+way=$3
+case $way in
+  recipe | action) ;;
+  *) echo "usage: ci_test.sh SOURCE_DIR BUILD_DIR recipe|action" >&2 && exit 2 ;;
+esac
 here=$src/packaging
 
 fail() {
@@ -116,68 +121,76 @@ same_page() {
 printf 'links:\n  - icon: githb\n' >"$work/misspelt.yaml"
 misspelt='links.yaml:2: unknown icon "githb", did you mean "github"?'
 
-echo "== docs/ci.md's recipe, from source"
-root=$work/recipe
-unpack "$root"
-mkdir -p "$root/job/linkpage-src" "$root/misspelt"
-cp "$list" "$root/job/links.yaml"
-copy_source "$root/job/linkpage-src"
-cp "$work/misspelt.yaml" "$root/misspelt/links.yaml"
-steps=()
-while IFS= read -r -d '' step; do steps+=("$step"); done < <(node "$here/workflows.mjs" recipe "$src/docs/ci.md")
-[ ${#steps[@]} -eq 3 ] || fail "docs/ci.md: expected 3 run steps in the recipe, found ${#steps[@]}"
-for step in "${steps[@]}"; do
-  started=$SECONDS
-  bash "$here/in_root.sh" "$root" /job "$step" >"$work/step.log" 2>&1 || {
-    cat "$work/step.log"
-    fail "this step of docs/ci.md failed in a minimal root: $step"
-  }
-  printf '%4d s  %s\n' $((SECONDS - started)) "${step%%$'\n'*}"
-done
-same_page "$root/job"
-status=0
-bash "$here/in_root.sh" "$root" /misspelt "${steps[1]}" >"$work/check.log" 2>&1 || status=$?
-[ $status -eq 1 ] || fail "the recipe's check step exited with $status on an unknown key"
-grep -qxF "$misspelt" "$work/check.log" || fail "the recipe's check step said: $(cat "$work/check.log")"
+# recipe: docs/ci.md's workflow from source, every `run:` step in order.
+recipe() {
+  echo "== docs/ci.md's recipe, from source"
+  root=$work/recipe
+  unpack "$root"
+  mkdir -p "$root/job/linkpage-src" "$root/misspelt"
+  cp "$list" "$root/job/links.yaml"
+  copy_source "$root/job/linkpage-src"
+  cp "$work/misspelt.yaml" "$root/misspelt/links.yaml"
+  steps=()
+  while IFS= read -r -d '' step; do steps+=("$step"); done < <(node "$here/workflows.mjs" recipe "$src/docs/ci.md")
+  [ ${#steps[@]} -eq 3 ] || fail "docs/ci.md: expected 3 run steps in the recipe, found ${#steps[@]}"
+  for i in "${!steps[@]}"; do
+    started=$SECONDS
+    bash "$here/in_root.sh" "$root" /job "${steps[i]}" >"$work/step.log" 2>&1 || {
+      cat "$work/step.log"
+      fail "this step of docs/ci.md failed in a minimal root: ${steps[i]}"
+    }
+    printf '%4d s  step %d: %s\n' $((SECONDS - started)) $((i + 1)) "${steps[i]//$'\n'/; }"
+  done
+  same_page "$root/job"
+  status=0
+  bash "$here/in_root.sh" "$root" /misspelt "${steps[1]}" >"$work/check.log" 2>&1 || status=$?
+  [ $status -eq 1 ] || fail "the recipe's check step exited with $status on an unknown key"
+  grep -qxF "$misspelt" "$work/check.log" || fail "the recipe's check step said: $(cat "$work/check.log")"
+}
 
-echo "== the action, as docs/ci.md's workflow uses it"
-root=$work/action
-unpack "$root"
-mkdir -p "$root/github/action" "$root/github/workspace"
-copy_source "$root/github/action"
-inputs=()
-while IFS= read -r line; do inputs+=("$line"); done < <(node "$here/workflows.mjs" inputs "$src/docs/ci.md")
-folder=.
-for input in "${inputs[@]}"; do
-  [[ $input == folder=* ]] && folder=${input#folder=}
-done
-# run NAME FOLDER [INPUT...]: one job's run of the action's steps, with a
-# new temporary folder and only what the cache keeps from the jobs before.
-run() {
-  local name=$1 folder=$2
-  shift 2
-  rm -rf "$root/github/temp" "$root/github/workspace/$folder/dist"
-  node "$here/workflows.mjs" run "$src/action.yml" "$root" "$work/cache" "$@" >"$work/$name.log" 2>&1
+# action: action.yml's steps, cold, warm, with the check off and on.
+action() {
+  echo "== the action, as docs/ci.md's workflow uses it"
+  root=$work/action
+  unpack "$root"
+  mkdir -p "$root/github/action" "$root/github/workspace"
+  copy_source "$root/github/action"
+  inputs=()
+  while IFS= read -r line; do inputs+=("$line"); done < <(node "$here/workflows.mjs" inputs "$src/docs/ci.md")
+  folder=.
+  for input in "${inputs[@]}"; do
+    [[ $input == folder=* ]] && folder=${input#folder=}
+  done
+  # run NAME FOLDER [INPUT...]: one job's run of the action's steps, with a
+  # new temporary folder and only what the cache keeps from the jobs before.
+  run() {
+    local name=$1 folder=$2
+    shift 2
+    rm -rf "$root/github/temp" "$root/github/workspace/$folder/dist"
+    node "$here/workflows.mjs" run "$src/action.yml" "$root" "$work/cache" "$@" >"$work/$name.log" 2>&1
+  }
+  shown() { grep -E '^(ran|skipped): |took' "$work/$1.log" | sed "s/^/  $1: /"; }
+  mkdir -p "$root/github/workspace/$folder" "$root/github/workspace/site" "$root/github/workspace/misspelt"
+  cp "$list" "$root/github/workspace/$folder/links.yaml"
+  cp "$list" "$root/github/workspace/site/links.yaml"
+  cp "$work/misspelt.yaml" "$root/github/workspace/misspelt/links.yaml"
+  run cold "$folder" "${inputs[@]}" || { cat "$work/cold.log"; fail "the action failed on an empty cache"; }
+  shown cold
+  grep -qx 'ran: Build linkpage' "$work/cold.log" || fail "the action did not build on an empty cache"
+  same_page "$root/github/workspace/$folder"
+  run warm site folder=site || { cat "$work/warm.log"; fail "the action failed on the cache of the first run"; }
+  shown warm
+  grep -qx 'skipped: Install what the build needs' "$work/warm.log" &&
+    grep -qx 'skipped: Build linkpage' "$work/warm.log" || fail "the action built again on a warm cache"
+  same_page "$root/github/workspace/site"
+  run unchecked misspelt folder=misspelt check=false || {
+    cat "$work/unchecked.log"
+    fail "the action failed on an unknown key with the check off"
+  }
+  [ -f "$root/github/workspace/misspelt/dist/index.html" ] || fail "the action wrote no page with the check off"
+  ! run checked misspelt folder=misspelt || fail "the action passed an unknown key with the check on"
+  grep -qxF "$misspelt" "$work/checked.log" || fail "the action's check said: $(cat "$work/checked.log")"
 }
-shown() { grep -E '^(ran|skipped): |took' "$work/$1.log" | sed "s/^/  $1: /"; }
-mkdir -p "$root/github/workspace/$folder" "$root/github/workspace/site" "$root/github/workspace/misspelt"
-cp "$list" "$root/github/workspace/$folder/links.yaml"
-cp "$list" "$root/github/workspace/site/links.yaml"
-cp "$work/misspelt.yaml" "$root/github/workspace/misspelt/links.yaml"
-run cold "$folder" "${inputs[@]}" || { cat "$work/cold.log"; fail "the action failed on an empty cache"; }
-shown cold
-grep -qx 'ran: Build linkpage' "$work/cold.log" || fail "the action did not build on an empty cache"
-same_page "$root/github/workspace/$folder"
-run warm site folder=site || { cat "$work/warm.log"; fail "the action failed on the cache of the first run"; }
-shown warm
-grep -qx 'skipped: Install what the build needs' "$work/warm.log" &&
-  grep -qx 'skipped: Build linkpage' "$work/warm.log" || fail "the action built again on a warm cache"
-same_page "$root/github/workspace/site"
-run unchecked misspelt folder=misspelt check=false || {
-  cat "$work/unchecked.log"
-  fail "the action failed on an unknown key with the check off"
-}
-[ -f "$root/github/workspace/misspelt/dist/index.html" ] || fail "the action wrote no page with the check off"
-! run checked misspelt folder=misspelt || fail "the action passed an unknown key with the check on"
-grep -qxF "$misspelt" "$work/checked.log" || fail "the action's check said: $(cat "$work/checked.log")"
-echo "docs/ci.md's recipe and the action: built and published in a minimal Debian root"
+
+"$way"
+echo "docs/ci.md's $way: the page built and checked in a minimal Debian root"

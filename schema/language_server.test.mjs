@@ -159,11 +159,15 @@ test('inside "page" its keys are offered with what each one is', async () => {
     ['handle', 'title', 'avatar', 'url', 'gravatar', 'description', 'lang', 'stylesheet', 'theme']);
 });
 
+// The themes, from their table (list/themes.tsv), in its order.
+const themeNames = [...new Set(readFileSync(new URL('../list/themes.tsv', import.meta.url), 'utf8')
+  .split('\n').filter((line) => line && !line.startsWith('#')).slice(1).map((line) => line.split('\t')[0]))];
+
 test('after "theme:" and "stylesheet:" their names are offered, and only those', async () => {
   const page = schema.properties.page.properties;
   const themes = await complete(modeline + 'page:\n  theme: \n', { line: 2, character: 9 });
-  assert.deepEqual(themes.map((item) => item.label), ['default', 'ocean', 'forest', 'mono']);
-  assert.deepEqual(page.theme.enum, ['default', 'ocean', 'forest', 'mono']);
+  assert.deepEqual(themes.map((item) => item.label), themeNames);
+  assert.deepEqual(page.theme.enum, themeNames);
   const kinds = await complete(modeline + 'page:\n  stylesheet: \n', { line: 2, character: 14 });
   assert.deepEqual(kinds.map((item) => item.label), ['complete', 'source']);
 });
@@ -172,7 +176,7 @@ test('a misspelt key of "page" and a theme that is not one are flagged where the
   const { diagnostics } = await open(modeline + 'page:\n  handel: me\n  theme: pink\nlinks: []\n');
   assert.deepEqual(diagnostics.map(brief), [
     { from: [3, 9], to: [3, 13], severity: 1,
-      message: 'Value is not accepted. Valid values: "default", "ocean", "forest", "mono".' },
+      message: `Value is not accepted. Valid values: ${themeNames.map((name) => `"${name}"`).join(', ')}.` },
     { from: [2, 2], to: [2, 8], severity: 1, message: 'Property handel is not allowed.' },
   ]);
 });

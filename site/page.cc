@@ -40,7 +40,15 @@ constexpr std::string_view kCardStart =
     "justify-center text-text bg-surface0 cursor-pointer rounded "
     "border-solid border-2 border-overlay0 hover:bg-surface2 "
     "hover:border-lavender hover:text-blue transition\" href=\"";
+// The standards card: closer together on a phone, rounder, its label a
+// little heavier; and no title, which would only say the label again.
+constexpr std::string_view kStandardsCardStart =
+    "<a class=\"flex relative px-3 py-2 my-4 sm:my-6 h-16 text-lg font-medium "
+    "items-center justify-center text-text bg-surface0 cursor-pointer rounded-xl "
+    "border-solid border-2 border-overlay0 hover:bg-surface2 "
+    "hover:border-lavender hover:text-blue transition\" href=\"";
 constexpr std::string_view kCardTitle = "\" rel=\"me noopener noreferrer\" title=\"";
+constexpr std::string_view kCardRel = "\" rel=\"me noopener noreferrer";
 constexpr std::string_view kCardTarget = "\" target=\"_blank\">";
 constexpr std::string_view kCardNoTarget = "\">";
 constexpr std::string_view kSvgImage =
@@ -69,10 +77,15 @@ bool OpensATab(CardForm form, std::string_view url) {
 }
 
 void WriteCard(const Link& link, const Icon& icon, CardForm form, Buffer& out) {
-  out.Append(kCardStart);
+  const bool standards = form == CardForm::kStandards;
+  out.Append(standards ? kStandardsCardStart : kCardStart);
   out.AppendEscaped(link.URL);
-  out.Append(kCardTitle);
-  out.AppendEscaped(link.Name);
+  if (standards) {
+    out.Append(kCardRel);
+  } else {
+    out.Append(kCardTitle);
+    out.AppendEscaped(link.Name);
+  }
   out.Append(OpensATab(form, link.URL) ? kCardTarget : kCardNoTarget);
   if (form == CardForm::kTemplate) {
     out.Append(kSvgImage);
@@ -91,15 +104,15 @@ void WriteCard(const Link& link, const Icon& icon, CardForm form, Buffer& out) {
 
 // The bytes that WriteCard writes.
 std::size_t CardSize(const Link& link, const Icon& icon, CardForm form) {
-  std::size_t size = kCardStart.size() + html::EscapedSize(link.URL) + kCardTitle.size() +
-                     2 * html::EscapedSize(link.Name) +
+  std::size_t size = html::EscapedSize(link.URL) + html::EscapedSize(link.Name) +
                      (OpensATab(form, link.URL) ? kCardTarget : kCardNoTarget).size() +
                      icon.Hex.size() + kCardPath.size() + icon.Path.size() +
                      kCardLabel.size() + kCardEnd.size();
   if (form == CardForm::kTemplate) {
-    return size + kSvgImage.size() + html::EscapedSize(icon.Title) + kSvgImageFill.size();
+    return size + kCardStart.size() + kCardTitle.size() + html::EscapedSize(link.Name) +
+           kSvgImage.size() + html::EscapedSize(icon.Title) + kSvgImageFill.size();
   }
-  return size + kSvgDecoration.size();
+  return size + kStandardsCardStart.size() + kCardRel.size() + kSvgDecoration.size();
 }
 
 // The cards of `links`, card i with the glyph `glyph(i)`, after a
@@ -505,10 +518,12 @@ Component page_body(const PageSettings& settings, const std::vector<Link>& links
     const std::string_view name = owner.Handle.empty() ? owner.Title : owner.Handle;
     out.Append(
         "<body class=\"latte dark:mocha bg-base\">"
-        "<header class=\"relative w-full pt-16 pb-10\">");
+        "<header class=\"relative w-full pt-8 pb-2 sm:pt-16 sm:pb-10\">");
     if (owner.Image.empty()) {
       AppendBetween(out,
-                    "<svg class=\"mx-auto rounded-full avatar\" role=\"img\" "
+                    "<svg class=\"mx-auto rounded-full avatar w-24 h-24 sm:w-[125px] "
+                    "sm:h-[125px]\" "
+                    "role=\"img\" "
                     "aria-label=\"",
                     name,
                     "\" width=\"125\" height=\"125\" viewBox=\"0 0 125 125\">"
@@ -521,8 +536,9 @@ Component page_body(const PageSettings& settings, const std::vector<Link>& links
       }
       out.Append("</svg>");
     } else {
-      AppendBetween(out, "<img class=\"mx-auto rounded-full avatar\" alt=\"", name,
-                    "\" src=\"");
+      AppendBetween(out,
+                    "<img class=\"mx-auto rounded-full avatar w-24 sm:w-[125px]\" alt=\"",
+                    name, "\" src=\"");
       out.AppendEscaped(owner.Image);
       if (!owner.Srcset.empty()) AppendBetween(out, "\" srcset=\"", owner.Srcset, "");
       out.Append("\" width=\"125\" height=\"125\">");

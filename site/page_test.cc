@@ -255,7 +255,8 @@ TEST(StandardsPageTest, AnEmptyBlockNamesNoOne) {
   }
   EXPECT_NE(page.find("<link rel=\"shortcut icon\" href=\"data:image/svg+xml,"),
             std::string::npos);
-  EXPECT_NE(page.find("<svg class=\"mx-auto rounded-full avatar\" role=\"img\" "
+  EXPECT_NE(page.find("<svg class=\"mx-auto rounded-full avatar w-24 h-24 sm:w-[125px] "
+                      "sm:h-[125px]\" role=\"img\" "
                       "aria-label=\"Links\" width=\"125\" height=\"125\" "
                       "viewBox=\"0 0 125 125\"><circle cx=\"62.5\" cy=\"62.5\" "
                       "r=\"62.5\"></circle></svg></header>"),
@@ -344,9 +345,11 @@ TEST(StandardsPageTest, AvatarAsWrittenOrMadeFromTheAddress) {
             std::string::npos);
   EXPECT_NE(page.find("<link rel=\"shortcut icon\" href=\"img/me.png\">"),
             std::string::npos);
-  EXPECT_NE(page.find("<img class=\"mx-auto rounded-full avatar\" alt=\"ada\" "
-                      "src=\"img/me.png\" width=\"125\" height=\"125\">"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "<img class=\"mx-auto rounded-full avatar w-24 sm:w-[125px]\" alt=\"ada\" "
+          "src=\"img/me.png\" width=\"125\" height=\"125\">"),
+      std::string::npos);
   EXPECT_EQ(page.find("srcset"), std::string::npos);
 
   // Gravatar's neutral figure, not a broken image, for an address it has
@@ -471,7 +474,7 @@ TEST(StandardsPageTest, EscapesEveryValue) {
   EXPECT_EQ(Count(page, "d" + kEscaped), 3u);  // description, og:description, header
   EXPECT_EQ(Count(page, "l" + kEscaped), 1u);
   EXPECT_EQ(Count(page, "a" + kEscaped), 3u);  // og:image, icon, img
-  EXPECT_EQ(Count(page, "n" + kEscaped), 2u);  // card title, label
+  EXPECT_EQ(Count(page, "n" + kEscaped), 1u);  // the label (no title repeats it)
   EXPECT_EQ(Count(page, "u" + kEscaped), 1u);
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html><html lang=\"l" + kEscaped + "\"><head>"));
 }

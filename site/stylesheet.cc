@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "catalogue/symbols.h"
+#include "list/themes.h"
 #include "site/stylesheet_data.h"
 
 namespace site {
@@ -24,10 +27,29 @@ constexpr double kGlyphContrast = 3.0;
 constexpr std::string_view kOutline =
     "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;paint-order:stroke}";
 
+// The glyph's drawing may reach past its box, so that an outline along the
+// box's edge is drawn whole rather than cut there.
+constexpr std::string_view kUnclipped = "a>svg{overflow:visible}";
+
+// In a "brand" theme every glyph is drawn in its card's label colour.
+constexpr std::string_view kGlyphInLabelColour = "nav>a>svg>path{fill:currentColor}";
+
+// The border and focus of a brand's card (see AppendBrandCards). At rest the
+// border is a faint line of the page's border colour over the card's own, so
+// that a card of the page's colour keeps its edge.
+constexpr std::string_view kBrandCardRules =
+    "nav>a[href]:has(>svg>path:not([fill=\"#\"])){border-color:rgba(var(--ctp-overlay0),."
+    "4)}"
+    "nav>a[href]:has(>svg>path:not([fill=\"#\"])):hover{border-color:currentColor}"
+    "nav>a[href]:focus-visible{box-shadow:0 0 0 2px currentColor}";
+
+// The table's column of the symbols' colour.
+constexpr std::string_view kSymbolColour = "symbol";
+
 constexpr std::string_view kDefaultTheme = "default";
 
 struct Scheme {
-  std::string_view name;   // as in palettes.tsv
+  std::string_view name;   // as in list/themes.tsv
   std::string_view media;  // the media query whose rules apply in it
   std::string_view flavour;
 };
@@ -37,18 +59,14 @@ constexpr std::array<Scheme, 2> kSchemes = {{
 }};
 
 std::string_view KnownTheme(std::string_view theme) {
-  for (const ThemeColour& c : kThemeColours) {
-    if (c.theme == theme) return theme;
-  }
-  return kDefaultTheme;
+  return linkpage::IsTheme(theme) ? theme : kDefaultTheme;
 }
 
 std::optional<std::uint32_t> Colour(std::string_view theme, std::string_view scheme,
                                     std::string_view name) {
-  for (const ThemeColour& c : kThemeColours) {
-    if (c.theme == theme && c.scheme == scheme && c.name == name) return c.rgb;
-  }
-  return std::nullopt;
+  const linkpage::ThemeScheme* row = linkpage::FindThemeScheme(theme, scheme);
+  if (!row) return std::nullopt;
+  return linkpage::ThemeColour(*row, name);
 }
 
 // WCAG's relative luminance. The 256 linear values of a channel are worked
@@ -94,10 +112,13 @@ void AppendVariable(std::string& out, std::string_view name, std::uint32_t rgb) 
 }
 
 // A theme's colours over the default's, on the flavour classes that the
-// body carries; the default's are in the expanded stylesheet already.
+// body carries; the default's are in the expanded stylesheet already. The
+// symbols' colour is no class's: the symbol rules below write it.
 void AppendPalette(std::string& out, std::string_view theme) {
   if (theme == kDefaultTheme) return;
   for (const Scheme& scheme : kSchemes) {
+    const linkpage::ThemeScheme* row = linkpage::FindThemeScheme(theme, scheme.name);
+    if (!row) continue;
     bool dark = scheme.name == "dark";
     if (dark) {
       out += scheme.media;
@@ -105,12 +126,90 @@ void AppendPalette(std::string& out, std::string_view theme) {
     }
     out += scheme.flavour;
     out += '{';
-    for (const ThemeColour& c : kThemeColours) {
-      if (c.theme == theme && c.scheme == scheme.name) AppendVariable(out, c.name, c.rgb);
+    for (std::size_t i = 0; i < linkpage::kThemeColourNames.size(); ++i) {
+      if (linkpage::kThemeColourNames[i] != kSymbolColour)
+        AppendVariable(out, linkpage::kThemeColourNames[i], row->colours[i]);
     }
     out.back() = '}';
     if (dark) out += '}';
   }
+}
+
+void AppendHex(std::string& out, std::uint32_t rgb) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", rgb);
+  out += hex;
+}
+
+// Whether `hex` is the colour that the catalogue draws its symbols in (no
+// brand has it; the catalogue's test holds that).
+bool IsSymbolColour(std::string_view hex) {
+  std::span<const catalogue::Icon* const> symbols = catalogue::Symbols();
+  return !symbols.empty() && hex.size() == symbols[0]->Hex.size() &&
+         std::equal(hex.begin(), hex.end(), symbols[0]->Hex.begin(),
+                    [](char a, char b) { return (a | 0x20) == (b | 0x20); });
+}
+
+// The selector of the cards whose glyph is drawn in `hex`.
+void AppendCardOf(std::string& out, std::string_view hex) {
+  out += "nav>a[href]:has(>svg>path[fill=\"#";
+  out += hex;
+  out += "\"])";
+}
+
+// The label on a card of colour `rgb` in a "brand" theme: white or black,
+// whichever reads better (4.58:1 or more on any colour).
+std::uint32_t LabelOn(std::uint32_t rgb) {
+  return Contrast(rgb, 0xffffff) >= Contrast(rgb, 0x000000) ? 0xffffff : 0x000000;
+}
+
+// The rules of a "brand" theme that hold in both schemes: each card that
+// draws a brand's glyph filled with that colour (one rule a colour), its
+// label and glyph in white or black (one rule each), its border clear at
+// rest and in the label's colour under the pointer; the focused card gets
+// a ring in its label's colour inside the lavender one, so that the focus
+// shows against the card and the page alike.
+void AppendBrandCards(std::string& out, std::span<const std::string_view> brands) {
+  if (brands.empty()) return;
+  std::string on[2];  // the cards whose label is white, black
+  for (std::string_view hex : brands) {
+    std::uint32_t rgb = *ParseHex(hex);
+    AppendCardOf(out, hex);
+    out += "{background-color:#";
+    out += hex;
+    out += '}';
+    std::string& group = on[LabelOn(rgb) == 0xffffff ? 0 : 1];
+    if (!group.empty()) group += ',';
+    AppendCardOf(group, hex);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (on[i].empty()) continue;
+    out += on[i];
+    out += i == 0 ? "{color:#fff}" : "{color:#000}";
+  }
+  out += kBrandCardRules;
+}
+
+// The rules of one scheme for the symbols (the glyphs in the catalogue's
+// symbol colour `hex`): their own colour of the theme, or in a "brand"
+// theme, their card in it.
+void AppendSymbols(std::string& out, const linkpage::ThemeScheme& row,
+                   std::string_view hex) {
+  std::uint32_t symbol = linkpage::ThemeColour(row, kSymbolColour).value_or(0);
+  if (row.brand_cards) {
+    AppendCardOf(out, hex);
+    out += "{background-color:";
+    AppendHex(out, symbol);
+    out += ";color:";
+    AppendHex(out, LabelOn(symbol));
+    out += '}';
+    return;
+  }
+  out += "a>svg>path[fill=\"#";
+  out += hex;
+  out += "\"]{fill:";
+  AppendHex(out, symbol);
+  out += '}';
 }
 
 }  // namespace
@@ -167,24 +266,43 @@ std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
 std::string CompleteStylesheet(std::string_view theme,
                                std::span<const std::string_view> hexes) {
   theme = KnownTheme(theme);
-  // Each colour once: cards of one brand repeat theirs.
-  std::vector<std::string_view> colours(hexes.begin(), hexes.end());
+  // Each colour once: cards of one brand repeat theirs. The symbols' colour
+  // apart from the brands'.
+  std::vector<std::string_view> colours;
+  std::string_view symbol;
+  for (std::string_view hex : hexes) {
+    if (!ParseHex(hex)) continue;
+    if (IsSymbolColour(hex)) {
+      symbol = hex;
+    } else {
+      colours.push_back(hex);
+    }
+  }
   std::sort(colours.begin(), colours.end());
   colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-  hexes = colours;
+  const bool brand = linkpage::FindThemeScheme(theme, kSchemes[0].name)->brand_cards;
   std::string out(kExpandedStylesheet);
   out += kAvatarRules;
   AppendPalette(out, theme);
+  if (brand) {
+    AppendBrandCards(out, colours);
+    if (!colours.empty() || !symbol.empty()) out += kGlyphInLabelColour;
+  } else if (!colours.empty()) {
+    out += kUnclipped;
+  }
   for (const Scheme& scheme : kSchemes) {
-    std::string rest =
-        GlyphOutlines(theme, scheme.name, CardState::kRest, hexes, "a>svg>");
-    std::string hover =
-        GlyphOutlines(theme, scheme.name, CardState::kHover, hexes, "a:hover>svg>");
-    if (rest.empty() && hover.empty()) continue;
+    std::string rules;
+    if (!brand) {
+      rules += GlyphOutlines(theme, scheme.name, CardState::kRest, colours, "a>svg>");
+      rules +=
+          GlyphOutlines(theme, scheme.name, CardState::kHover, colours, "a:hover>svg>");
+    }
+    if (!symbol.empty())
+      AppendSymbols(rules, *linkpage::FindThemeScheme(theme, scheme.name), symbol);
+    if (rules.empty()) continue;
     out += scheme.media;
     out += '{';
-    out += rest;
-    out += hover;
+    out += rules;
     out += '}';
   }
   return out;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "catalogue/symbols.h"
 #include "list/themes.h"
 #include "site/stylesheet_data.h"
 
@@ -128,29 +131,76 @@ TEST(CompleteStylesheet, AThemeSetsItsColoursOnBothFlavoursAndDecidesTheOutlines
                   "a:hover>svg>path[fill=\"#7A7A7A\"]"));
 }
 
-// Every theme has every colour in both schemes, and its texts read on what
-// is behind them as the browser test checks.
-TEST(ThemeColours, EveryThemeIsWholeAndReadable) {
-  for (std::string_view theme : linkpage::kThemeNames) {
-    for (std::string_view scheme : {"light", "dark"}) {
-      auto colour = [&](std::string_view name) -> std::uint32_t {
-        for (const ThemeColour& c : kThemeColours) {
-          if (c.theme == theme && c.scheme == scheme && c.name == name) return c.rgb;
-        }
-        ADD_FAILURE() << theme << " " << scheme << " has no " << name;
-        return 0;
-      };
-      EXPECT_GE(Contrast(colour("text"), colour("surface0")), 4.5)
-          << theme << " " << scheme;
-      EXPECT_GE(Contrast(colour("blue"), colour("surface2")), 4.5)
-          << theme << " " << scheme;
-      EXPECT_GE(Contrast(colour("lavender"), colour("base")), 4.5)
-          << theme << " " << scheme;
-      EXPECT_GE(Contrast(colour("subtext1"), colour("base")), 4.5)
-          << theme << " " << scheme;
-      colour("overlay0");
+// Every theme's texts read on what is behind them as the browser test
+// checks, and its symbols at 3:1 on its cards at rest and under the pointer
+// (in a "brand" theme, the symbol's card under its white or black label).
+TEST(ThemeColours, EveryThemeIsReadable) {
+  for (const linkpage::ThemeScheme& row : linkpage::kThemeSchemes) {
+    auto colour = [&](std::string_view name) {
+      return *linkpage::ThemeColour(row, name);
+    };
+    std::string where = std::string(row.theme) + " " + std::string(row.scheme);
+    EXPECT_GE(Contrast(colour("text"), colour("surface0")), 4.5) << where;
+    EXPECT_GE(Contrast(colour("blue"), colour("surface2")), 4.5) << where;
+    EXPECT_GE(Contrast(colour("lavender"), colour("base")), 4.5) << where;
+    EXPECT_GE(Contrast(colour("subtext1"), colour("base")), 4.5) << where;
+    if (row.brand_cards) {
+      EXPECT_GE(
+          std::max(Contrast(colour("symbol"), 0xffffff), Contrast(colour("symbol"), 0)),
+          4.5)
+          << where;
+    } else {
+      EXPECT_GE(Contrast(colour("symbol"), colour("surface0")), 3.0) << where;
+      EXPECT_GE(Contrast(colour("symbol"), colour("surface2")), 3.0) << where;
     }
   }
+}
+
+// The symbols take their theme's colour in each scheme and are never
+// outlined; a brand's glyph is.
+TEST(CompleteStylesheet, DrawsTheSymbolsInTheThemesColour) {
+  const std::string symbol(catalogue::Symbols()[0]->Hex);
+  for (const linkpage::ThemeScheme& row : linkpage::kThemeSchemes) {
+    if (row.brand_cards) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06x", *linkpage::ThemeColour(row, "symbol"));
+    std::string rules = GlyphRules(Sheet(row.theme, {symbol, "FFFFFF"}), row.scheme);
+    EXPECT_TRUE(Has(rules, "a>svg>path[fill=\"#" + symbol + "\"]{fill:" + hex + "}"))
+        << row.theme << " " << row.scheme << ": " << rules;
+    EXPECT_FALSE(Has(rules, "path[fill=\"#" + symbol + "\"]{stroke")) << row.theme;
+  }
+  // Only the page that draws a symbol has the rule.
+  EXPECT_FALSE(Has(Sheet("default", {"FFFFFF"}), "{fill:#"));
+}
+
+// An outline may reach past the glyph's box; no page without a glyph needs
+// the rule.
+TEST(CompleteStylesheet, LetsTheOutlineReachPastTheGlyphsBox) {
+  EXPECT_TRUE(Has(Sheet("default", {"FFFFFF"}), "a>svg{overflow:visible}"));
+  EXPECT_FALSE(Has(Sheet("mono", {}), "overflow:visible"));
+}
+
+// In a "brand" theme each card of a brand colour is filled with it by one
+// rule a colour, whatever the number of its cards; the label is white or
+// black, whichever reads better; no glyph is outlined.
+TEST(CompleteStylesheet, FillsEachCardWithItsBrandsColourInTheBrandTheme) {
+  std::string sheet = Sheet("brand", {"181717", "FFFC00", "181717", "0A66C2", "FFFC00"});
+  std::string tail = sheet.substr(kExpandedStylesheet.size());
+  for (std::string_view hex : {"181717", "FFFC00", "0A66C2"}) {
+    std::string card = "nav>a[href]:has(>svg>path[fill=\"#" + std::string(hex) + "\"])";
+    std::string rule = card + "{background-color:#" + std::string(hex) + "}";
+    std::size_t at = tail.find(rule);
+    EXPECT_NE(at, std::string::npos) << hex;
+    EXPECT_EQ(tail.find(rule, at + 1), std::string::npos) << hex << " twice";
+  }
+  EXPECT_TRUE(Has(tail,
+                  "nav>a[href]:has(>svg>path[fill=\"#0A66C2\"])"
+                  ",nav>a[href]:has(>svg>path[fill=\"#181717\"]){color:#fff}"));
+  EXPECT_TRUE(Has(tail, "nav>a[href]:has(>svg>path[fill=\"#FFFC00\"]){color:#000}"));
+  EXPECT_TRUE(Has(tail, "nav>a>svg>path{fill:currentColor}"));
+  EXPECT_FALSE(Has(tail, "stroke"));
+  // A page of no brand colour draws its cards in the palette.
+  EXPECT_FALSE(Has(Sheet("brand", {}), "nav>a[href]:has("));
 }
 
 }  // namespace
