@@ -78,6 +78,18 @@ write("deep-keys", "".join(f"k{i}: " + "[" * 999 + "]" * 999 + "\n" for i in ran
 PY
 )
 "$gen_links" 100 > "$work/inputs/list-100"
+# 4 MB of cards that each draw the largest glyph, under a page block: a page
+# of 1.5 GB, which is written as it is made.
+python3 - "$work/inputs/glyph-heavy" <<'PY'
+import sys
+items, size = [], 40
+while size < 3_999_800:
+    i = len(items)
+    items.append(f'  - name: "Card number {i:06d} of the glyph-heavy list"\n'
+                 f'    url: https://example.com/cards/{i:06d}\n    icon: llvm\n')
+    size += len(items[-1])
+open(sys.argv[1], "w").write("page:\n  handle: heavy\n  lang: en\nlinks:\n" + "".join(items))
+PY
 "$gen_links" 100000 > "$work/inputs/list-100k"
 "$gen_links" 160000 > "$work/inputs/list-160k"
 "$gen_links" 520000 > "$work/inputs/list-50mb"
@@ -130,7 +142,7 @@ start() {
 
 for f in laughs-as-list laughs-ignored merge-bomb quadratic deep-100k brackets-10mb \
          blanks-400kb blanks-10mb problems-15mb error-15mb-line alias-1mb-name tag-escapes \
-         tags-100k tags-200k colons-tree seq-maps-tree nulls-tree deep-keys list-100k list-160k list-160k-tree list-50mb; do
+         tags-100k tags-200k colons-tree seq-maps-tree nulls-tree deep-keys list-100k list-160k list-160k-tree list-50mb glyph-heavy; do
   start "$f" "$f"
   measure "$f" "$linkpage"
 done
@@ -194,7 +206,7 @@ measure small-stack prlimit --stack=73728 "$linkpage"
 # Running out of memory with standard input and standard error closed: the
 # failure's text must not land in a file that took their numbers.
 start closed-0-and-2 list-160k
-measure closed-0-and-2 sh -c 'exec prlimit --as=$((96 << 20)) "$0" 0<&- 2>&-' "$linkpage"
+measure closed-0-and-2 sh -c 'exec prlimit --as=$((32 << 20)) "$0" 0<&- 2>&-' "$linkpage"
 echo "   (dist/index.html: $( [ -e dist/index.html ] && stat -c %s dist/index.html || echo absent) bytes," \
   "$(grep -c -e memory -e bad_alloc dist/index.html 2>/dev/null || true) lines with the failure's text)"
 
@@ -211,7 +223,7 @@ os.dup2(w, 2)
 os.execv(sys.argv[1], sys.argv[1:])' "$linkpage"
 
 start out-of-memory list-160k
-measure out-of-memory prlimit --as=$((96 << 20)) "$linkpage"
+measure out-of-memory prlimit --as=$((32 << 20)) "$linkpage"
 echo "   (dist/index.html: $( [ -e dist/index.html ] && stat -c %s dist/index.html || echo absent))"
 
 # SIGKILL at 20 moments spread over a run that writes a 156 MB page: every

@@ -101,6 +101,15 @@ TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   EXPECT_EQ(o.err, "");
 }
 
+// The example list, whose page block names its owner, gives no warning.
+TEST(IconsCheckTest, IsSilentOnTheExampleList) {
+  TempDir dir;
+  Outcome o = RunIcons(dir, {"check", LINKPAGE_EXAMPLE_LIST});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+}
+
 // check reads with linkpage's reader and reports its failures unchanged.
 TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
   const std::string lists[] = {
