@@ -133,13 +133,13 @@ recipe() {
   steps=()
   while IFS= read -r -d '' step; do steps+=("$step"); done < <(node "$here/workflows.mjs" recipe "$src/docs/ci.md")
   [ ${#steps[@]} -eq 3 ] || fail "docs/ci.md: expected 3 run steps in the recipe, found ${#steps[@]}"
-  for step in "${steps[@]}"; do
+  for i in "${!steps[@]}"; do
     started=$SECONDS
-    bash "$here/in_root.sh" "$root" /job "$step" >"$work/step.log" 2>&1 || {
+    bash "$here/in_root.sh" "$root" /job "${steps[i]}" >"$work/step.log" 2>&1 || {
       cat "$work/step.log"
-      fail "this step of docs/ci.md failed in a minimal root: $step"
+      fail "this step of docs/ci.md failed in a minimal root: ${steps[i]}"
     }
-    printf '%4d s  %s\n' $((SECONDS - started)) "${step%%$'\n'*}"
+    printf '%4d s  step %d: %s\n' $((SECONDS - started)) $((i + 1)) "${steps[i]//$'\n'/; }"
   done
   same_page "$root/job"
   status=0
