@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Drives the shell completions of linkpage-icons as the shells do: bash's
 # completion function with COMP_WORDS and COMP_CWORD set, reading COMPREPLY;
-# fish's `complete -C` on a command line.
+# fish's `complete -C` on a command line. That they offer exactly the
+# commands and options of the program's table, with its summaries, is
+# names_test.cc's; here, what they offer after a prefix, an option or a
+# command: files, keys, nothing. The commands come from the program's help.
 #
 #   completion_test.sh LINKPAGE_ICONS
 set -uo pipefail
@@ -41,13 +44,18 @@ bash_complete() {
   printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' ' -
 }
 
+# The commands of the help's "Commands:" section, sorted, and those that
+# begin with "s".
+commands=$("$program" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p' | sort)
+[[ -n $commands ]] || { echo "FAIL no commands in the help"; exit 1; }
+s_commands=$(grep '^s' <<<"$commands" | paste -sd' ' -)
+commands=$(paste -sd' ' - <<<"$commands")
+
 while IFS='|' read -r line want; do
   expect "bash: $line" "$want" "$(bash_complete "$line")"
-done <<'CASES'
-linkpage-icons |check gallery schema search
-linkpage-icons s|schema search
-linkpage-icons --|-- --force --help --version
-linkpage-icons --help |check gallery schema search
+done <<CASES
+linkpage-icons s|$s_commands
+linkpage-icons --help |$commands
 linkpage-icons search gith|github githubactions githubcopilot githubpages githubsponsors
 linkpage-icons search nodedot|nodedotjs
 linkpage-icons search qqqqq|
@@ -75,14 +83,10 @@ else
       "source '$here/linkpage-icons.fish'; complete -C '$1'" | sort | paste -sd'|' -
   }
   t=$'\t'
-  expect "fish: commands" \
-    "check${t}Report the unknown icon keys of a list|gallery${t}Write a page of every glyph|schema${t}Print the JSON Schema of links.yaml|search${t}List the keys that match WORDS" \
-    "$(fish_complete 'linkpage-icons ')"
   expect "fish: keys with their titles" \
     "github${t}GitHub|githubactions${t}GitHub Actions|githubcopilot${t}GitHub Copilot|githubpages${t}GitHub Pages|githubsponsors${t}GitHub Sponsors" \
     "$(fish_complete 'linkpage-icons search gith')"
   expect "fish: no keys before a word" "" "$(fish_complete 'linkpage-icons search ')"
-  expect "fish: options" "--version${t}Print the version and exit" "$(fish_complete 'linkpage-icons --v')"
   # fish offers the files with the suffix first, then the rest.
   expect "fish: lists after check" "links.yaml" "$(fish_complete 'linkpage-icons check li')"
   expect "fish: files after gallery" "notes.txt" "$(fish_complete 'linkpage-icons gallery n')"

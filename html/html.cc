@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -55,7 +54,6 @@ std::size_t NextSpecial(std::string_view text, std::size_t from) {
 class Pool {
  public:
   std::unique_ptr<Buffer> Take() {
-    std::lock_guard<std::mutex> lock(mu_);
     if (free_.empty()) return std::make_unique<Buffer>();
     std::unique_ptr<Buffer> buffer = std::move(free_.back());
     free_.pop_back();
@@ -63,16 +61,11 @@ class Pool {
   }
   void Release(std::unique_ptr<Buffer> buffer) {
     buffer->Clear();
-    std::lock_guard<std::mutex> lock(mu_);
     free_.push_back(std::move(buffer));
   }
-  std::size_t size() {
-    std::lock_guard<std::mutex> lock(mu_);
-    return free_.size();
-  }
+  std::size_t size() const { return free_.size(); }
 
  private:
-  std::mutex mu_;
   std::vector<std::unique_ptr<Buffer>> free_;
 };
 

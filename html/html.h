@@ -79,8 +79,8 @@ class Buffer final : public Writer {
   Status drained_;
 };
 
-// The process-wide buffer pool, safe to use from several threads. Taking
-// yields an empty buffer (a new one when the pool holds none); releasing
+// The process-wide buffer pool, for one thread (the programs have no
+// other). Taking yields an empty buffer (a new one when the pool holds none); releasing
 // empties the buffer and keeps it, capacity and all, for a later take.
 std::unique_ptr<Buffer> TakeBuffer();
 void ReleaseBuffer(std::unique_ptr<Buffer> buffer);

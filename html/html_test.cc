@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace html {
@@ -68,22 +67,6 @@ TEST(BufferPoolTest, HandsBackEmptiedBuffersWithTheirCapacity) {
   EXPECT_NE(other.get(), address);
   ReleaseBuffer(std::move(again));
   ReleaseBuffer(std::move(other));
-}
-
-TEST(BufferPoolTest, IsSafeFromSeveralThreads) {
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t) {
-    threads.emplace_back([] {
-      for (int i = 0; i < 2000; ++i) {
-        std::unique_ptr<Buffer> b = TakeBuffer();
-        EXPECT_EQ(b->size(), 0u);
-        b->Append("abc");
-        ReleaseBuffer(std::move(b));
-      }
-    });
-  }
-  for (std::thread& t : threads) t.join();
-  EXPECT_LE(PooledBuffers(), 8u + 2u);
 }
 
 // A writer that accepts at most `limit` bytes per write and may fail.

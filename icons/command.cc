@@ -117,7 +117,7 @@ Outcome Search(std::span<const std::string> words) {
     o.out += SearchMark(TheFinder().KindOf(icon->Slug), icon->Slug);
     o.out += '\n';
   }
-  o.status = o.out.empty() ? kNotFound : kFound;
+  o.status = o.out.empty() ? kNotFound : kOk;
   return o;
 }
 

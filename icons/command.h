@@ -16,8 +16,7 @@
 namespace icons {
 
 // Exit statuses.
-inline constexpr int kOk = 0;
-inline constexpr int kFound = 0;
+inline constexpr int kOk = 0;        // done; search found something
 inline constexpr int kNotFound = 1;  // search found nothing; check found unknown keys
 inline constexpr int kFailed = 2;    // a usage error, or a file that fails
 

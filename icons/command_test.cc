@@ -12,7 +12,7 @@ Outcome RunWith(std::vector<std::string> args) { return Run(args); }
 
 const std::string kTry = "\nTry 'linkpage-icons --help' for more information.\n";
 
-TEST(RunTest, RefusesAWrongCommandLineWithStatusTwo) {
+TEST(IconsRunTest, RefusesAWrongCommandLineWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -35,7 +35,7 @@ TEST(RunTest, RefusesAWrongCommandLineWithStatusTwo) {
   }
 }
 
-TEST(RunTest, PrintsHelpAndVersionWhereverTheyStand) {
+TEST(IconsRunTest, PrintsHelpAndVersionWhereverTheyStand) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--help"},
                                         {"search", "--help"},
                                         {"--help", "--version"}}) {
@@ -51,7 +51,7 @@ TEST(RunTest, PrintsHelpAndVersionWhereverTheyStand) {
   EXPECT_EQ(o.err, "");
 }
 
-TEST(RunTest, SearchPrintsKeyTitleColourAndWhatDrawsItOneALine) {
+TEST(IconsRunTest, SearchPrintsKeyTitleColourAndWhatDrawsItOneALine) {
   // A row drawn with its brand's mark has three fields; a letter tile, a
   // symbol and a page brand a fourth that says so.
   const struct {
@@ -75,14 +75,14 @@ TEST(RunTest, SearchPrintsKeyTitleColourAndWhatDrawsItOneALine) {
   }
 }
 
-TEST(RunTest, SearchTakesWordsAfterTheEndOfOptionsAsTheyAre) {
+TEST(IconsRunTest, SearchTakesWordsAfterTheEndOfOptionsAsTheyAre) {
   Outcome o = RunWith({"search", "--", "--help"});  // "help", in the key rule
   EXPECT_EQ(o.status, 0);
   EXPECT_NE(o.out.find("helpdesk\t"), std::string::npos) << o.out;
   EXPECT_EQ(o.out.find("Usage"), std::string::npos);
 }
 
-TEST(RunTest, SearchThatFindsNothingExitsWithOne) {
+TEST(IconsRunTest, SearchThatFindsNothingExitsWithOne) {
   Outcome o = RunWith({"search", "zzqqxx"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");

@@ -160,6 +160,31 @@ inline constexpr std::array<PageField, 9> kPageFields = {{
      kThemeNames},
 }};
 
+// How many members the aggregate T has: the most initializers T{...} takes.
+namespace fields_detail {
+struct AnyValue {
+  template <typename T>
+  operator T() const;  // never called: only asked whether it converts
+};
+template <typename T, typename... Taken>
+consteval std::size_t MemberCount() {
+  if constexpr (requires { T{Taken{}..., AnyValue{}}; }) {
+    return MemberCount<T, Taken..., AnyValue>();
+  } else {
+    return sizeof...(Taken);
+  }
+}
+}  // namespace fields_detail
+
+// A member of Link or PageSettings without its row, or a row too many, stops
+// the build here.
+static_assert(fields_detail::MemberCount<Link>() == kLinkFields.size(),
+              "every member of Link has one row of kLinkFields");
+static_assert(fields_detail::MemberCount<LinkLines>() == kLinkFields.size() + 1,
+              "LinkLines holds the item's line and one for each row of kLinkFields");
+static_assert(fields_detail::MemberCount<PageSettings>() == kPageFields.size(),
+              "every member of PageSettings has one row of kPageFields");
+
 // The keys of a table, in its order.
 template <typename Field, std::size_t N>
 constexpr std::array<std::string_view, N> KeysOf(const std::array<Field, N>& fields) {

@@ -111,28 +111,36 @@ TEST(FieldsTest, SuggestsOnlyANameThatIsClose) {
   EXPECT_EQ(DidYouMean(std::string(100000, 'x'), kThemeNames), "");
 }
 
-// Each member of Link and PageSettings has one row, and each row its own
-// member and key.
+// fields.h holds as many rows as Link, LinkLines and PageSettings have
+// members (a static_assert); here each row has a member and a line of its
+// own, so that no member is left without one, a key of its own that finds
+// it, and a description.
 TEST(FieldsTest, EveryFieldHasOneRow) {
-  Link link{"n", "u", "i"};
-  std::string texts;
-  for (const LinkField& f : kLinkFields) texts += link.*f.text;
-  EXPECT_EQ(texts, "nui");
-  LinkLines lines{1, 2, 3, 4};
-  int sum = 0;
-  for (const LinkField& f : kLinkFields) sum += lines.*f.line;
-  EXPECT_EQ(sum, 2 + 3 + 4);
-
-  PageSettings page;
-  for (const PageField& f : kPageFields) {
-    EXPECT_TRUE((page.*f.text).empty()) << f.key;
-    page.*f.text = f.key;
-    EXPECT_EQ(FindPageField(f.key), &f);
+  Link link;
+  LinkLines lines;
+  for (std::size_t i = 0; i < kLinkFields.size(); ++i) {
+    link.*kLinkFields[i].text = kLinkFields[i].key;
+    lines.*kLinkFields[i].line = static_cast<int>(i) + 1;
+  }
+  for (std::size_t i = 0; i < kLinkFields.size(); ++i) {
+    const LinkField& f = kLinkFields[i];
+    EXPECT_EQ(link.*f.text, f.key) << "another row writes the member of " << f.key;
+    EXPECT_EQ(lines.*f.line, static_cast<int>(i) + 1)
+        << "another row writes the line of " << f.key;
+    EXPECT_EQ(FindLinkField(f.key), &f);
+    EXPECT_EQ(&LinkFieldOf(f.text), &f);
     EXPECT_FALSE(f.description.empty()) << f.key;
   }
-  EXPECT_EQ(page.Handle + page.Title + page.Avatar + page.URL + page.Gravatar +
-                page.Description + page.Lang + page.Stylesheet + page.Theme,
-            "handletitleavatarurlgravatardescriptionlangstylesheettheme");
+  EXPECT_EQ(lines.Item, 0) << "a row writes the item's line";
+
+  PageSettings page;
+  for (const PageField& f : kPageFields) page.*f.text = f.key;
+  for (const PageField& f : kPageFields) {
+    EXPECT_EQ(page.*f.text, f.key) << "another row writes the member of " << f.key;
+    EXPECT_EQ(FindPageField(f.key), &f);
+    EXPECT_EQ(&PageFieldOf(f.text), &f);
+    EXPECT_FALSE(f.description.empty()) << f.key;
+  }
   EXPECT_EQ(FindPageField("links"), nullptr);
   EXPECT_EQ(FindLinkField("Name"), nullptr);
 }

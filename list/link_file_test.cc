@@ -520,6 +520,32 @@ TEST(LinkFileTest, FinerRules) {
        "\xEF\xBB\xBF\xEF\xBB\xBFlinks: [{name: a}]\n",
        {{"a", "", ""}},
        {}},
+      // After the document a byte-order mark begins a prefix of comment
+      // lines, up to the end or a document marker; before more of the
+      // document it is refused, and the excerpt shows it.
+      {"a byte-order mark alone after the document",
+       "links:\n- name: a\n" + bom,
+       {{"a", "", ""}},
+       {}},
+      {"a byte-order mark and comments after the document",
+       "links:\n- name: a\n" + bom + "# c\n\n" + bom + "\n",
+       {{"a", "", ""}},
+       {}},
+      {"a byte-order mark and a comment before a second document",
+       "links:\n- name: a\n" + bom + "# c\n---\nlinks: []\n",
+       {{"a", "", ""}},
+       {}},
+      {"a byte-order mark at the start of a line of the document",
+       "links:\n- name: a\n" + bom + "page: {}\n",
+       {},
+       {"links.yaml:3:1: a byte-order mark can stand only at the start of a document",
+        "\\ufeffpage: {}", "^"}},
+      {"a byte-order mark inside a line's indentation",
+       "links:\n-  " + bom + "name: a\n",
+       {},
+       {"links.yaml:2:4: a byte-order mark can stand only at the start of a document, "
+        "never inside one",
+        "-  \\ufeffname: a", "   ^"}},
       {"a sequence on the line of a key",
        "links: - a\n",
        {},
@@ -1140,6 +1166,17 @@ TEST(LinkFileTest, Limits) {
        "other: [" + nested + "]\nlinks: []\n",
        {},
        {"links.yaml:1:1007: sequences and mappings are nested more than 1000 deep here"}},
+      // The first problem is told first: a key that its line cannot end.
+      {"collections nested too deep at a key's indentation, with no ':' on the line",
+       "links: []\n" + std::string(1001, '[') + "\n",
+       {},
+       {"links.yaml:2:1: a value at its key's indentation needs a ':' after it, or more "
+        "indentation",
+        std::string(41, '[') + "...", "^"}},
+      {"collections nested too deep in a key",
+       "links: []\n" + std::string(1001, '[') + ": x\n",
+       {},
+       {"links.yaml:2:1000: sequences and mappings are nested more than 1000 deep here"}},
   });
   // Not a speed test: a guard against a run that takes exponential time.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));

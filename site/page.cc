@@ -370,12 +370,6 @@ constexpr std::string_view kPageEnd = "</html>";
 
 }  // namespace
 
-std::string fill(std::string_view hex) {
-  std::string value = "#";
-  value += hex;
-  return value;
-}
-
 Component head() {
   return Component([](const Context&, Buffer& out) {
     out.Append(
@@ -397,10 +391,9 @@ Component body(const std::vector<Link>& links) {
         "<header class=\"relative w-full pt-16 pb-10\">"
         "<img class=\"mx-auto rounded-full\" alt=\"avatar\" src=\"");
     out.Append(kAvatar);
-    out.Append("?s=125\"><p class=\"mt-2 text-xl text-center text-lavender\">");
-    out.AppendEscaped("@");
     out.Append(
-        "velkaroth</p></header>"
+        "?s=125\"><p class=\"mt-2 text-xl text-center "
+        "text-lavender\">@velkaroth</p></header>"
         "<nav class=\"relative max-w-screen-sm mx-auto\">");
     // One lookup a card for both passes, each glyph kept as its row's
     // address rather than a copy, which for a long list would be megabytes.

@@ -32,9 +32,6 @@ html::Component body(const std::vector<linkpage::Link>& links);
 // head and then body, rendered into one buffer.
 html::Component index(const std::vector<linkpage::Link>& links);
 
-// "#" followed by `hex` unchanged.
-std::string fill(std::string_view hex);
-
 // What the cards of a page with a `page` block draw, each card's icon
 // looked up once.
 struct Drawing {

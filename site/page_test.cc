@@ -96,12 +96,6 @@ TEST(PageTest, CardsKeepListOrderAndDuplicates) {
   EXPECT_NE(third, std::string::npos);
 }
 
-TEST(FillTest, PrefixesTheHashAndNothingElse) {
-  EXPECT_EQ(fill(""), "#");
-  EXPECT_EQ(fill("40AEF0"), "#40AEF0");
-  EXPECT_EQ(fill("abc"), "#abc");
-}
-
 TEST(IndexTest, IntoABufferAppendsAndTakesNothingFromThePool) {
   std::vector<Link> links = {{"x", "y", "zyte"}};
   std::vector<std::unique_ptr<html::Buffer>> held;

@@ -63,8 +63,6 @@ std::string OneNamePage(const std::string& name) {
 
 void WithList(const TempDir& dir) { WriteFile(dir / "links.yaml", kThree); }
 
-Outcome RunLinkpage(const TempDir& dir) { return RunProgram(dir.path(), {LINKPAGE_BIN}); }
-
 using Names = std::vector<std::string>;
 
 // The names in the folder `dir`, sorted: a temporary file left behind

@@ -101,6 +101,15 @@ TEST(IconsCheckTest, IsSilentWhenEveryKeyResolves) {
   EXPECT_EQ(o.err, "");
 }
 
+// The example list, whose page block names its owner, gives no warning.
+TEST(IconsCheckTest, IsSilentOnTheExampleList) {
+  TempDir dir;
+  Outcome o = RunIcons(dir, {"check", LINKPAGE_EXAMPLE_LIST});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+}
+
 // check reads with linkpage's reader and reports its failures unchanged.
 TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
   const std::string lists[] = {
@@ -116,7 +125,7 @@ TEST(IconsCheckTest, FailsLikeLinkpageWhenTheListDoesNotDecode) {
     TempDir dir;
     WriteFile(dir / "links.yaml", list);
     Outcome check = RunIcons(dir, {"check"});
-    Outcome linkpage = RunProgram(dir.path(), {LINKPAGE_BIN});
+    Outcome linkpage = RunLinkpage(dir);
     EXPECT_EQ(check.status, 2) << list;
     EXPECT_EQ(check.out, "") << list;
     EXPECT_NE(check.err, "") << list;
@@ -175,7 +184,7 @@ TEST(IconsCheckTest, SaysTheMistakesOfShapeWithTheirFix) {
     TempDir dir;
     WriteFile(dir / "links.yaml", list);
     Outcome check = RunIcons(dir, {"check"});
-    Outcome linkpage = RunProgram(dir.path(), {LINKPAGE_BIN});
+    Outcome linkpage = RunLinkpage(dir);
     EXPECT_EQ(check.status, 2) << list;
     EXPECT_EQ(check.err.substr(0, check.err.find('\n')), message) << list;
     EXPECT_EQ(check.err, linkpage.err) << list;
@@ -328,7 +337,7 @@ TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
       "links.yaml:6: unknown icon \"nokey\"\n");
   EXPECT_EQ(o.err, "");
   // linkpage itself writes the page as the list says.
-  EXPECT_EQ(RunProgram(dir.path(), {LINKPAGE_BIN}).status, 0);
+  EXPECT_EQ(RunLinkpage(dir).status, 0);
   EXPECT_NE(ReadFile(dir / "dist/index.html").find("href=\"JavaScript:alert(1)\""),
             std::string::npos);
 }
@@ -454,7 +463,7 @@ TEST(IconsCommandLineTest, HelpVersionAndUsageErrors) {
 std::string PageOf(const std::string& list) {
   TempDir dir;
   WriteFile(dir / "links.yaml", list);
-  Outcome o = RunProgram(dir.path(), {LINKPAGE_BIN});
+  Outcome o = RunLinkpage(dir);
   EXPECT_EQ(o.status, 0) << o.err;
   return ReadFile(dir / "dist" / "index.html");
 }

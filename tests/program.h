@@ -122,6 +122,13 @@ inline Outcome RunProgram(const fs::path& dir, std::vector<std::string> argv,
   return WaitProgram(started);
 }
 
+#ifdef LINKPAGE_BIN
+// The built linkpage, run in `dir` with no arguments.
+inline Outcome RunLinkpage(const TempDir& dir) {
+  return RunProgram(dir.path(), {LINKPAGE_BIN});
+}
+#endif
+
 // Every file below `dir` with its content (folders as "<dir>"), sorted by
 // path, to compare a folder before and after a run.
 inline std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& dir) {

@@ -10,8 +10,6 @@
 namespace testing_e2e {
 namespace {
 
-Outcome RunLinkpage(const TempDir& dir) { return RunProgram(dir.path(), {LINKPAGE_BIN}); }
-
 struct Broken {
   std::string title;
   std::string yaml;

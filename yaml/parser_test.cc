@@ -302,6 +302,11 @@ TEST(ParserTest, EveryMessageOfTheScanner) {
       {"a: |\n  \n b\n",
        "3:2: an empty line at the start of a block scalar has more spaces than its first "
        "line of text"},
+      // The same when the first line of text is a tab after a space, at the
+      // end of the file too.
+      {": &0 >\n  \n \t",
+       "3:2: an empty line at the start of a block scalar has more spaces than its first "
+       "line of text"},
   });
 }
 

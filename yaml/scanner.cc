@@ -338,6 +338,14 @@ bool Scanner::IncreaseFlowLevel(Pos at, bool mapping) {
 
 bool Scanner::CheckDepth(Pos at) {
   if (flow_level_ + static_cast<int>(blocks_.size()) <= limits_.max_depth) return true;
+  // A key at its mapping's indentation that no ':' on the rest of its line
+  // can end is the earlier problem.
+  const SimpleKey& key = simple_keys_.front();
+  if (key.possible && key.required && key.pos.index < at.index) {
+    const size_t eol = std::min(text_.find_first_of("\r\n", at.index), text_.size());
+    if (text_.substr(at.index, eol - at.index).find(':') == std::string_view::npos)
+      return FailRequiredKey(key);
+  }
   return Fail(TooDeep(at.mark(), limits_));
 }
 
@@ -397,7 +405,7 @@ bool Scanner::SkipToNextToken() {
       const std::string_view rest = text_.substr(k, 4);
       const bool marker = (rest.starts_with("---") || rest.starts_with("...")) &&
                           (rest.size() == 3 || IsBlankOrEnd(rest[3]));
-      if ((gap_.in_document && !marker) || gap_.directives_pending) {
+      if ((gap_.in_document && !marker && !PrefixFollows(k)) || gap_.directives_pending) {
         return Fail(pos_, "a byte-order mark can stand only at the start of a document");
       }
       pos_.index = k;
@@ -428,6 +436,35 @@ bool Scanner::SkipToNextToken() {
     NewLine();
     if (flow_level_ == 0) gap_.simple_key_allowed = true;
   }
+}
+
+bool Scanner::PrefixFollows(size_t from) {
+  if (from >= prefix_scan_.from && from <= prefix_scan_.to) return prefix_scan_.ok;
+  size_t i = from;
+  bool line_start = true;
+  bool ok = true;
+  while (i < text_.size()) {
+    if (line_start) {
+      while (text_.substr(i, 3) == "\xEF\xBB\xBF") i += 3;
+      if (i == text_.size()) break;
+      const std::string_view rest = text_.substr(i, 4);
+      if ((rest.starts_with("---") || rest.starts_with("...")) &&
+          (rest.size() == 3 || IsBlankOrEnd(rest[3])))
+        break;
+    }
+    const char c = text_[i];
+    if (c == '#') {
+      i = std::min(text_.find_first_of("\r\n", i), text_.size());
+    } else if (IsBlank(c) || IsBreak(c)) {
+      line_start = IsBreak(c);
+      ++i;
+    } else {
+      ok = false;
+      break;
+    }
+  }
+  prefix_scan_ = {from, i, ok};
+  return ok;
 }
 
 void Scanner::NewLine() {

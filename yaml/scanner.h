@@ -182,6 +182,18 @@ class Scanner {
   bool SkipToNextToken();
   // After a line break: the new line has no indentation yet.
   void NewLine();
+  // Whether only comments, blank lines and byte-order marks follow `from`,
+  // up to the end or to a line that begins with "---" or "...": a document
+  // prefix, which may follow a document where its '...' is left out. Each
+  // answer holds for the stretch that it passed over, so that a run of such
+  // lines is looked over once.
+  bool PrefixFollows(size_t from);
+  struct PrefixScan {
+    size_t from = 1;
+    size_t to = 0;
+    bool ok = false;
+  };
+  PrefixScan prefix_scan_;
 
   bool SaveSimpleKey();
   // Drops the pending key of the current level; fails if it had to be one.
@@ -279,6 +291,9 @@ class Scanner {
     int indent;       // its own, once known
   };
   bool ScanBlockBreaks(BlockIndent* b, std::string* trailing);
+  // Fails at the first line of a block scalar's text, which has fewer
+  // spaces than an empty line before it.
+  bool FailLongEmptyLine();
   bool ScanFlowScalar(bool single, Token* token);
   // The escape at hand, a backslash and what follows it, appended to `out`
   // as the character it stands for.

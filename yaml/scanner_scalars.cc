@@ -79,6 +79,9 @@ bool Scanner::ScanPlainScalar(Token* t) {
     if (AtDocumentMarker()) break;
     if (At() == '#') break;
     if (IsBlankOrEnd(At())) break;
+    // A byte-order mark is no character of a text ([27] nb-char): at the
+    // start of a line it ends the text, and may begin a document's prefix.
+    if (pos_.column == 0 && At() == '\xEF' && At(1) == '\xBB' && At(2) == '\xBF') break;
     // A run of text on this line.
     const size_t run = pos_.index;
     {
@@ -298,6 +301,12 @@ bool Scanner::ScanEscape(std::string* out) {
   return true;
 }
 
+bool Scanner::FailLongEmptyLine() {
+  return Fail(pos_,
+              "an empty line at the start of a block scalar has more spaces than its "
+              "first line of text");
+}
+
 // The empty lines before a line of a block scalar's text, each a line
 // break in `trailing`; the first such call also settles the indentation. A
 // line of spaces alone is empty, even the last one without a line break.
@@ -310,8 +319,8 @@ bool Scanner::ScanBlockBreaks(BlockIndent* b, std::string* trailing) {
       // character when it lies past the indentation that must be there;
       // else only white space may follow to the end of the file, which
       // lies outside the document.
-      const bool content =
-          !b->known && pos_.column > b->parent && pos_.column >= max_empty;
+      const bool content = !b->known && pos_.column > b->parent;
+      if (content && pos_.column < max_empty) return FailLongEmptyLine();
       if (!content) {
         size_t k = pos_.index;
         while (k < text_.size() && (IsBlank(text_[k]) || IsBreak(text_[k]))) ++k;
@@ -344,11 +353,8 @@ bool Scanner::ScanBlockBreaks(BlockIndent* b, std::string* trailing) {
     b->known = true;
     b->indent = AtEnd() ? max_empty : pos_.column;
     if (b->indent <= b->parent) b->indent = b->parent + 1;
-    if (!AtEnd() && pos_.column >= b->indent && max_empty > pos_.column) {
-      return Fail(pos_,
-                  "an empty line at the start of a block scalar has more spaces than "
-                  "its first line of text");
-    }
+    if (!AtEnd() && pos_.column >= b->indent && max_empty > pos_.column)
+      return FailLongEmptyLine();
   }
   return true;
 }

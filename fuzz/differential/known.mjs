@@ -23,6 +23,17 @@ export const KNOWN = [
   ['links:\n- name: "a\ufeff"\n', [['a\ufeff', '', '']]],
   ["links:\n- url: 'x\n   \ufeffy'\n", [['', 'x \ufeffy', '']]],
   ['links:\n- name: a\ufeff\n', null],
+  // A "..." after a tab is no document end but a plain text, here a key
+  // of a flow mapping; the top level's only key is a sequence, so no links.
+  ['{[{a,\n\t...\n}]}', []],
+  // A block scalar's first line of text, " \t", has fewer spaces than the
+  // empty line before it.
+  [': &0 >\n  \n \t', null],
+  // A byte-order mark after the document begins a prefix ([211]): alone,
+  // or before comment lines, at the end of the stream.
+  ['links:\n- name: a\n\ufeff', [['a', '', '']]],
+  ['links:\n- name: a\n\ufeff# c\n\n', [['a', '', '']]],
+  ['links:\n- name: a\n\ufeffb: 1\n', null],
   // The rules of the link list.
   ['', null],
   ['# only a comment\n', null],

@@ -664,9 +664,16 @@ function judgeText(text, departures, stripping = false) {
   const composer = new Composer(OPTIONS);
   const tokens = [...parser.parse(text)];
   // A document marker stands at the start of a line ([203] c-forbidden);
-  // the reference takes "..." for one after white space too.
-  const column = (at) => at - (text.lastIndexOf('\n', at - 1) + 1);
-  if (tokens.some((t) => (t.type === 'doc-end' || t.type === 'document') && t.type === 'doc-end' && column(t.offset) !== 0)) {
+  // the reference takes "..." for one after white space too. After a tab
+  // the "..." is a plain text where one may stand (in a flow collection, or
+  // continuing a value), which the reference cannot say: not judged.
+  const lineStart = (at) => text.lastIndexOf('\n', at - 1) + 1;
+  const column = (at) => at - lineStart(at);
+  const misplaced = tokens.find((t) => t.type === 'doc-end' && column(t.offset) !== 0);
+  if (misplaced) {
+    if (text.slice(lineStart(misplaced.offset), misplaced.offset).includes('\t')) {
+      return { verdict: 'unjudged', why: 'a "---" or "..." after a tab at the start of a line' };
+    }
     departures.add('layout');
     return { verdict: 'fail', why: 'layout: a document marker after white space' };
   }
@@ -738,7 +745,15 @@ function tabIsContent(text, at) {
   }
   if (h < 0) return false;
   const m = header.exec(lines[h]);
-  const parent = m[3].startsWith(':') || m[3].startsWith('?') || m[3] === '' ? m[1].length + m[2].length : m[1].length + m[2].length;
+  // The block that the scalar belongs to is indented as its header's line,
+  // or, for a header alone on its line but for its properties (the value
+  // of a key above it), as the key's line.
+  const lead = (l) => /^ *(?:- +)*/.exec(l)[0].length;
+  let parent = lead(lines[h]);
+  if (m[2] === '' && /^(?:[&!][^ \t]*[ \t]+)*$/.test(m[3])) {
+    const key = lines.slice(0, h).reverse().find((l) => !/^[ \t]*(#.*)?$/.test(l));
+    if (key !== undefined) parent = Math.min(parent, lead(key));
+  }
   const digit = m[5] ? Number(m[5]) : 0;
   let indent = digit ? parent + digit : null;
   if (indent === null) {
@@ -802,13 +817,28 @@ function withoutQuotedBoms(text, ranges) {
 }
 
 // Whether a byte-order mark stands where the productions do not allow one
-// (quoted scalars' marks taken out before).
+// (quoted scalars' marks taken out before); { cut } when one begins a
+// prefix after the document that runs to the end, at the offset of its
+// line.
 function misplacedBom(text) {
   const lines = text.split('\n');
   let before = [];  // the lines since the start or the last "..."
   let seen = false;  // a document has begun
   let later = false;  // and another one after it
-  for (const line of lines) {
+  // From line `i` on, only comment lines up to the end or a marker: the
+  // rest of a document prefix ([202]), which may follow a document ([211]).
+  const prefixFrom = (i) => {
+    for (let j = i; j < lines.length; j++) {
+      const l = lines[j].replace(/^\ufeff+/, '');
+      if (/^(---|\.\.\.)([ \t]|$)/.test(l)) return 'marker';
+      if (!/^[ \t]*(#.*)?$/.test(l)) return false;
+    }
+    return 'end';
+  };
+  let offset = 0;  // of the line at hand
+  for (const [i, line] of lines.entries()) {
+    const start = offset;
+    offset += line.length + 1;
     const blank = /^[ \t\ufeff]*(#.*)?$/.test(line);
     const marker = /^\ufeff*(---|\.\.\.)([ \t]|$)/.exec(line);
     if (marker) {
@@ -829,7 +859,12 @@ function misplacedBom(text) {
       const quiet = before.every((l) => /^[ \t]*(#.*)?$/.test(l));
       const marker = /^(---|\.\.\.)([ \t]|$)/.test(rest);
       const last = [...before].reverse().find((l) => !/^[ \t]*(#.*)?$/.test(l));
-      if (!(quiet || (marker && !(last && last.startsWith('%'))))) return true;
+      if (!(quiet || (marker && !(last && last.startsWith('%'))))) {
+        const prefix = prefixFrom(i);
+        if (!prefix) return true;
+        // What follows the document to the end says nothing.
+        if (prefix === 'end') return { cut: start };
+      }
     }
     if (/^\.\.\.([ \t]|$)/.test(rest)) before = [];
     else before.push(rest);
@@ -984,6 +1019,7 @@ export function reference(bytes) {
       if (attempt(text, new Set()).verdict !== 'fail') departures.add('bom');
       return { verdict: 'fail', why: 'a byte-order mark inside a document', departures };
     }
+    if (misplaced && misplaced.cut !== undefined) text = text.slice(0, misplaced.cut);
     // Marks that begin a document's prefix say nothing; the reference
     // mistakes some of them for content.
     const plain = text.replace(/^\ufeff+/gm, (m, i) => (inRanges(quoted, i) ? m : ''));
