@@ -22,22 +22,13 @@
 #include <array>
 #include <string>
 
+#include "yaml/byte_runs.h"
 #include "yaml/scanner_chars.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {
 
 using namespace chars;  // NOLINT: the scanner's own character classes
-
-// An implicit key and its ":" lie on one line, at most this many characters
-// apart.
-constexpr int kMaxImplicitKey = 1024;
-// A key of a flow mapping may run over lines up to its ':', as far as this.
-constexpr size_t kMaxFlowKeyBytes = 4096;
-constexpr const char* kLongKey =
-    "a key and its ':' lie at most 1024 characters apart; write a longer key after "
-    "'? ' and its ': ' at the start of the next line";
 
 constexpr char kDashInFlow[] =
     "a '-' item of a block sequence cannot stand inside a flow collection";
@@ -125,7 +116,7 @@ SyntaxError TooDeep(Mark mark, const Limits& limits) {
 }
 
 Scanner::Scanner(std::string_view text, const Limits& limits)
-    : text_(text), limits_(limits), next_bom_(text.find("\xEF\xBB\xBF")) {}
+    : text_(text), limits_(limits), next_bom_(text.find(kBom)) {}
 
 // The position of next_bom_ is found only when it is needed: counting the
 // lines and columns up to it costs a pass over the text before it.
@@ -186,10 +177,7 @@ bool Scanner::Fail(SyntaxError error) {
 }
 
 bool Scanner::AtDocumentMarker() const {
-  if (pos_.column != 0) return false;
-  char c = At();
-  if (c != '-' && c != '.') return false;
-  return At(1) == c && At(2) == c && IsBlankOrEnd(At(3));
+  return pos_.column == 0 && (At() == '-' || At() == '.') && MarkerAt(text_, pos_.index);
 }
 
 void Scanner::SkipChar() {
@@ -261,7 +249,7 @@ void Scanner::RemoveStaleSimpleKeys() {
     SimpleKey& key = simple_keys_[l.level];
     if (!Stale(key)) return;
     if (key.required && key.pos.line == pos_.line && At() == ':') {
-      Fail(key.pos, kLongKey);
+      FailLongKey(key.pos);
       return;
     }
     if (key.required) {
@@ -274,11 +262,17 @@ void Scanner::RemoveStaleSimpleKeys() {
   }
 }
 
-// A key and its ':' lie on one line, within 1024 characters; a key of a
-// flow mapping may run over lines, within 4096 bytes.
 bool Scanner::Stale(const SimpleKey& key) const {
-  if (key.in_flow_mapping) return pos_.index - key.pos.index > kMaxFlowKeyBytes;
-  return key.pos.line != pos_.line || pos_.column - key.pos.column > kMaxImplicitKey;
+  if (key.in_flow_mapping) return pos_.index - key.pos.index > limits_.max_flow_key_bytes;
+  return key.pos.line != pos_.line ||
+         pos_.column - key.pos.column > limits_.max_implicit_key;
+}
+
+bool Scanner::FailLongKey(const Pos& at) {
+  return Fail(at, "a key and its ':' lie at most " +
+                      std::to_string(limits_.max_implicit_key) +
+                      " characters apart; write a longer key after '? ' and its "
+                      "': ' at the start of the next line");
 }
 
 bool Scanner::MayStartBlock() const {
@@ -399,17 +393,14 @@ bool Scanner::SkipToNextToken() {
   while (true) {
     // A byte-order mark may begin a document's prefix: at the start of a
     // line, outside a document or before its "---". It takes no column.
-    if (pos_.column == 0 && At() == '\xEF' && At(1) == '\xBB' && At(2) == '\xBF') {
+    if (pos_.column == 0 && AtBom()) {
       size_t k = pos_.index;
-      while (text_.substr(k, 3) == "\xEF\xBB\xBF") k += 3;
-      const std::string_view rest = text_.substr(k, 4);
-      const bool marker = (rest.starts_with("---") || rest.starts_with("...")) &&
-                          (rest.size() == 3 || IsBlankOrEnd(rest[3]));
-      if ((gap_.in_document && !marker && !PrefixFollows(k)) || gap_.directives_pending) {
+      while (text_.substr(k, 3) == kBom) k += 3;
+      if ((gap_.in_document && !PrefixFollows(k)) || gap_.directives_pending) {
         return Fail(pos_, "a byte-order mark can stand only at the start of a document");
       }
       pos_.index = k;
-      next_bom_ = text_.find("\xEF\xBB\xBF", k);
+      next_bom_ = text_.find(kBom, k);
     }
     for (char c = At(); c == ' ' || c == '\t'; c = At()) {
       if (c == '\t') {
@@ -445,12 +436,8 @@ bool Scanner::PrefixFollows(size_t from) {
   bool ok = true;
   while (i < text_.size()) {
     if (line_start) {
-      while (text_.substr(i, 3) == "\xEF\xBB\xBF") i += 3;
-      if (i == text_.size()) break;
-      const std::string_view rest = text_.substr(i, 4);
-      if ((rest.starts_with("---") || rest.starts_with("...")) &&
-          (rest.size() == 3 || IsBlankOrEnd(rest[3])))
-        break;
+      while (text_.substr(i, 3) == kBom) i += 3;
+      if (i == text_.size() || MarkerAt(text_, i)) break;
     }
     const char c = text_[i];
     if (c == '#') {
@@ -869,7 +856,7 @@ bool Scanner::FetchKey() {
 bool Scanner::FetchValue() {
   SimpleKey& key = simple_keys_.back();
   if (key.possible && Stale(key)) {
-    if (key.required && key.pos.line == pos_.line) return Fail(key.pos, kLongKey);
+    if (key.required && key.pos.line == pos_.line) return FailLongKey(key.pos);
     if (key.required) return FailRequiredKey(key);
     if (key.pos.line == pos_.line) gap_.long_key = key.pos;
     key.possible = false;
@@ -920,7 +907,7 @@ bool Scanner::FetchValue() {
 }
 
 bool Scanner::MisplacedValue() {
-  if (gap_.long_key.line == pos_.line) return Fail(gap_.long_key, kLongKey);
+  if (gap_.long_key.line == pos_.line) return FailLongKey(gap_.long_key);
   const Token& before = tokens_.back();
   const bool plain =
       before.type == TokenType::kScalar && before.style == ScalarStyle::kPlain;
@@ -1084,7 +1071,7 @@ bool Scanner::FetchFlowScalar(bool single) {
   if (!ScanFlowScalar(single, &t)) return false;
   // A quoted text may hold byte-order marks: they are its content.
   if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
-    next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
+    next_bom_ = text_.find(kBom, pos_.index);
   }
   gap_.last_type = t.type;
   gap_.json_like = true;

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "yaml/byte_runs.h"
 #include "yaml/scanner.h"
 #include "yaml/scanner_chars.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 
@@ -81,7 +81,7 @@ bool Scanner::ScanPlainScalar(Token* t) {
     if (IsBlankOrEnd(At())) break;
     // A byte-order mark is no character of a text ([27] nb-char): at the
     // start of a line it ends the text, and may begin a document's prefix.
-    if (pos_.column == 0 && At() == '\xEF' && At(1) == '\xBB' && At(2) == '\xBF') break;
+    if (pos_.column == 0 && AtBom()) break;
     // A run of text on this line.
     const size_t run = pos_.index;
     {
