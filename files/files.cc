@@ -436,13 +436,13 @@ Status OutputFolder::Replace(std::span<const Output> outputs) {
   if (locked_) {
     for (int dir : folders.All()) RemoveLeftovers(dir, files);
   }
-  // Each step for every file before the next step: nothing is replaced
-  // until every new file is complete and on the disk.
-  for (Status (NewFile::*step)() : {&NewFile::Write, &NewFile::Name}) {
-    for (NewFile& file : files) {
-      Status status = (file.*step)();
-      if (!status.ok()) return status;
-    }
+  // Nothing is replaced until every new file is complete and on the disk;
+  // each is closed once it has its hidden name, so that many files do not
+  // hold many descriptors.
+  for (NewFile& file : files) {
+    Status status = file.Write();
+    if (status.ok()) status = file.Name();
+    if (!status.ok()) return status;
   }
   Status status;
   for (NewFile& file : files) {

@@ -16,9 +16,7 @@ namespace linkpage {
 Status link_file::Decode(std::string_view bytes, std::string_view name, LinkFile* out,
                          std::vector<LinkLines>* lines, DecodeWay from,
                          DecodeWay* taken) {
-  out->Links.clear();
-  out->Page.reset();
-  if (lines) lines->clear();
+  Clear(out, lines);
   std::string transcoded;
   std::string_view text;
   Status checked = yaml::CheckInput(bytes, name, &transcoded, &text);

@@ -33,6 +33,14 @@ inline std::size_t ExpansionLimit(std::size_t text_size) {
   return kExpansionFloor + kExpansionFactor * text_size;
 }
 
+// Empties `out` and `lines` (when not null), as every way leaves them when
+// it fails or declines a list.
+inline void Clear(LinkFile* out, std::vector<LinkLines>* lines) {
+  out->Links.clear();
+  out->Page.reset();
+  if (lines) lines->clear();
+}
+
 // Decodes the checked `text` from its document tree; the only way that
 // words the problems of a list. On failure `out` and `lines` are left empty.
 Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out,

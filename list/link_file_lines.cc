@@ -39,7 +39,7 @@
 
 #include "list/fields.h"
 #include "list/link_file_decode.h"
-#include "yaml/scanner_runs.h"
+#include "yaml/byte_runs.h"
 #include "yaml/schema.h"
 
 namespace linkpage::link_file {
@@ -380,9 +380,7 @@ bool DecodeLines(std::string_view text, LinkFile* out, std::vector<LinkLines>* l
     LineDecoder decoder(text, out, lines);
     if (decoder.Decode()) return true;
   }
-  out->Links.clear();
-  out->Page.reset();
-  if (lines) lines->clear();
+  Clear(out, lines);
   return false;
 }
 

@@ -15,124 +15,47 @@ using yaml::EventType;
 
 // The direct path: the links decoded straight from the event stream, for
 // the common file that has no anchor, alias, tag or merge key and nothing
-// wrong with it. It decodes what the Decoder above would, with the same
-// rules, but gives up at anything that would make the Decoder report a
-// problem or follow a reference: a node of the wrong kind, a repeated key, a
-// key that is not a scalar, the merge key, a tag, an anchor or an alias, too
-// much text for the input's size, a key or value that the `page` block does
-// not take. The Decoder then starts again from the
+// wrong with it. It decodes what the tree's decoding (link_file_tree.cc)
+// would, with the same rules, but gives up at anything that would make that
+// one report a problem or follow a reference: a node of the wrong kind, a
+// repeated key, a key that is not a scalar, the merge key, a tag, an anchor
+// or an alias, too much text for the input's size, a key or value that the
+// `page` block does not take. The tree's decoding then starts again from the
 // beginning, and its messages are the only ones. This path holds no tree:
-// only the links and the keys of the mapping at hand.
+// only the links and the keys of the mapping at hand. Each state of the walk
+// takes its events in a function of its own.
 class StreamDecoder final : public yaml::EventTaker {
  public:
   StreamDecoder(LinkFile* out, std::vector<LinkLines>* lines)
       : out_(out), lines_(lines) {}
 
   bool Take(const yaml::Event& e) override {
-    if (skip_ > 0) {  // inside a value that is not decoded
-      if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) {
-        ++skip_;
-      } else if (e.type == EventType::kSequenceEnd || e.type == EventType::kMappingEnd) {
-        --skip_;
-      }
-      return true;
-    }
-    const bool scalar = e.type == EventType::kScalar;
-    const bool null =
-        scalar && e.style == yaml::ScalarStyle::kPlain && yaml::IsNullText(e.value);
+    if (skip_ > 0) return Skip(e);
     switch (at_) {
       case kRoot:
-        ++units_;
-        if (null) {
-          at_ = kDone;
-          return true;
-        }
-        if (e.type != EventType::kMappingStart) return false;
-        at_ = kTopKey;
-        return true;
+        return Root(e);
       case kTopKey:
-        if (e.type == EventType::kMappingEnd) {
-          at_ = kDone;
-          return true;
-        }
-        if (!Key(e, &top_keys_)) return false;
-        top_ = e.value == "links" ? kLinks : e.value == "page" ? kPage : kOther;
-        at_ = kTopValue;
-        return true;
+        return TopKey(e);
       case kTopValue:
-        at_ = kTopKey;
-        if (top_ == kOther) return Pass(e);
-        ++units_;
-        if (top_ == kPage) {
-          out_->Page.emplace();  // a null block takes every value from the template
-          if (null) return true;
-          if (e.type != EventType::kMappingStart) return false;
-          inner_keys_.used = 0;
-          at_ = kPageKey;
-          return true;
-        }
-        if (null) return true;
-        if (e.type != EventType::kSequenceStart) return false;
-        at_ = kList;
-        return true;
+        return TopValue(e);
       case kPageKey:
-        if (e.type == EventType::kMappingEnd) {
-          at_ = kTopKey;
-          return !BothAvatars(*out_->Page);
-        }
-        if (!Key(e, &inner_keys_)) return false;
-        page_field_ = FindPageField(e.value);
-        at_ = kPageValue;
-        return page_field_ != nullptr;
+        return PageKey(e);
       case kPageValue:
-        at_ = kPageKey;
-        ++units_;
-        if (null) return true;
-        if (!scalar || !Fits(*page_field_, e.value)) return false;
-        units_ += e.value.size();
-        ((*out_->Page).*page_field_->text).assign(e.value);
-        return true;
+        return PageValue(e);
       case kList:
-        if (e.type == EventType::kSequenceEnd) {
-          at_ = kTopKey;
-          return true;
-        }
-        ++units_;
-        if (null) return true;  // an empty entry adds no link
-        if (e.type != EventType::kMappingStart) return false;
-        out_->Links.emplace_back();
-        if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
-        inner_keys_.used = 0;
-        at_ = kItemKey;
-        return true;
+        return ListEntry(e);
       case kItemKey:
-        if (e.type == EventType::kMappingEnd) {
-          at_ = kList;
-          return true;
-        }
-        if (!Key(e, &inner_keys_)) return false;
-        field_ = FindLinkField(e.value);
-        at_ = kItemValue;
-        return true;
+        return ItemKey(e);
       case kItemValue:
-        at_ = kItemKey;
-        if (!field_) return Pass(e);
-        ++units_;
-        if (null) return true;
-        if (!scalar) return false;
-        units_ += e.value.size();
-        (out_->Links.back().*field_->text).assign(e.value);
-        // The entry of the lines stays in place until the next item.
-        if (lines_) lines_->back().*field_->line = e.mark.line;
-        return true;
+        return ItemValue(e);
       case kDone:
         return true;
     }
     return false;
   }
 
-  // What the Decoder would charge against its limit for the same document,
-  // or a little more.
+  // What the tree's decoding would charge against its limit for the same
+  // document, or a little more.
   size_t units() const { return units_; }
 
  private:
@@ -150,8 +73,126 @@ class StreamDecoder final : public yaml::EventTaker {
   // Which top-level key's value is at hand.
   enum Top { kLinks, kPage, kOther };
 
+  static bool IsNull(const yaml::Event& e) {
+    return e.type == EventType::kScalar && e.style == yaml::ScalarStyle::kPlain &&
+           yaml::IsNullText(e.value);
+  }
+
+  // Inside a value that is not decoded.
+  bool Skip(const yaml::Event& e) {
+    if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) {
+      ++skip_;
+    } else if (e.type == EventType::kSequenceEnd || e.type == EventType::kMappingEnd) {
+      --skip_;
+    }
+    return true;
+  }
+
+  // The document's top node: a mapping, or null for no links.
+  bool Root(const yaml::Event& e) {
+    ++units_;
+    if (IsNull(e)) {
+      at_ = kDone;
+      return true;
+    }
+    if (e.type != EventType::kMappingStart) return false;
+    at_ = kTopKey;
+    return true;
+  }
+
+  bool TopKey(const yaml::Event& e) {
+    if (e.type == EventType::kMappingEnd) {
+      at_ = kDone;
+      return true;
+    }
+    if (!Key(e, &top_keys_)) return false;
+    top_ = e.value == "links" ? kLinks : e.value == "page" ? kPage : kOther;
+    at_ = kTopValue;
+    return true;
+  }
+
+  // The value of `links`, of `page`, or of a key that is passed over.
+  bool TopValue(const yaml::Event& e) {
+    at_ = kTopKey;
+    if (top_ == kOther) return Pass(e);
+    ++units_;
+    if (top_ == kPage) {
+      out_->Page.emplace();  // a null block takes every value from the template
+      if (IsNull(e)) return true;
+      if (e.type != EventType::kMappingStart) return false;
+      inner_keys_.used = 0;
+      at_ = kPageKey;
+      return true;
+    }
+    if (IsNull(e)) return true;
+    if (e.type != EventType::kSequenceStart) return false;
+    at_ = kList;
+    return true;
+  }
+
+  bool PageKey(const yaml::Event& e) {
+    if (e.type == EventType::kMappingEnd) {
+      at_ = kTopKey;
+      return !BothAvatars(*out_->Page);
+    }
+    if (!Key(e, &inner_keys_)) return false;
+    page_field_ = FindPageField(e.value);
+    at_ = kPageValue;
+    return page_field_ != nullptr;
+  }
+
+  bool PageValue(const yaml::Event& e) {
+    at_ = kPageKey;
+    ++units_;
+    if (IsNull(e)) return true;
+    if (e.type != EventType::kScalar || !Fits(*page_field_, e.value)) return false;
+    units_ += e.value.size();
+    ((*out_->Page).*page_field_->text).assign(e.value);
+    return true;
+  }
+
+  // An item of `links`, or the list's end.
+  bool ListEntry(const yaml::Event& e) {
+    if (e.type == EventType::kSequenceEnd) {
+      at_ = kTopKey;
+      return true;
+    }
+    ++units_;
+    if (IsNull(e)) return true;  // an empty entry adds no link
+    if (e.type != EventType::kMappingStart) return false;
+    out_->Links.emplace_back();
+    if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
+    inner_keys_.used = 0;
+    at_ = kItemKey;
+    return true;
+  }
+
+  bool ItemKey(const yaml::Event& e) {
+    if (e.type == EventType::kMappingEnd) {
+      at_ = kList;
+      return true;
+    }
+    if (!Key(e, &inner_keys_)) return false;
+    field_ = FindLinkField(e.value);
+    at_ = kItemValue;
+    return true;
+  }
+
+  bool ItemValue(const yaml::Event& e) {
+    at_ = kItemKey;
+    if (!field_) return Pass(e);
+    ++units_;
+    if (IsNull(e)) return true;
+    if (e.type != EventType::kScalar) return false;
+    units_ += e.value.size();
+    (out_->Links.back().*field_->text).assign(e.value);
+    // The entry of the lines stays in place until the next item.
+    if (lines_) lines_->back().*field_->line = e.mark.line;
+    return true;
+  }
+
   // The most keys in one mapping that this path checks for repeats, one
-  // against the other; a mapping with more goes to the Decoder.
+  // against the other; a mapping with more goes to the tree's decoding.
   static constexpr size_t kMaxKeys = 32;
 
   // The keys of one mapping so far; the strings keep their buffers from one
@@ -204,17 +245,9 @@ std::optional<Status> DecodeStream(std::string_view text, std::string_view name,
                                    LinkFile* out, std::vector<LinkLines>* lines) {
   StreamDecoder stream(out, lines);
   yaml::Reading read = yaml::ReadEvents(text, name, &stream);
-  if (read.stopped || stream.units() > ExpansionLimit(text.size())) {
-    out->Links.clear();
-    out->Page.reset();
-    if (lines) lines->clear();
-    return std::nullopt;
-  }
-  if (!read.status.ok()) {
-    out->Links.clear();
-    out->Page.reset();
-    if (lines) lines->clear();
-  }
+  const bool declined = read.stopped || stream.units() > ExpansionLimit(text.size());
+  if (declined || !read.status.ok()) Clear(out, lines);
+  if (declined) return std::nullopt;
   return std::move(read.status);
 }
 

@@ -457,9 +457,7 @@ Status DecodeTree(std::string_view text, std::string_view name, LinkFile* out,
   decoder.Decode(doc.root(), out, lines);
   Status result = decoder.Result();
   if (!result.ok()) {
-    out->Links.clear();
-    out->Page.reset();
-    if (lines) lines->clear();
+    Clear(out, lines);
   }
   return result;
 }

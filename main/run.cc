@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +50,12 @@ class ToFile final : public html::Writer {
 Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
   std::vector<std::string_view> addresses = {list.Page->Avatar};
   for (const Link& link : list.Links) addresses.push_back(link.URL);
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < addresses.size(); ++i) {
     const std::string path = LocalPath(addresses[i]);
     // The outputs themselves, and dist's own files, never.
     if (path.empty() || path == "index.html" || path == "styles.css" || path == "dist" ||
-        path.starts_with("dist/") ||
-        std::find(paths->begin(), paths->end(), path) != paths->end())
+        path.starts_with("dist/") || !seen.insert(path).second)
       continue;
     int fd;
     bool missing;
@@ -66,8 +66,8 @@ Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
       paths->push_back(path);
       continue;
     }
-    struct stat st;
     if (!missing) return status;
+    struct stat st;
     if (i == 0 && !(::lstat(("dist/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode)))
       return Status::Fail("links.yaml: avatar " + Quote(addresses[i]) +
                           " is neither a file beside links.yaml nor one in dist");

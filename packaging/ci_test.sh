@@ -42,7 +42,9 @@ skip() {
   exit 77
 }
 
-command -v node >/dev/null || fail "node is not installed"
+for tool in node git; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
 [ "$(id -u)" -eq 0 ] || skip "not root"
 for tool in mmdebstrap unshare chroot flock; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -69,7 +71,8 @@ suite=${VERSION_CODENAME:-}
 sources=$(apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' \
             'Origin: Debian' "Architecture: $(dpkg --print-architecture)" | sort -u)
 [ -n "$sources" ] || skip "this machine's apt sources name no Debian mirror"
-cache=${LINKPAGE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/linkpage}
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+cache=${LINKPAGE_CACHE_DIR:-${XDG_CACHE_HOME:-$home/.cache}/linkpage}
 key=$(printf '%s\n' "$suite" minbase "$sources" "$packages" | sha256sum | cut -c1-16)
 tarball=$cache/debian-root-$key.tar
 mkdir -p "$cache"

@@ -10,7 +10,9 @@ Files paragraph that applies to the glyph's file, as the format says (the
 last paragraph that matches), and that paragraph's licence must be the one
 that catalogue/sets.tsv gives the set, with a Copyright field. A paragraph
 other than "Files: *" must name only files of one set, so that no set's
-glyphs are claimed under another's licence.
+glyphs are claimed under another's licence. Every set of sets.tsv has a
+paragraph that names its file, and an entry in catalogue/NOTICE with its
+address; a fault names the file to change.
 """
 
 import os
@@ -43,7 +45,7 @@ def check(copyright_file, source):
     with open(copyright_file, encoding="utf-8") as f:
         parsed = dep5.Copyright(f, strict=True)
     with open(os.path.join(source, "catalogue", "sets.tsv"), encoding="utf-8") as f:
-        sets = {line.split("\t")[0]: line.split("\t")[1] for line in f if line.strip()}
+        sets = {line.split("\t")[0]: line.rstrip("\n") for line in f if line.strip()}
     faults = []
     files = glyph_files(source)
     set_of = {path: set_key for path, set_key, _ in files}
@@ -52,7 +54,7 @@ def check(copyright_file, source):
             faults.append(f"{path}: no set {set_key} in catalogue/sets.tsv")
             continue
         # The parser resolves a file; every glyph of the file has its answer.
-        want = LICENCES.get(sets[set_key].rpartition(", ")[2])
+        want = LICENCES.get(sets[set_key].split("\t")[1].rpartition(", ")[2])
         paragraph = parsed.find_files_paragraph(path)
         got = paragraph.license.synopsis if paragraph and paragraph.license else None
         if got != want:
@@ -60,6 +62,22 @@ def check(copyright_file, source):
                           f"licence {got!r}, not {want!r}")
         elif not (paragraph.copyright or "").strip():
             faults.append(f"{path}: its paragraph has no Copyright field")
+    # Each set's own paragraph names its file by name, and NOTICE has its
+    # entry: a new row of sets.tsv needs both.
+    named = {p for paragraph in parsed.all_files_paragraphs() for p in paragraph.files}
+    with open(os.path.join(source, "catalogue", "NOTICE"), encoding="utf-8") as f:
+        notice = f.read()
+    for set_key, line in sets.items():
+        path = f"catalogue/glyphs/{set_key}.tsv"
+        if path not in named:
+            faults.append(f"packaging/copyright: no Files paragraph names {path}; add one "
+                          f"with the notice and licence of set {set_key}")
+        home = line.split("\t")[2]
+        if f"(set {set_key};" not in notice and f"(set {set_key}:" not in notice:
+            faults.append(f"catalogue/NOTICE: no entry \"(set {set_key}; ...)\"; add one "
+                          f"with its notice, licence and address")
+        elif home not in notice:
+            faults.append(f"catalogue/NOTICE: the entry of set {set_key} lacks its address {home}")
     for paragraph in parsed.all_files_paragraphs():
         if "*" in paragraph.files:
             continue  # the project's own files, every other paragraph overrides it

@@ -31,17 +31,14 @@ constexpr std::string_view kOutline =
 // box's edge is drawn whole rather than cut there.
 constexpr std::string_view kUnclipped = "a>svg{overflow:visible}";
 
-// In a "brand" theme every glyph is drawn in its card's label colour.
-constexpr std::string_view kGlyphInLabelColour = "nav>a>svg>path{fill:currentColor}";
-
-// The border and focus of a brand's card (see AppendBrandCards). At rest the
-// border is a faint line of the page's border colour over the card's own, so
-// that a card of the page's colour keeps its edge.
+// The glyph, border and focus of a brand's card (see AppendBrandCards). At
+// rest the border is a faint line of the page's border colour over the
+// card's own, so that a card of the page's colour keeps its edge.
 constexpr std::string_view kBrandCardRules =
-    "nav>a[href]:has(>svg>path:not([fill=\"#\"])){border-color:rgba(var(--ctp-overlay0),."
-    "4)}"
-    "nav>a[href]:has(>svg>path:not([fill=\"#\"])):hover{border-color:currentColor}"
-    "nav>a[href]:focus-visible{box-shadow:0 0 0 2px currentColor}";
+    "nav>a>svg>path{fill:currentColor}"
+    "a[href]:has(>svg>:not([fill=\"#\"])){border-color:rgba(var(--ctp-overlay0),.4)}"
+    "a[href]:has(>svg>:not([fill=\"#\"])):hover{border-color:currentColor}"
+    "a[href]:focus-visible{box-shadow:0 0 0 2px currentColor}";
 
 // The table's column of the symbols' colour.
 constexpr std::string_view kSymbolColour = "symbol";
@@ -142,7 +139,7 @@ void AppendHex(std::string& out, std::uint32_t rgb) {
 }
 
 // Whether `hex` is the colour that the catalogue draws its symbols in (no
-// brand has it; the catalogue's test holds that).
+// brand has it; this folder's stylesheet test holds that).
 bool IsSymbolColour(std::string_view hex) {
   std::span<const catalogue::Icon* const> symbols = catalogue::Symbols();
   return !symbols.empty() && hex.size() == symbols[0]->Hex.size() &&
@@ -150,11 +147,17 @@ bool IsSymbolColour(std::string_view hex) {
                     [](char a, char b) { return (a | 0x20) == (b | 0x20); });
 }
 
-// The selector of the cards whose glyph is drawn in `hex`.
-void AppendCardOf(std::string& out, std::string_view hex) {
-  out += "nav>a[href]:has(>svg>path[fill=\"#";
+// The rule that paints the cards whose glyph is drawn in `hex` in
+// `ground` under a label of `label`, at rest and under the pointer ("a[href]"
+// and the argument outweigh the hover utilities).
+void AppendCard(std::string& out, std::string_view hex, std::uint32_t ground,
+                std::uint32_t label) {
+  out += "a[href]:has(>svg>[fill=\"#";
   out += hex;
-  out += "\"])";
+  out += "\"]){background:";
+  AppendHex(out, ground);
+  out += ";color:";
+  out += label == 0xffffff ? "#fff}" : "#000}";
 }
 
 // The label on a card of colour `rgb` in a "brand" theme: white or black,
@@ -164,28 +167,15 @@ std::uint32_t LabelOn(std::uint32_t rgb) {
 }
 
 // The rules of a "brand" theme that hold in both schemes: each card that
-// draws a brand's glyph filled with that colour (one rule a colour), its
-// label and glyph in white or black (one rule each), its border clear at
-// rest and in the label's colour under the pointer; the focused card gets
-// a ring in its label's colour inside the lavender one, so that the focus
+// draws a brand's glyph filled with that colour under a white or black label
+// (one rule a colour), its glyph in the label's colour, its border faint at
+// rest and in the label's colour under the pointer; the focused card gets a
+// ring in its label's colour inside the lavender one, so that the focus
 // shows against the card and the page alike.
 void AppendBrandCards(std::string& out, std::span<const std::string_view> brands) {
-  if (brands.empty()) return;
-  std::string on[2];  // the cards whose label is white, black
   for (std::string_view hex : brands) {
     std::uint32_t rgb = *ParseHex(hex);
-    AppendCardOf(out, hex);
-    out += "{background-color:#";
-    out += hex;
-    out += '}';
-    std::string& group = on[LabelOn(rgb) == 0xffffff ? 0 : 1];
-    if (!group.empty()) group += ',';
-    AppendCardOf(group, hex);
-  }
-  for (int i = 0; i < 2; ++i) {
-    if (on[i].empty()) continue;
-    out += on[i];
-    out += i == 0 ? "{color:#fff}" : "{color:#000}";
+    AppendCard(out, hex, rgb, LabelOn(rgb));
   }
   out += kBrandCardRules;
 }
@@ -197,12 +187,7 @@ void AppendSymbols(std::string& out, const linkpage::ThemeScheme& row,
                    std::string_view hex) {
   std::uint32_t symbol = linkpage::ThemeColour(row, kSymbolColour).value_or(0);
   if (row.brand_cards) {
-    AppendCardOf(out, hex);
-    out += "{background-color:";
-    AppendHex(out, symbol);
-    out += ";color:";
-    AppendHex(out, LabelOn(symbol));
-    out += '}';
+    AppendCard(out, hex, symbol, LabelOn(symbol));
     return;
   }
   out += "a>svg>path[fill=\"#";
@@ -285,8 +270,7 @@ std::string CompleteStylesheet(std::string_view theme,
   out += kAvatarRules;
   AppendPalette(out, theme);
   if (brand) {
-    AppendBrandCards(out, colours);
-    if (!colours.empty() || !symbol.empty()) out += kGlyphInLabelColour;
+    if (!colours.empty() || !symbol.empty()) AppendBrandCards(out, colours);
   } else if (!colours.empty()) {
     out += kUnclipped;
   }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/symbols.h"
 #include "list/themes.h"
 #include "site/stylesheet_data.h"
@@ -186,21 +188,28 @@ TEST(CompleteStylesheet, LetsTheOutlineReachPastTheGlyphsBox) {
 TEST(CompleteStylesheet, FillsEachCardWithItsBrandsColourInTheBrandTheme) {
   std::string sheet = Sheet("brand", {"181717", "FFFC00", "181717", "0A66C2", "FFFC00"});
   std::string tail = sheet.substr(kExpandedStylesheet.size());
-  for (std::string_view hex : {"181717", "FFFC00", "0A66C2"}) {
-    std::string card = "nav>a[href]:has(>svg>path[fill=\"#" + std::string(hex) + "\"])";
-    std::string rule = card + "{background-color:#" + std::string(hex) + "}";
+  for (auto [hex, label] : {std::pair{"181717", "#fff"}, std::pair{"FFFC00", "#000"},
+                            std::pair{"0A66C2", "#fff"}}) {
+    std::string lower(hex);
+    for (char& c : lower) c = static_cast<char>(std::tolower(c));
+    std::string rule = "a[href]:has(>svg>[fill=\"#" + std::string(hex) +
+                       "\"]){background:#" + lower + ";color:" + label + "}";
     std::size_t at = tail.find(rule);
-    EXPECT_NE(at, std::string::npos) << hex;
+    EXPECT_NE(at, std::string::npos) << rule;
     EXPECT_EQ(tail.find(rule, at + 1), std::string::npos) << hex << " twice";
   }
-  EXPECT_TRUE(Has(tail,
-                  "nav>a[href]:has(>svg>path[fill=\"#0A66C2\"])"
-                  ",nav>a[href]:has(>svg>path[fill=\"#181717\"]){color:#fff}"));
-  EXPECT_TRUE(Has(tail, "nav>a[href]:has(>svg>path[fill=\"#FFFC00\"]){color:#000}"));
   EXPECT_TRUE(Has(tail, "nav>a>svg>path{fill:currentColor}"));
   EXPECT_FALSE(Has(tail, "stroke"));
   // A page of no brand colour draws its cards in the palette.
-  EXPECT_FALSE(Has(Sheet("brand", {}), "nav>a[href]:has("));
+  EXPECT_FALSE(Has(Sheet("brand", {}), "a[href]:has("));
+}
+
+// The symbols' colour is no brand's, so that a rule for it draws only
+// symbols.
+TEST(CompleteStylesheet, NoBrandHasTheSymbolsColour) {
+  std::string symbol(catalogue::Symbols()[0]->Hex);
+  for (const catalogue::Icon* row : catalogue::Rows())
+    EXPECT_NE(row->Hex, symbol) << row->Slug;
 }
 
 }  // namespace

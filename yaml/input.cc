@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "yaml/byte_runs.h"
 #include "yaml/mark.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {
@@ -219,7 +219,7 @@ Status CheckInput(std::string_view bytes, std::string_view name, std::string* st
     if (s.ok()) *text = *storage;
     return s;
   }
-  std::string_view utf8 = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  std::string_view utf8 = bytes.starts_with(chars::kBom) ? bytes.substr(3) : bytes;
   if (ValidUtf8(utf8)) {
     *text = utf8;
     return Status::Ok();

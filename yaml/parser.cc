@@ -49,8 +49,6 @@
 namespace linkpage::yaml {
 namespace {
 
-constexpr std::string_view kStandardPrefix = "tag:yaml.org,2002:";
-
 constexpr char kDirectiveNeedsEnd[] =
     "a directive after a document needs the end marker '...' before it";
 constexpr char kSecondDocument[] =
@@ -418,7 +416,7 @@ bool Parser::ResolveTag(const Token* t) {
   }
   const std::string* prefix = nullptr;
   if (auto it = tag_handles_.find(handle); it != tag_handles_.end()) prefix = &it->second;
-  static const std::string kPrimary = "!", kSecondary(kStandardPrefix);
+  static const std::string kPrimary = "!", kSecondary(kStandardTagPrefix);
   if (!prefix && handle == "!") prefix = &kPrimary;
   if (!prefix && handle == "!!") prefix = &kSecondary;
   if (!prefix) {

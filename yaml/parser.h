@@ -19,6 +19,10 @@
 
 namespace linkpage::yaml {
 
+// The prefix of the standard tags, for which "!!" stands unless a %TAG
+// directive says otherwise.
+inline constexpr std::string_view kStandardTagPrefix = "tag:yaml.org,2002:";
+
 enum class EventType {
   kStreamStart,
   kStreamEnd,

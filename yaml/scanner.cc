@@ -22,22 +22,13 @@
 #include <array>
 #include <string>
 
+#include "yaml/byte_runs.h"
 #include "yaml/scanner_chars.h"
-#include "yaml/scanner_runs.h"
 
 namespace linkpage::yaml {
 namespace {
 
 using namespace chars;  // NOLINT: the scanner's own character classes
-
-// An implicit key and its ":" lie on one line, at most this many characters
-// apart.
-constexpr int kMaxImplicitKey = 1024;
-// A key of a flow mapping may run over lines up to its ':', as far as this.
-constexpr size_t kMaxFlowKeyBytes = 4096;
-constexpr const char* kLongKey =
-    "a key and its ':' lie at most 1024 characters apart; write a longer key after "
-    "'? ' and its ': ' at the start of the next line";
 
 constexpr char kDashInFlow[] =
     "a '-' item of a block sequence cannot stand inside a flow collection";
@@ -125,7 +116,7 @@ SyntaxError TooDeep(Mark mark, const Limits& limits) {
 }
 
 Scanner::Scanner(std::string_view text, const Limits& limits)
-    : text_(text), limits_(limits), next_bom_(text.find("\xEF\xBB\xBF")) {}
+    : text_(text), limits_(limits), next_bom_(text.find(kBom)) {}
 
 // The position of next_bom_ is found only when it is needed: counting the
 // lines and columns up to it costs a pass over the text before it.
@@ -186,10 +177,7 @@ bool Scanner::Fail(SyntaxError error) {
 }
 
 bool Scanner::AtDocumentMarker() const {
-  if (pos_.column != 0) return false;
-  char c = At();
-  if (c != '-' && c != '.') return false;
-  return At(1) == c && At(2) == c && IsBlankOrEnd(At(3));
+  return pos_.column == 0 && (At() == '-' || At() == '.') && MarkerAt(text_, pos_.index);
 }
 
 void Scanner::SkipChar() {
@@ -261,7 +249,7 @@ void Scanner::RemoveStaleSimpleKeys() {
     SimpleKey& key = simple_keys_[l.level];
     if (!Stale(key)) return;
     if (key.required && key.pos.line == pos_.line && At() == ':') {
-      Fail(key.pos, kLongKey);
+      FailLongKey(key.pos);
       return;
     }
     if (key.required) {
@@ -274,11 +262,17 @@ void Scanner::RemoveStaleSimpleKeys() {
   }
 }
 
-// A key and its ':' lie on one line, within 1024 characters; a key of a
-// flow mapping may run over lines, within 4096 bytes.
 bool Scanner::Stale(const SimpleKey& key) const {
-  if (key.in_flow_mapping) return pos_.index - key.pos.index > kMaxFlowKeyBytes;
-  return key.pos.line != pos_.line || pos_.column - key.pos.column > kMaxImplicitKey;
+  if (key.in_flow_mapping) return pos_.index - key.pos.index > limits_.max_flow_key_bytes;
+  return key.pos.line != pos_.line ||
+         pos_.column - key.pos.column > limits_.max_implicit_key;
+}
+
+bool Scanner::FailLongKey(const Pos& at) {
+  return Fail(at, "a key and its ':' lie at most " +
+                      std::to_string(limits_.max_implicit_key) +
+                      " characters apart; write a longer key after '? ' and its "
+                      "': ' at the start of the next line");
 }
 
 bool Scanner::MayStartBlock() const {
@@ -399,17 +393,14 @@ bool Scanner::SkipToNextToken() {
   while (true) {
     // A byte-order mark may begin a document's prefix: at the start of a
     // line, outside a document or before its "---". It takes no column.
-    if (pos_.column == 0 && At() == '\xEF' && At(1) == '\xBB' && At(2) == '\xBF') {
+    if (pos_.column == 0 && AtBom()) {
       size_t k = pos_.index;
-      while (text_.substr(k, 3) == "\xEF\xBB\xBF") k += 3;
-      const std::string_view rest = text_.substr(k, 4);
-      const bool marker = (rest.starts_with("---") || rest.starts_with("...")) &&
-                          (rest.size() == 3 || IsBlankOrEnd(rest[3]));
-      if ((gap_.in_document && !marker && !PrefixFollows(k)) || gap_.directives_pending) {
+      while (text_.substr(k, 3) == kBom) k += 3;
+      if ((gap_.in_document && !PrefixFollows(k)) || gap_.directives_pending) {
         return Fail(pos_, "a byte-order mark can stand only at the start of a document");
       }
       pos_.index = k;
-      next_bom_ = text_.find("\xEF\xBB\xBF", k);
+      next_bom_ = text_.find(kBom, k);
     }
     for (char c = At(); c == ' ' || c == '\t'; c = At()) {
       if (c == '\t') {
@@ -445,12 +436,8 @@ bool Scanner::PrefixFollows(size_t from) {
   bool ok = true;
   while (i < text_.size()) {
     if (line_start) {
-      while (text_.substr(i, 3) == "\xEF\xBB\xBF") i += 3;
-      if (i == text_.size()) break;
-      const std::string_view rest = text_.substr(i, 4);
-      if ((rest.starts_with("---") || rest.starts_with("...")) &&
-          (rest.size() == 3 || IsBlankOrEnd(rest[3])))
-        break;
+      while (text_.substr(i, 3) == kBom) i += 3;
+      if (i == text_.size() || MarkerAt(text_, i)) break;
     }
     const char c = text_[i];
     if (c == '#') {
@@ -493,66 +480,12 @@ bool Scanner::FetchNextToken() {
   }
   UnrollIndent(pos_.column);
 
-  // The token by its first character. '-', '?' and ':' are indicators only
-  // before a blank, or in a flow collection before a flow indicator (':' also
-  // right after a quoted text or a flow collection, as in JSON); otherwise
-  // they begin a plain text, as does any character that is no indicator.
-  bool ok;
   const char c = At();
   if (AtEnd()) {
     if (next_bom_ < pos_.index) return MisplacedBom();
     return FetchStreamEnd();
-  } else if (pos_.column == 0 && c == '%') {
-    ok = FetchDirective();
-  } else if (AtDocumentMarker()) {
-    if (flow_level_ > 0) {
-      return Fail(
-          pos_,
-          "a document marker cannot stand inside a flow collection: close it first");
-    }
-    ok = FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart
-                                         : TokenType::kDocumentEnd);
-  } else if (c == '[') {
-    ok = FetchFlowCollectionStart(TokenType::kFlowSequenceStart);
-  } else if (c == '{') {
-    ok = FetchFlowCollectionStart(TokenType::kFlowMappingStart);
-  } else if (c == ']') {
-    ok = FetchFlowCollectionEnd(TokenType::kFlowSequenceEnd);
-  } else if (c == '}') {
-    ok = FetchFlowCollectionEnd(TokenType::kFlowMappingEnd);
-  } else if (c == ',') {
-    ok = FetchFlowEntry();
-  } else if (c == '-' && IsBlankOrEnd(At(1))) {
-    ok = FetchBlockEntry();
-  } else if (c == '?' &&
-             (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
-    ok = FetchKey();
-  } else if (c == ':' &&
-             (IsBlankOrEnd(At(1)) ||
-              (flow_level_ > 0 && (IsFlowIndicator(At(1)) || gap_.json_like)))) {
-    ok = FetchValue();
-  } else if (c == '*') {
-    ok = FetchAnchor(TokenType::kAlias);
-  } else if (c == '&') {
-    ok = FetchAnchor(TokenType::kAnchor);
-  } else if (c == '!') {
-    ok = FetchTag();
-  } else if ((c == '|' || c == '>') && flow_level_ == 0) {
-    ok = FetchBlockScalar(c == '|');
-  } else if (c == '\'' || c == '"') {
-    ok = FetchFlowScalar(c == '\'');
-  } else {
-    const bool indicator = kIndicators[static_cast<unsigned char>(c)];
-    const char next = At(1);
-    const bool safe_next =
-        !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
-    if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
-      ok = FetchPlainScalar();
-    } else {
-      return FailAtIndicator(c);
-    }
   }
-  if (!ok || !AfterToken()) return false;
+  if (!FetchTokenAt(c) || !AfterToken()) return false;
   // The usual entry of a block mapping: a plain key with its ':' right after
   // it. The ':' is taken at once, as the next call would take it: between
   // the two, the white space, the stale keys, the indentation and the other
@@ -565,6 +498,74 @@ bool Scanner::FetchNextToken() {
     }
   }
   return true;
+}
+
+// Takes the token that begins with `c`, at pos_, which is not the end.
+bool Scanner::FetchTokenAt(char c) {
+  // The token by its first character. '-', '?' and ':' are indicators only
+  // before a blank, or in a flow collection before a flow indicator (':' also
+  // right after a quoted text or a flow collection, as in JSON); otherwise
+  // they begin a plain text, as does any character that is no indicator.
+  if (pos_.column == 0 && c == '%') {
+    return FetchDirective();
+  }
+  if (AtDocumentMarker()) {
+    if (flow_level_ > 0) {
+      return Fail(
+          pos_,
+          "a document marker cannot stand inside a flow collection: close it first");
+    }
+    return FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart
+                                           : TokenType::kDocumentEnd);
+  }
+  if (c == '[') {
+    return FetchFlowCollectionStart(TokenType::kFlowSequenceStart);
+  }
+  if (c == '{') {
+    return FetchFlowCollectionStart(TokenType::kFlowMappingStart);
+  }
+  if (c == ']') {
+    return FetchFlowCollectionEnd(TokenType::kFlowSequenceEnd);
+  }
+  if (c == '}') {
+    return FetchFlowCollectionEnd(TokenType::kFlowMappingEnd);
+  }
+  if (c == ',') {
+    return FetchFlowEntry();
+  }
+  if (c == '-' && IsBlankOrEnd(At(1))) {
+    return FetchBlockEntry();
+  }
+  if (c == '?' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
+    return FetchKey();
+  }
+  if (c == ':' && (IsBlankOrEnd(At(1)) ||
+                   (flow_level_ > 0 && (IsFlowIndicator(At(1)) || gap_.json_like)))) {
+    return FetchValue();
+  }
+  if (c == '*') {
+    return FetchAnchor(TokenType::kAlias);
+  }
+  if (c == '&') {
+    return FetchAnchor(TokenType::kAnchor);
+  }
+  if (c == '!') {
+    return FetchTag();
+  }
+  if ((c == '|' || c == '>') && flow_level_ == 0) {
+    return FetchBlockScalar(c == '|');
+  }
+  if (c == '\'' || c == '"') {
+    return FetchFlowScalar(c == '\'');
+  }
+  const bool indicator = kIndicators[static_cast<unsigned char>(c)];
+  const char next = At(1);
+  const bool safe_next =
+      !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
+  if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
+    return FetchPlainScalar();
+  }
+  return FailAtIndicator(c);
 }
 
 bool Scanner::AfterToken() {
@@ -673,6 +674,66 @@ bool Scanner::ScanToLineEnd(const char* after) {
 // A directive at the start of a line: %YAML and %TAG are checked here, any
 // other is reserved and its parameters are passed over. Like a document
 // marker, it closes the block collections and ends a pending key.
+// The value of a %YAML directive: digits, '.', digits; the parser decides
+// which versions it reads.
+bool Scanner::ScanVersionDirective(Token* t) {
+  if (!IsBlank(At()))
+    return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
+  while (IsBlank(At())) SkipChar();
+  const size_t v = pos_.index;
+  const Pos vpos = pos_;
+  while (IsDigit(At())) SkipChar();
+  const bool major = pos_.index > v;
+  bool minor = false;
+  if (At() == '.') {
+    SkipChar();
+    const size_t m = pos_.index;
+    while (IsDigit(At())) SkipChar();
+    minor = pos_.index > m;
+  }
+  if (!major || !minor || !IsBlankOrEnd(At())) {
+    return Fail(vpos, "the %YAML directive needs a version of the form 1.2");
+  }
+  t->type = TokenType::kVersionDirective;
+  t->view = text_.substr(v, pos_.index - v);
+  t->start = vpos;
+  return true;
+}
+
+// The value of a %TAG directive: a handle ("!", "!!" or "!name!") and a
+// prefix, whose %-escapes are decoded here, so that the parser joins
+// characters, not escapes.
+bool Scanner::ScanTagDirective(Token* t) {
+  if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a handle and a prefix");
+  while (IsBlank(At())) SkipChar();
+  const size_t h = pos_.index;
+  const Pos hpos = pos_;
+  if (At() != '!') return Fail(pos_, "a tag handle begins with '!'");
+  SkipChar();
+  while (IsWordChar(At())) SkipChar();
+  if (At() == '!') {
+    SkipChar();
+  } else if (pos_.index - h > 1) {
+    return Fail(hpos, "a named tag handle ends with '!', as in !e!");
+  }
+  t->view = text_.substr(h, pos_.index - h);
+  if (!IsBlank(At())) return Fail(pos_, kTagNeedsPrefix);
+  while (IsBlank(At())) SkipChar();
+  t->suffix_buffer = Acquire();
+  std::string* prefix = &buffers_[static_cast<size_t>(t->suffix_buffer)];
+  if (!ScanTagUri(false, true, prefix)) return false;
+  if (prefix->empty()) return Fail(pos_, kTagNeedsPrefix);
+  if (IsFlowIndicator((*prefix)[0])) {
+    return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
+  }
+  t->suffix = *prefix;
+  if (!IsBlankOrEnd(At()))
+    return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
+  t->type = TokenType::kTagDirective;
+  t->start = hpos;
+  return true;
+}
+
 bool Scanner::FetchDirective() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
@@ -686,58 +747,9 @@ bool Scanner::FetchDirective() {
   if (name.empty())
     return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
   if (name == "YAML") {
-    // The version: digits, '.', digits; the parser decides which it reads.
-    if (!IsBlank(At()))
-      return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
-    while (IsBlank(At())) SkipChar();
-    const size_t v = pos_.index;
-    const Pos vpos = pos_;
-    while (IsDigit(At())) SkipChar();
-    const bool major = pos_.index > v;
-    bool minor = false;
-    if (At() == '.') {
-      SkipChar();
-      const size_t m = pos_.index;
-      while (IsDigit(At())) SkipChar();
-      minor = pos_.index > m;
-    }
-    if (!major || !minor || !IsBlankOrEnd(At())) {
-      return Fail(vpos, "the %YAML directive needs a version of the form 1.2");
-    }
-    t.type = TokenType::kVersionDirective;
-    t.view = text_.substr(v, pos_.index - v);
-    t.start = vpos;
+    if (!ScanVersionDirective(&t)) return false;
   } else if (name == "TAG") {
-    // A handle ("!", "!!" or "!name!") and a prefix, whose %-escapes are
-    // decoded here, so that the parser joins characters, not escapes.
-    if (!IsBlank(At()))
-      return Fail(pos_, "the %TAG directive needs a handle and a prefix");
-    while (IsBlank(At())) SkipChar();
-    const size_t h = pos_.index;
-    const Pos hpos = pos_;
-    if (At() != '!') return Fail(pos_, "a tag handle begins with '!'");
-    SkipChar();
-    while (IsWordChar(At())) SkipChar();
-    if (At() == '!') {
-      SkipChar();
-    } else if (pos_.index - h > 1) {
-      return Fail(hpos, "a named tag handle ends with '!', as in !e!");
-    }
-    t.view = text_.substr(h, pos_.index - h);
-    if (!IsBlank(At())) return Fail(pos_, kTagNeedsPrefix);
-    while (IsBlank(At())) SkipChar();
-    t.suffix_buffer = Acquire();
-    std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
-    if (!ScanTagUri(false, true, prefix)) return false;
-    if (prefix->empty()) return Fail(pos_, kTagNeedsPrefix);
-    if (IsFlowIndicator((*prefix)[0])) {
-      return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
-    }
-    t.suffix = *prefix;
-    if (!IsBlankOrEnd(At()))
-      return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
-    t.type = TokenType::kTagDirective;
-    t.start = hpos;
+    if (!ScanTagDirective(&t)) return false;
   } else {
     // A reserved directive: its parameters are passed over.
     t.type = TokenType::kReservedDirective;
@@ -869,7 +881,7 @@ bool Scanner::FetchKey() {
 bool Scanner::FetchValue() {
   SimpleKey& key = simple_keys_.back();
   if (key.possible && Stale(key)) {
-    if (key.required && key.pos.line == pos_.line) return Fail(key.pos, kLongKey);
+    if (key.required && key.pos.line == pos_.line) return FailLongKey(key.pos);
     if (key.required) return FailRequiredKey(key);
     if (key.pos.line == pos_.line) gap_.long_key = key.pos;
     key.possible = false;
@@ -920,7 +932,7 @@ bool Scanner::FetchValue() {
 }
 
 bool Scanner::MisplacedValue() {
-  if (gap_.long_key.line == pos_.line) return Fail(gap_.long_key, kLongKey);
+  if (gap_.long_key.line == pos_.line) return FailLongKey(gap_.long_key);
   const Token& before = tokens_.back();
   const bool plain =
       before.type == TokenType::kScalar && before.style == ScalarStyle::kPlain;
@@ -1084,7 +1096,7 @@ bool Scanner::FetchFlowScalar(bool single) {
   if (!ScanFlowScalar(single, &t)) return false;
   // A quoted text may hold byte-order marks: they are its content.
   if (next_bom_ >= t.start.index && next_bom_ < pos_.index) {
-    next_bom_ = text_.find("\xEF\xBB\xBF", pos_.index);
+    next_bom_ = text_.find(kBom, pos_.index);
   }
   gap_.last_type = t.type;
   gap_.json_like = true;

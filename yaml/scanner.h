@@ -4,7 +4,8 @@
 // block collection and the key before an implicit key.
 //
 // One pass over the text, no recursion. An implicit key is looked for only
-// on its own line and within 1024 characters, as YAML requires, so the
+// on its own line and within Limits::max_implicit_key characters, as YAML
+// requires, so the
 // tokens held back while one may still come are few whatever the input.
 // Flow nesting and block indentation are bounded by the nesting limit as
 // they are reached.
@@ -101,6 +102,12 @@ struct Limits {
   // about the stack: a hand-written configuration file rarely goes beyond
   // ten levels.
   int max_depth = 1000;
+  // An implicit key and its ':' lie on one line, at most this many
+  // characters apart, as YAML requires.
+  int max_implicit_key = 1024;
+  // A key of a flow mapping may run over lines to its ':', at most this
+  // many bytes.
+  size_t max_flow_key_bytes = 4096;
 };
 
 // The failure of a collection that begins at `mark` deeper than `limits`
@@ -137,8 +144,9 @@ class Scanner {
   // pending key's token is the next to be taken, Peek() scans on: the
   // parser must not see that token before it is known whether a KEY goes in
   // front of it. A key goes stale once the scan is on another line or more
-  // than 1024 characters on (in a flow mapping, where a key may run over
-  // lines, 4096 bytes on): RemoveStaleSimpleKeys() drops it, or fails if it
+  // than limits_.max_implicit_key characters on (in a flow mapping, where a
+  // key may run over lines, max_flow_key_bytes on): RemoveStaleSimpleKeys()
+  // drops it, or fails if it
   // had to be a key. A token that no key can hold (',', '-', '?', a block
   // scalar, a collection's end), or the next key saved at its level, drops
   // it with RemoveSimpleKey(), failing the same way. When
@@ -171,6 +179,7 @@ class Scanner {
   void ReleaseTaken();  // the tokens taken before the last one
   bool FetchMoreTokens();
   bool FetchNextToken();
+  bool FetchTokenAt(char c);
   // What every token changes once taken: the document, the line, the BOM.
   bool AfterToken();
   bool NeedMoreTokens();
@@ -205,6 +214,8 @@ class Scanner {
   bool CheckDepth(Pos at);
   bool IncreaseFlowLevel(Pos at, bool mapping);
   bool Stale(const SimpleKey& key) const;
+  // Fails at the implicit key at `at`, whose ':' lies too far on.
+  bool FailLongKey(const Pos& at);
   void DecreaseFlowLevel();
   // Opens a block collection at `column` unless one is open there already:
   // its start token goes in before the token numbered `number`, or last
@@ -259,6 +270,8 @@ class Scanner {
   bool FetchStreamStart();
   bool FetchStreamEnd();
   bool FetchDirective();
+  bool ScanVersionDirective(Token* t);
+  bool ScanTagDirective(Token* t);
   bool FetchDocumentIndicator(TokenType type);
   bool FetchFlowCollectionStart(TokenType type);
   bool FetchFlowCollectionEnd(TokenType type);
@@ -295,6 +308,10 @@ class Scanner {
   // spaces than an empty line before it.
   bool FailLongEmptyLine();
   bool ScanFlowScalar(bool single, Token* token);
+  bool ScanQuotedLine(bool single, size_t from, Token* t);
+  // Fails at a line of a quoted text, at pos_, that is indented no more
+  // than the block around the text.
+  bool FailQuotedIndent(const Token& t, char quote);
   // The escape at hand, a backslash and what follows it, appended to `out`
   // as the character it stands for.
   bool ScanEscape(std::string* out);
@@ -302,6 +319,8 @@ class Scanner {
   // and the indentation of the lines they begin.
   bool ScanQuotedBlanks(int* breaks);
   bool ScanPlainScalar(Token* token);
+  void SkipPlainRun();
+  void SkipPlainBlanks(bool* leading_blanks, int* breaks);
   bool ScanTagUri(bool verbatim, bool directive, std::string* out);
   int Acquire();  // a cleared buffer
   // The buffer of `t`'s value, made from the text between `from` and `to`
@@ -317,6 +336,7 @@ class Scanner {
     return i < text_.size() ? text_[i] : '\0';
   }
   bool AtEnd() const { return pos_.index >= text_.size(); }
+  bool AtBom() const { return At() == '\xEF' && At(1) == '\xBB' && At(2) == '\xBF'; }
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
   static bool IsBreak(char c) { return c == '\n' || c == '\r'; }
   static bool IsBreakOrEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }

@@ -28,6 +28,19 @@ inline constexpr std::array<uint8_t, 256> kByteClass = [] {
   return t;
 }();
 
+// The byte-order mark U+FEFF in UTF-8.
+inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Whether a document marker, "---" or "...", begins at `i`: followed by a
+// blank, a line break or the end. (Whether `i` begins a line is the
+// caller's to know.)
+inline bool MarkerAt(std::string_view text, size_t i) {
+  const std::string_view rest = text.substr(i, 4);
+  if (!rest.starts_with("---") && !rest.starts_with("...")) return false;
+  return rest.size() == 3 || rest[3] == ' ' || rest[3] == '\t' || rest[3] == '\n' ||
+         rest[3] == '\r';
+}
+
 // The length in bytes of the UTF-8 character that begins with `c`.
 inline size_t Utf8Length(unsigned char c) {
   return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;

@@ -12,8 +12,6 @@
 
 namespace linkpage::yaml {
 
-inline constexpr std::string_view kStandardTagPrefix = "tag:yaml.org,2002:";
-
 // A tag as a reader would write it: "!!int" for a standard one, otherwise
 // the tag itself.
 std::string ShortTag(std::string_view tag);

@@ -57,6 +57,12 @@ class IconSet:
         return os.path.join(modules, *self.package.split("/"))
 
     def check(self, modules):
+        with open(os.path.join(HERE, "package.json"), encoding="utf-8") as f:
+            pinned = json.load(f)["dependencies"].get(self.package)
+        if pinned != self.version:
+            raise SetError(f"{self.package}: {HERE}/package.json pins {pinned}, not "
+                           f"{self.version}; run `npm install --save-exact "
+                           f"{self.package}@{self.version}` there")
         try:
             with open(os.path.join(self.folder(modules), "package.json"), encoding="utf-8") as f:
                 version = json.load(f)["version"]

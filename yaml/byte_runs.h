@@ -1,16 +1,17 @@
-// The runs of bytes that the scanner passes over many at a time: the text of
-// a plain or quoted scalar up to the next byte that may end it, and a line
-// up to its break. Each has a portable form, a byte at a time through a
-// table, and where the processor has SSE2 (every x86-64 one) a form that
-// takes sixteen bytes a step; both give the same answer, which
-// scanner_runs_test checks.
+// Runs of bytes of a YAML text, passed over many at a time up to the first
+// byte that ends them: for the scanner, the text of a plain or quoted
+// scalar and the rest of a line; for the input check, printable ASCII; for
+// the link list's line-by-line way, the next of three bytes. Each has a
+// portable form, a byte at a time through a table, and where the processor
+// has SSE2 (every x86-64 one) a form that takes sixteen bytes a step; both
+// give the same answer, which byte_runs_test checks.
 //
 // Each returns the first byte at or after `p` and before `end` that stops
 // the run (or `end`), and adds to `*continuations` the bytes passed over that
 // continue a UTF-8 character, which take no column. Every stopping byte is
 // ASCII.
-#ifndef LINKPAGE_YAML_SCANNER_RUNS_H_
-#define LINKPAGE_YAML_SCANNER_RUNS_H_
+#ifndef LINKPAGE_YAML_BYTE_RUNS_H_
+#define LINKPAGE_YAML_BYTE_RUNS_H_
 
 #include <cstdint>
 #if defined(__SSE2__)
@@ -184,7 +185,7 @@ inline const char* AsciiStopSse2(const char* p, const char* end) {
 }
 #endif
 
-// The forms the scanner uses: SSE2 where the processor has it, unless the
+// The forms in use: SSE2 where the processor has it, unless the
 // build asks for the portable forms (LINKPAGE_PORTABLE_RUNS, which the YAML
 // suite's second run uses to try the whole reader on them).
 #if defined(__SSE2__) && !defined(LINKPAGE_PORTABLE_RUNS)
@@ -235,4 +236,4 @@ inline const char* LineStop(const char* p, const char* end, int* continuations) 
 
 }  // namespace linkpage::yaml::runs
 
-#endif  // LINKPAGE_YAML_SCANNER_RUNS_H_
+#endif  // LINKPAGE_YAML_BYTE_RUNS_H_

@@ -1,8 +1,8 @@
-// The scanner's runs: the portable form and the SSE2 form stop at the same
+// The runs of bytes: the portable form and the SSE2 form stop at the same
 // byte and count the same continuation bytes, on texts made to put every
 // stopping byte at every place of a sixteen-byte step and on either side of
 // its end.
-#include "yaml/scanner_runs.h"
+#include "yaml/byte_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ Found Scan(const std::string& t, size_t from, Run run) {
   return f;
 }
 
-TEST(ScannerRunsTest, EveryFormStopsAtTheSameByte) {
+TEST(ByteRunsTest, EveryFormStopsAtTheSameByte) {
   for (const std::string& t : Texts()) {
     for (size_t from = 0; from <= t.size() && from < 3; ++from) {
       for (bool flow : {false, true}) {
@@ -117,7 +117,7 @@ TEST(ScannerRunsTest, EveryFormStopsAtTheSameByte) {
 
 // What each run stops at, on the portable form (the other is held to it
 // above).
-TEST(ScannerRunsTest, StopsWhereTheTextMayEnd) {
+TEST(ByteRunsTest, StopsWhereTheTextMayEnd) {
   struct Case {
     std::string text;
     bool flow;
