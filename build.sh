@@ -90,11 +90,10 @@ case "${1:-}" in
       build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
     }
     # Every step runs as soon as what it needs is there, into its log: the
-    # fuzz targets' build and a minute of each, the sanitizer tree and the
-    # npm packages at once with the tree; then the suite, and the suite again
-    # under the sanitizers. No test is timed, so none minds the others' load.
-    run fuzz fuzz/run.sh 60 &
-    fuzz=$!
+    # sanitizer tree and the npm packages at once with the tree; then the
+    # suite, the fuzz targets' build and a minute of each (once the tree's
+    # build no longer takes every core), and the suite again under the
+    # sanitizers. No test is timed, so none minds the others' load.
     run sanitizer-tree sanitizer_tree &
     sanitizer_tree=$!
     run npm install_npm css tools/glyphs schema yaml/suite fuzz/differential &
@@ -106,6 +105,8 @@ case "${1:-}" in
     wait "$npm" || failed+=(npm)
     run suite ctest --test-dir "$build" --output-on-failure -j"$(nproc)" &
     suite=$!
+    run fuzz fuzz/run.sh 60 &
+    fuzz=$!
     if wait "$sanitizer_tree"; then
       run sanitized ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
           -LE 'browser|glyphs|package' &
