@@ -37,8 +37,12 @@ const opts = parseOptions(
   ["icons"],
 );
 
-// The 2950 brands, then the 7 symbols.
-const kRows = 2950 + 7;
+// Every tile: the catalogue's rows, the page brands and the symbols, one a
+// line of their files.
+const catalogue = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "catalogue");
+const kRows = ["rows.tsv", "page_brands.tsv", "symbols.tsv"]
+  .map((name) => fs.readFileSync(path.join(catalogue, name), "utf8").split("\n").filter(Boolean).length)
+  .reduce((a, b) => a + b, 0);
 
 let work;
 let pageURL;
