@@ -906,9 +906,10 @@ bool Scanner::FetchValue() {
                                ? "a tab cannot indent a block mapping: use spaces"
                                : kMappingOnAnotherKey);
     }
-    // The first token of a line whose indentation closed a collection.
-    if (closed_at_.index == key.pos.index && closed_at_.line == key.pos.line &&
-        flow_level_ == 0 && !CheckKey(key))
+    // A key that begins its line, where its indentation closed a
+    // collection or opens one.
+    if (flow_level_ == 0 && key.after_line < key.pos.line &&
+        (key.pos.column > indent_ || closed_at_.index == key.pos.index) && !CheckKey(key))
       return false;
     if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart,
                     key.pos))
