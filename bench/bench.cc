@@ -48,18 +48,6 @@ const std::vector<linkpage::Link>& LinksOf(std::size_t count) {
   return it->second;
 }
 
-bool SameLinks(const std::vector<linkpage::Link>& a,
-               const std::vector<linkpage::Link>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Name != b[i].Name || a[i].URL != b[i].URL ||
-        a[i].IconName != b[i].IconName) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A writer that takes every byte and keeps none, so that rendering is timed
 // without the file system; it counts what it was given.
 class CountingWriter final : public html::Writer {
@@ -90,7 +78,7 @@ void BM_Decode(benchmark::State& state) {
       state.SkipWithError(("decoding fails: " + status.message()).c_str());
       return;
     }
-    if (!SameLinks(check.Links, LinksOf(count))) {
+    if (check.Links != LinksOf(count)) {
       state.SkipWithError("decoding gives other links than the generator's");
       return;
     }

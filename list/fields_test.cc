@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace linkpage {
@@ -143,6 +145,37 @@ TEST(FieldsTest, EveryFieldHasOneRow) {
   }
   EXPECT_EQ(FindPageField("links"), nullptr);
   EXPECT_EQ(FindLinkField("Name"), nullptr);
+}
+
+std::string ReadSource(const std::string& name) {
+  std::ifstream in(std::string(LINKPAGE_SOURCE_DIR) + "/" + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The guide and the manual page say which keys an item takes, and the
+// guide has a row for each key of the `page` block: a row added to
+// kLinkFields or kPageFields fails here until they say it too.
+TEST(FieldsTest, TheDocsNameEveryField) {
+  std::string markdown, roff;
+  const std::size_t n = kLinkFields.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string key(kLinkFields[i].key);
+    markdown += (i == 0 ? "" : i + 1 == n ? " and " : ", ") + ("`" + key + "`");
+    roff += ".Ql " + key + (i + 2 < n ? " ,\n" : i + 2 == n ? "\nand\n" : "\n");
+  }
+  const std::string guide = ReadSource("docs/link-list.md");
+  EXPECT_NE(guide.find("- " + markdown + " are each optional"), std::string::npos)
+      << "docs/link-list.md does not list the fields of an item as " << markdown;
+  EXPECT_NE(ReadSource("man/linkpage.1").find(roff + "are each optional"),
+            std::string::npos)
+      << "man/linkpage.1 does not list the fields of an item as\n"
+      << roff;
+  for (const PageField& f : kPageFields) {
+    EXPECT_NE(guide.find("\n| `" + std::string(f.key) + "` |"), std::string::npos)
+        << "docs/link-list.md has no row for the page key " << f.key;
+  }
 }
 
 }  // namespace

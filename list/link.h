@@ -13,6 +13,9 @@ struct Link {
   std::string URL;       // the card's target address
   std::string IconName;  // the catalogue key of the card's glyph
 
+  // Every member: a new field is compared with no more words.
+  bool operator==(const Link&) const = default;
+
   // A copy of the catalogue record filed under IconName, matched byte for
   // byte, or the empty Icon. Looks up afresh on every call.
   catalogue::Icon Icon() const;

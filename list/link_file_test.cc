@@ -13,24 +13,27 @@
 #include "list/link_file_for_test.h"
 
 namespace linkpage {
-namespace {
 
-using Fields = std::tuple<std::string, std::string, std::string>;
+// A link as a failed comparison shows it: each field of kLinkFields.
+void PrintTo(const Link& link, std::ostream* out) {
+  *out << "{";
+  for (const LinkField& f : kLinkFields) {
+    *out << (&f == kLinkFields.data() ? "" : ", ") << f.key << ": \"" << link.*f.text
+         << "\"";
+  }
+  *out << "}";
+}
+
+namespace {
 
 // One decoding: the YAML text, and either the links that it yields or the
 // lines of the failure that it reports.
 struct Case {
   std::string title;
   std::string yaml;
-  std::vector<Fields> links;
+  std::vector<Link> links;  // whole records: a field left out is empty
   std::vector<std::string> failure;
 };
-
-std::vector<Fields> FieldsOf(const LinkFile& file) {
-  std::vector<Fields> out;
-  for (const Link& l : file.Links) out.emplace_back(l.Name, l.URL, l.IconName);
-  return out;
-}
 
 // The `page` block as decoded: its values in the order of kPageFields,
 // or nothing when the file has no block.
@@ -84,9 +87,8 @@ void CheckEveryWay(const std::vector<C>& cases, Expect expect) {
 }
 
 void Check(const std::vector<Case>& cases) {
-  CheckEveryWay(cases, [](const Case& c, const LinkFile& file) {
-    EXPECT_EQ(FieldsOf(file), c.links);
-  });
+  CheckEveryWay(
+      cases, [](const Case& c, const LinkFile& file) { EXPECT_EQ(file.Links, c.links); });
 }
 
 std::string Utf16(const std::u16string& text, bool big_endian) {
@@ -105,8 +107,7 @@ TEST(LinkFileTest, Encodings) {
       "links:\n  - name: \"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E\"\n    icon: x\n";
   const std::u16string utf16 =
       u"links:\n  - name: \"Caf\u00E9 \u2615 \U0001D11E\"\n    icon: x\n";
-  const std::vector<Fields> cafe = {
-      {"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E", "", "x"}};
+  const std::vector<Link> cafe = {{"Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9D\x84\x9E", "", "x"}};
   Check({
       {"UTF-8", utf8, cafe, {}},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, cafe, {}},
@@ -1114,7 +1115,7 @@ TEST(LinkFileTest, Limits) {
   std::string reuse =
       "d: &d {url: \"https://example.com/a/long/enough/address\", icon: "
       "github}\nlinks:\n";
-  std::vector<Fields> reused;
+  std::vector<Link> reused;
   for (int i = 0; i < 3000; ++i) {
     reuse += "- {<<: *d, name: n" + std::to_string(i) + "}\n";
     reused.emplace_back("n" + std::to_string(i),
@@ -1363,7 +1364,7 @@ TEST(LinkFileTest, WhichFilesAreStreamed) {
     Status t = DecodeLinkFileForTest(c.yaml, "links.yaml", &tree, nullptr,
                                      DecodeWay::kTree, nullptr);
     EXPECT_EQ(s.message(), t.message());
-    EXPECT_EQ(FieldsOf(file), FieldsOf(tree));
+    EXPECT_EQ(file.Links, tree.Links);
     EXPECT_EQ(PageOf(file), PageOf(tree));
   }
 }
@@ -1450,7 +1451,7 @@ TEST(LinkFileTest, WhichFilesAreReadLineByLine) {
     for (int i = 1; i < 3; ++i) {
       SCOPED_TRACE(kWays[i].title);
       EXPECT_EQ(status[0].message(), status[i].message());
-      EXPECT_EQ(FieldsOf(by[0]), FieldsOf(by[i]));
+      EXPECT_EQ(by[0].Links, by[i].Links);
       EXPECT_EQ(PageOf(by[0]), PageOf(by[i]));
       ASSERT_EQ(lines[0].size(), lines[i].size());
       for (std::size_t k = 0; k < lines[0].size(); ++k) {

@@ -480,66 +480,12 @@ bool Scanner::FetchNextToken() {
   }
   UnrollIndent(pos_.column);
 
-  // The token by its first character. '-', '?' and ':' are indicators only
-  // before a blank, or in a flow collection before a flow indicator (':' also
-  // right after a quoted text or a flow collection, as in JSON); otherwise
-  // they begin a plain text, as does any character that is no indicator.
-  bool ok;
   const char c = At();
   if (AtEnd()) {
     if (next_bom_ < pos_.index) return MisplacedBom();
     return FetchStreamEnd();
-  } else if (pos_.column == 0 && c == '%') {
-    ok = FetchDirective();
-  } else if (AtDocumentMarker()) {
-    if (flow_level_ > 0) {
-      return Fail(
-          pos_,
-          "a document marker cannot stand inside a flow collection: close it first");
-    }
-    ok = FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart
-                                         : TokenType::kDocumentEnd);
-  } else if (c == '[') {
-    ok = FetchFlowCollectionStart(TokenType::kFlowSequenceStart);
-  } else if (c == '{') {
-    ok = FetchFlowCollectionStart(TokenType::kFlowMappingStart);
-  } else if (c == ']') {
-    ok = FetchFlowCollectionEnd(TokenType::kFlowSequenceEnd);
-  } else if (c == '}') {
-    ok = FetchFlowCollectionEnd(TokenType::kFlowMappingEnd);
-  } else if (c == ',') {
-    ok = FetchFlowEntry();
-  } else if (c == '-' && IsBlankOrEnd(At(1))) {
-    ok = FetchBlockEntry();
-  } else if (c == '?' &&
-             (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
-    ok = FetchKey();
-  } else if (c == ':' &&
-             (IsBlankOrEnd(At(1)) ||
-              (flow_level_ > 0 && (IsFlowIndicator(At(1)) || gap_.json_like)))) {
-    ok = FetchValue();
-  } else if (c == '*') {
-    ok = FetchAnchor(TokenType::kAlias);
-  } else if (c == '&') {
-    ok = FetchAnchor(TokenType::kAnchor);
-  } else if (c == '!') {
-    ok = FetchTag();
-  } else if ((c == '|' || c == '>') && flow_level_ == 0) {
-    ok = FetchBlockScalar(c == '|');
-  } else if (c == '\'' || c == '"') {
-    ok = FetchFlowScalar(c == '\'');
-  } else {
-    const bool indicator = kIndicators[static_cast<unsigned char>(c)];
-    const char next = At(1);
-    const bool safe_next =
-        !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
-    if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
-      ok = FetchPlainScalar();
-    } else {
-      return FailAtIndicator(c);
-    }
   }
-  if (!ok || !AfterToken()) return false;
+  if (!FetchTokenAt(c) || !AfterToken()) return false;
   // The usual entry of a block mapping: a plain key with its ':' right after
   // it. The ':' is taken at once, as the next call would take it: between
   // the two, the white space, the stale keys, the indentation and the other
@@ -552,6 +498,74 @@ bool Scanner::FetchNextToken() {
     }
   }
   return true;
+}
+
+// Takes the token that begins with `c`, at pos_, which is not the end.
+bool Scanner::FetchTokenAt(char c) {
+  // The token by its first character. '-', '?' and ':' are indicators only
+  // before a blank, or in a flow collection before a flow indicator (':' also
+  // right after a quoted text or a flow collection, as in JSON); otherwise
+  // they begin a plain text, as does any character that is no indicator.
+  if (pos_.column == 0 && c == '%') {
+    return FetchDirective();
+  }
+  if (AtDocumentMarker()) {
+    if (flow_level_ > 0) {
+      return Fail(
+          pos_,
+          "a document marker cannot stand inside a flow collection: close it first");
+    }
+    return FetchDocumentIndicator(c == '-' ? TokenType::kDocumentStart
+                                           : TokenType::kDocumentEnd);
+  }
+  if (c == '[') {
+    return FetchFlowCollectionStart(TokenType::kFlowSequenceStart);
+  }
+  if (c == '{') {
+    return FetchFlowCollectionStart(TokenType::kFlowMappingStart);
+  }
+  if (c == ']') {
+    return FetchFlowCollectionEnd(TokenType::kFlowSequenceEnd);
+  }
+  if (c == '}') {
+    return FetchFlowCollectionEnd(TokenType::kFlowMappingEnd);
+  }
+  if (c == ',') {
+    return FetchFlowEntry();
+  }
+  if (c == '-' && IsBlankOrEnd(At(1))) {
+    return FetchBlockEntry();
+  }
+  if (c == '?' && (IsBlankOrEnd(At(1)) || (flow_level_ > 0 && IsFlowIndicator(At(1))))) {
+    return FetchKey();
+  }
+  if (c == ':' && (IsBlankOrEnd(At(1)) ||
+                   (flow_level_ > 0 && (IsFlowIndicator(At(1)) || gap_.json_like)))) {
+    return FetchValue();
+  }
+  if (c == '*') {
+    return FetchAnchor(TokenType::kAlias);
+  }
+  if (c == '&') {
+    return FetchAnchor(TokenType::kAnchor);
+  }
+  if (c == '!') {
+    return FetchTag();
+  }
+  if ((c == '|' || c == '>') && flow_level_ == 0) {
+    return FetchBlockScalar(c == '|');
+  }
+  if (c == '\'' || c == '"') {
+    return FetchFlowScalar(c == '\'');
+  }
+  const bool indicator = kIndicators[static_cast<unsigned char>(c)];
+  const char next = At(1);
+  const bool safe_next =
+      !IsBlankOrEnd(next) && !(flow_level_ > 0 && IsFlowIndicator(next));
+  if (!indicator || ((c == '-' || c == '?' || c == ':') && safe_next)) {
+    return FetchPlainScalar();
+  }
+  return FailAtIndicator(c);
 }
 
 bool Scanner::AfterToken() {
@@ -660,6 +674,66 @@ bool Scanner::ScanToLineEnd(const char* after) {
 // A directive at the start of a line: %YAML and %TAG are checked here, any
 // other is reserved and its parameters are passed over. Like a document
 // marker, it closes the block collections and ends a pending key.
+// The value of a %YAML directive: digits, '.', digits; the parser decides
+// which versions it reads.
+bool Scanner::ScanVersionDirective(Token* t) {
+  if (!IsBlank(At()))
+    return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
+  while (IsBlank(At())) SkipChar();
+  const size_t v = pos_.index;
+  const Pos vpos = pos_;
+  while (IsDigit(At())) SkipChar();
+  const bool major = pos_.index > v;
+  bool minor = false;
+  if (At() == '.') {
+    SkipChar();
+    const size_t m = pos_.index;
+    while (IsDigit(At())) SkipChar();
+    minor = pos_.index > m;
+  }
+  if (!major || !minor || !IsBlankOrEnd(At())) {
+    return Fail(vpos, "the %YAML directive needs a version of the form 1.2");
+  }
+  t->type = TokenType::kVersionDirective;
+  t->view = text_.substr(v, pos_.index - v);
+  t->start = vpos;
+  return true;
+}
+
+// The value of a %TAG directive: a handle ("!", "!!" or "!name!") and a
+// prefix, whose %-escapes are decoded here, so that the parser joins
+// characters, not escapes.
+bool Scanner::ScanTagDirective(Token* t) {
+  if (!IsBlank(At())) return Fail(pos_, "the %TAG directive needs a handle and a prefix");
+  while (IsBlank(At())) SkipChar();
+  const size_t h = pos_.index;
+  const Pos hpos = pos_;
+  if (At() != '!') return Fail(pos_, "a tag handle begins with '!'");
+  SkipChar();
+  while (IsWordChar(At())) SkipChar();
+  if (At() == '!') {
+    SkipChar();
+  } else if (pos_.index - h > 1) {
+    return Fail(hpos, "a named tag handle ends with '!', as in !e!");
+  }
+  t->view = text_.substr(h, pos_.index - h);
+  if (!IsBlank(At())) return Fail(pos_, kTagNeedsPrefix);
+  while (IsBlank(At())) SkipChar();
+  t->suffix_buffer = Acquire();
+  std::string* prefix = &buffers_[static_cast<size_t>(t->suffix_buffer)];
+  if (!ScanTagUri(false, true, prefix)) return false;
+  if (prefix->empty()) return Fail(pos_, kTagNeedsPrefix);
+  if (IsFlowIndicator((*prefix)[0])) {
+    return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
+  }
+  t->suffix = *prefix;
+  if (!IsBlankOrEnd(At()))
+    return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
+  t->type = TokenType::kTagDirective;
+  t->start = hpos;
+  return true;
+}
+
 bool Scanner::FetchDirective() {
   UnrollIndent(-1);
   if (!RemoveSimpleKey()) return false;
@@ -673,58 +747,9 @@ bool Scanner::FetchDirective() {
   if (name.empty())
     return Fail(t.start, "a '%' directive needs a name, such as %YAML or %TAG");
   if (name == "YAML") {
-    // The version: digits, '.', digits; the parser decides which it reads.
-    if (!IsBlank(At()))
-      return Fail(pos_, "the %YAML directive needs a version, such as 1.2");
-    while (IsBlank(At())) SkipChar();
-    const size_t v = pos_.index;
-    const Pos vpos = pos_;
-    while (IsDigit(At())) SkipChar();
-    const bool major = pos_.index > v;
-    bool minor = false;
-    if (At() == '.') {
-      SkipChar();
-      const size_t m = pos_.index;
-      while (IsDigit(At())) SkipChar();
-      minor = pos_.index > m;
-    }
-    if (!major || !minor || !IsBlankOrEnd(At())) {
-      return Fail(vpos, "the %YAML directive needs a version of the form 1.2");
-    }
-    t.type = TokenType::kVersionDirective;
-    t.view = text_.substr(v, pos_.index - v);
-    t.start = vpos;
+    if (!ScanVersionDirective(&t)) return false;
   } else if (name == "TAG") {
-    // A handle ("!", "!!" or "!name!") and a prefix, whose %-escapes are
-    // decoded here, so that the parser joins characters, not escapes.
-    if (!IsBlank(At()))
-      return Fail(pos_, "the %TAG directive needs a handle and a prefix");
-    while (IsBlank(At())) SkipChar();
-    const size_t h = pos_.index;
-    const Pos hpos = pos_;
-    if (At() != '!') return Fail(pos_, "a tag handle begins with '!'");
-    SkipChar();
-    while (IsWordChar(At())) SkipChar();
-    if (At() == '!') {
-      SkipChar();
-    } else if (pos_.index - h > 1) {
-      return Fail(hpos, "a named tag handle ends with '!', as in !e!");
-    }
-    t.view = text_.substr(h, pos_.index - h);
-    if (!IsBlank(At())) return Fail(pos_, kTagNeedsPrefix);
-    while (IsBlank(At())) SkipChar();
-    t.suffix_buffer = Acquire();
-    std::string* prefix = &buffers_[static_cast<size_t>(t.suffix_buffer)];
-    if (!ScanTagUri(false, true, prefix)) return false;
-    if (prefix->empty()) return Fail(pos_, kTagNeedsPrefix);
-    if (IsFlowIndicator((*prefix)[0])) {
-      return Fail(hpos, "a tag prefix cannot begin with '" + prefix->substr(0, 1) + "'");
-    }
-    t.suffix = *prefix;
-    if (!IsBlankOrEnd(At()))
-      return Fail(pos_, "the tag prefix cannot hold " + CharName(text_, pos_.index));
-    t.type = TokenType::kTagDirective;
-    t.start = hpos;
+    if (!ScanTagDirective(&t)) return false;
   } else {
     // A reserved directive: its parameters are passed over.
     t.type = TokenType::kReservedDirective;

@@ -179,6 +179,7 @@ class Scanner {
   void ReleaseTaken();  // the tokens taken before the last one
   bool FetchMoreTokens();
   bool FetchNextToken();
+  bool FetchTokenAt(char c);
   // What every token changes once taken: the document, the line, the BOM.
   bool AfterToken();
   bool NeedMoreTokens();
@@ -269,6 +270,8 @@ class Scanner {
   bool FetchStreamStart();
   bool FetchStreamEnd();
   bool FetchDirective();
+  bool ScanVersionDirective(Token* t);
+  bool ScanTagDirective(Token* t);
   bool FetchDocumentIndicator(TokenType type);
   bool FetchFlowCollectionStart(TokenType type);
   bool FetchFlowCollectionEnd(TokenType type);
@@ -305,6 +308,10 @@ class Scanner {
   // spaces than an empty line before it.
   bool FailLongEmptyLine();
   bool ScanFlowScalar(bool single, Token* token);
+  bool ScanQuotedLine(bool single, size_t from, Token* t);
+  // Fails at a line of a quoted text, at pos_, that is indented no more
+  // than the block around the text.
+  bool FailQuotedIndent(const Token& t, char quote);
   // The escape at hand, a backslash and what follows it, appended to `out`
   // as the character it stands for.
   bool ScanEscape(std::string* out);
@@ -312,6 +319,8 @@ class Scanner {
   // and the indentation of the lines they begin.
   bool ScanQuotedBlanks(int* breaks);
   bool ScanPlainScalar(Token* token);
+  void SkipPlainRun();
+  void SkipPlainBlanks(bool* leading_blanks, int* breaks);
   bool ScanTagUri(bool verbatim, bool directive, std::string* out);
   int Acquire();  // a cleared buffer
   // The buffer of `t`'s value, made from the text between `from` and `to`

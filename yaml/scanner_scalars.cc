@@ -61,6 +61,64 @@ std::string* Scanner::Own(Token* t, size_t from, size_t to) {
   return &buffers_[static_cast<size_t>(t->buffer)];
 }
 
+// A run of a plain text on its line: from one byte that may end the text
+// to the next (the text holds no NUL, and a character's bytes after its
+// first add no column).
+void Scanner::SkipPlainRun() {
+  const char* const first = text_.data() + pos_.index;
+  const char* p = first;
+  const char* const stop = text_.data() + text_.size();
+  const bool flow = flow_level_ > 0;
+  const uint8_t ends = flow ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
+  int continuations = 0;
+  while ((p = runs::PlainStop(p, stop, flow, &continuations)) < stop) {
+    const char next = p + 1 < stop ? p[1] : '\0';
+    if (*p == ' ' && next != '#' && next != '\0' &&
+        !(kByteClass[static_cast<unsigned char>(next)] & ends)) {
+      ++p;  // one space between words stays in the run
+      continue;
+    }
+    if (*p != ':' || IsBlankOrEnd(next) || (flow && IsFlowIndicator(next))) break;
+    ++p;
+  }
+  pos_.index = static_cast<size_t>(p - text_.data());
+  pos_.column += static_cast<int>(p - first) - continuations;
+}
+
+// The white space and line breaks after a run of a plain text, up to the
+// next text; `*leading_blanks` once a line break is passed, which the
+// spaces after it indent, and `*breaks` counts them.
+void Scanner::SkipPlainBlanks(bool* leading_blanks, int* breaks) {
+  while (true) {
+    const char c = At();
+    if (c == ' ') {
+      // A run of spaces at once: most of them indent the next line.
+      size_t n = 1;
+      while (pos_.index + n < text_.size() && text_[pos_.index + n] == ' ') ++n;
+      if (*leading_blanks && gap_.counting_indent)
+        gap_.line_indent += static_cast<int>(n);
+      pos_.index += n;
+      pos_.column += static_cast<int>(n);
+      continue;
+    }
+    if (c == '\t') {
+      if (*leading_blanks && !gap_.tab_before) gap_.tab_pos = pos_;
+      if (*leading_blanks) gap_.tab_before = true;
+      gap_.counting_indent = false;
+    } else if (c == '\n' || c == '\r') {
+      SkipBreak();
+      NewLine();
+      *leading_blanks = true;
+      ++*breaks;
+      continue;
+    } else {
+      return;
+    }
+    ++pos_.index;
+    ++pos_.column;
+  }
+}
+
 // A plain text, over lines while they are indented more than the block
 // around it: it ends at a blank before '#', at ": " (in a flow collection
 // also at a flow indicator), at a document marker, or at a line indented no
@@ -84,28 +142,7 @@ bool Scanner::ScanPlainScalar(Token* t) {
     if (pos_.column == 0 && AtBom()) break;
     // A run of text on this line.
     const size_t run = pos_.index;
-    {
-      // From one byte that may end the text to the next (the text holds no
-      // NUL, and a character's bytes after its first add no column).
-      const char* const first = text_.data() + pos_.index;
-      const char* p = first;
-      const char* const stop = text_.data() + text_.size();
-      const bool flow = flow_level_ > 0;
-      const uint8_t ends = flow ? kBlankOrBreak | kColon | kFlow : kBlankOrBreak | kColon;
-      int continuations = 0;
-      while ((p = runs::PlainStop(p, stop, flow, &continuations)) < stop) {
-        const char next = p + 1 < stop ? p[1] : '\0';
-        if (*p == ' ' && next != '#' && next != '\0' &&
-            !(kByteClass[static_cast<unsigned char>(next)] & ends)) {
-          ++p;  // one space between words stays in the run
-          continue;
-        }
-        if (*p != ':' || IsBlankOrEnd(next) || (flow && IsFlowIndicator(next))) break;
-        ++p;
-      }
-      pos_.index = static_cast<size_t>(p - text_.data());
-      pos_.column += static_cast<int>(p - first) - continuations;
-    }
+    SkipPlainRun();
     if (pos_.index == run) break;
     if (leading_blanks) {
       // The text goes on after a line break: fold.
@@ -125,33 +162,7 @@ bool Scanner::ScanPlainScalar(Token* t) {
     if (!IsBlank(At()) && !IsBreak(At())) break;
     // White space and line breaks, up to the next text.
     blank_from = pos_.index;
-    while (true) {
-      const char c = At();
-      if (c == ' ') {
-        // A run of spaces at once: most of them indent the next line.
-        size_t n = 1;
-        while (pos_.index + n < text_.size() && text_[pos_.index + n] == ' ') ++n;
-        if (leading_blanks && gap_.counting_indent)
-          gap_.line_indent += static_cast<int>(n);
-        pos_.index += n;
-        pos_.column += static_cast<int>(n);
-        continue;
-      } else if (c == '\t') {
-        if (leading_blanks && !gap_.tab_before) gap_.tab_pos = pos_;
-        if (leading_blanks) gap_.tab_before = true;
-        gap_.counting_indent = false;
-      } else if (c == '\n' || c == '\r') {
-        SkipBreak();
-        NewLine();
-        leading_blanks = true;
-        ++breaks;
-        continue;
-      } else {
-        break;
-      }
-      ++pos_.index;
-      ++pos_.column;
-    }
+    SkipPlainBlanks(&leading_blanks, &breaks);
     if (leading_blanks) {
       if (flow_level_ == 0 && gap_.line_indent < indent) break;
       if (flow_level_ > 0 && gap_.line_indent <= indent_) break;
@@ -166,6 +177,54 @@ bool Scanner::ScanPlainScalar(Token* t) {
     gap_.simple_key_allowed = true;
   }
   return true;
+}
+
+// The text of a quoted scalar on the line at hand, up to a blank, the
+// line's end, the closing quote or an escaped line break; `from` is where
+// its text begins.
+bool Scanner::ScanQuotedLine(bool single, size_t from, Token* t) {
+  const char quote = single ? '\'' : '"';
+  while (!IsBlankOrEnd(At())) {
+    const char c = At();
+    if (single && c == '\'' && At(1) == '\'') {
+      Own(t, from, pos_.index);
+      Buf(t)->push_back('\'');
+      SkipChar();
+      SkipChar();
+    } else if (c == quote) {
+      break;
+    } else if (!single && c == '\\' && IsBreak(At(1))) {
+      // An escaped line break joins the lines without a space.
+      break;
+    } else if (!single && c == '\\') {
+      Own(t, from, pos_.index);
+      if (!ScanEscape(Buf(t))) return false;
+    } else {
+      // Up to the next quote, backslash, blank or line break.
+      const size_t c0 = pos_.index;
+      const char* const first = text_.data() + pos_.index;
+      int continuations = 0;
+      const char* p =
+          runs::QuotedStop(first, text_.data() + text_.size(), quote, &continuations);
+      pos_.index = static_cast<size_t>(p - text_.data());
+      pos_.column += static_cast<int>(p - first) - continuations;
+      if ((t->buffer >= 0)) Buf(t)->append(text_.substr(c0, pos_.index - c0));
+    }
+  }
+  return true;
+}
+
+bool Scanner::FailQuotedIndent(const Token& t, char quote) {
+  // A line without a quote that could close the text most likely begins the
+  // next entry after a quote left open.
+  const size_t eol = text_.find_first_of("\r\n", pos_.index);
+  if (text_.substr(pos_.index, eol - pos_.index).find(quote) == std::string_view::npos) {
+    return Fail(t.start, "this quote is not closed: the text runs on to line " +
+                             std::to_string(pos_.line) +
+                             ", which is indented no more than its key");
+  }
+  return Fail(pos_,
+              "a quoted text that goes on over lines must indent them more than its key");
 }
 
 // A single- or double-quoted text. Its lines fold as a plain text's do; a
@@ -184,34 +243,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
     if (AtEnd())
       return Fail(t->start,
                   "the file ends inside a quoted text: its closing quote is missing");
-    // Text on this line.
-    while (!IsBlankOrEnd(At())) {
-      const char c = At();
-      if (single && c == '\'' && At(1) == '\'') {
-        Own(t, from, pos_.index);
-        Buf(t)->push_back('\'');
-        SkipChar();
-        SkipChar();
-      } else if (c == quote) {
-        break;
-      } else if (!single && c == '\\' && IsBreak(At(1))) {
-        // An escaped line break joins the lines without a space.
-        break;
-      } else if (!single && c == '\\') {
-        Own(t, from, pos_.index);
-        if (!ScanEscape(Buf(t))) return false;
-      } else {
-        // Up to the next quote, backslash, blank or line break.
-        const size_t c0 = pos_.index;
-        const char* const first = text_.data() + pos_.index;
-        int continuations = 0;
-        const char* p =
-            runs::QuotedStop(first, text_.data() + text_.size(), quote, &continuations);
-        pos_.index = static_cast<size_t>(p - text_.data());
-        pos_.column += static_cast<int>(p - first) - continuations;
-        if ((t->buffer >= 0)) Buf(t)->append(text_.substr(c0, pos_.index - c0));
-      }
-    }
+    if (!ScanQuotedLine(single, from, t)) return false;
     if (!(t->buffer >= 0)) content_end = pos_.index;
     if (At() == quote) break;
 
@@ -232,20 +264,7 @@ bool Scanner::ScanFlowScalar(bool single, Token* t) {
       continue;
     }
     if (AtDocumentMarker()) return Fail(pos_, kMarkerInQuotes);
-    if (!AtEnd() && gap_.line_indent <= indent_) {
-      // A line without a quote that could close the text most likely
-      // begins the next entry after a quote left open.
-      const size_t eol = text_.find_first_of("\r\n", pos_.index);
-      if (text_.substr(pos_.index, eol - pos_.index).find(quote) ==
-          std::string_view::npos) {
-        return Fail(t->start, "this quote is not closed: the text runs on to line " +
-                                  std::to_string(pos_.line) +
-                                  ", which is indented no more than its key");
-      }
-      return Fail(
-          pos_,
-          "a quoted text that goes on over lines must indent them more than its key");
-    }
+    if (!AtEnd() && gap_.line_indent <= indent_) return FailQuotedIndent(*t, quote);
     // Folding: one line break is a space, each further one a line feed; an
     // escaped break is dropped.
     Own(t, from, content_end);

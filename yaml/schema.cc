@@ -242,6 +242,64 @@ std::string Describe(const Node& node) {
 
 std::string DescribeText(std::string_view text) { return "the text " + Quote(text); }
 
+namespace {
+
+// The steps of KeyIdentity(), on an explicit stack: through aliases a key
+// can nest deeper than the text that writes it.
+enum class Do { kNode, kClose, kPair, kEndMapping };
+struct Step {
+  Do what;
+  const Node* node = nullptr;
+  char close = 0;
+};
+
+// Appends what begins the identity of `n` to `out` and the steps for the
+// rest to `todo`; a mapping's pairs are marked in `pairs_at`.
+void Open(const Node* n, std::string* out, std::vector<Step>* todo,
+          std::vector<std::vector<size_t>>* pairs_at) {
+  switch (n->kind) {
+    case NodeKind::kSequence:
+      out->push_back('[');
+      todo->push_back({Do::kClose, nullptr, ']'});
+      for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
+        todo->push_back({Do::kNode, *it});
+      break;
+    case NodeKind::kMapping:
+      out->push_back('{');
+      pairs_at->emplace_back();
+      todo->push_back({Do::kEndMapping});
+      for (auto it = n->pairs.rbegin(); it != n->pairs.rend(); ++it) {
+        todo->push_back({Do::kNode, it->second});
+        todo->push_back({Do::kNode, it->first});
+        todo->push_back({Do::kPair});
+      }
+      break;
+    default:
+      // Length first, so that no text can pass for a run of others.
+      out->append(std::to_string(n->text.size()));
+      out->push_back(':');
+      out->append(n->text);
+      break;
+  }
+}
+
+// Puts the pairs of a mapping, which begin in `out` at each of `at`, in the
+// order of their identities: the order in which they are written does not
+// matter. Each pair is self-delimiting, so the sorted run still tells them
+// apart.
+void SortPairs(std::vector<size_t> at, std::string* out) {
+  at.push_back(out->size());
+  std::vector<std::string_view> pieces;
+  for (size_t i = 0; i + 1 < at.size(); ++i)
+    pieces.push_back(std::string_view(*out).substr(at[i], at[i + 1] - at[i]));
+  std::sort(pieces.begin(), pieces.end());
+  std::string sorted;
+  for (std::string_view piece : pieces) sorted += piece;
+  out->replace(at[0], sorted.size(), sorted);
+}
+
+}  // namespace
+
 bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
   out->clear();
   auto charge = [budget](size_t cost) {
@@ -252,18 +310,8 @@ bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
     *budget -= cost;
     return true;
   };
-  // An explicit stack: through aliases a key can nest deeper than the text
-  // that writes it.
-  enum class Do { kNode, kClose, kPair, kEndMapping };
-  struct Step {
-    Do what;
-    const Node* node = nullptr;
-    char close = 0;
-  };
   // Where each pair of the mappings still open begins in `out`.
   std::vector<std::vector<size_t>> pairs_at;
-  std::vector<std::string_view> pieces;
-  std::string sorted;
   std::vector<Step> todo{{Do::kNode, &node}};
   while (!todo.empty()) {
     Step step = todo.back();
@@ -276,21 +324,11 @@ bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
         pairs_at.back().push_back(out->size());
         continue;
       case Do::kEndMapping: {
-        // A mapping's pairs in order of their identities: the order in which
-        // they are written does not matter. Each pair is self-delimiting, so
-        // the sorted run still tells them apart.
         std::vector<size_t> at = std::move(pairs_at.back());
         pairs_at.pop_back();
         if (at.size() > 1) {
           if (!charge(out->size() - at[0])) return false;
-          at.push_back(out->size());
-          pieces.clear();
-          for (size_t i = 0; i + 1 < at.size(); ++i)
-            pieces.push_back(std::string_view(*out).substr(at[i], at[i + 1] - at[i]));
-          std::sort(pieces.begin(), pieces.end());
-          sorted.clear();
-          for (std::string_view piece : pieces) sorted += piece;
-          out->replace(at[0], sorted.size(), sorted);
+          SortPairs(std::move(at), out);
         }
         out->push_back('}');
         continue;
@@ -300,30 +338,7 @@ bool KeyIdentity(const Node& node, size_t* budget, std::string* out) {
     }
     const Node* n = Resolve(step.node);
     if (!charge(1 + (n->kind == NodeKind::kScalar ? n->text.size() : 0))) return false;
-    switch (n->kind) {
-      case NodeKind::kSequence:
-        out->push_back('[');
-        todo.push_back({Do::kClose, nullptr, ']'});
-        for (auto it = n->items.rbegin(); it != n->items.rend(); ++it)
-          todo.push_back({Do::kNode, *it});
-        break;
-      case NodeKind::kMapping:
-        out->push_back('{');
-        pairs_at.emplace_back();
-        todo.push_back({Do::kEndMapping});
-        for (auto it = n->pairs.rbegin(); it != n->pairs.rend(); ++it) {
-          todo.push_back({Do::kNode, it->second});
-          todo.push_back({Do::kNode, it->first});
-          todo.push_back({Do::kPair});
-        }
-        break;
-      default:
-        // Length first, so that no text can pass for a run of others.
-        out->append(std::to_string(n->text.size()));
-        out->push_back(':');
-        out->append(n->text);
-        break;
-    }
+    Open(n, out, &todo, &pairs_at);
   }
   return true;
 }

@@ -5,13 +5,20 @@
 // output:
 //
 //   ok NAME,URL,ICON NAME,URL,ICON ...   the decoded links, in order, each
-//                                        text as lower-case hex of its bytes
+//                                        its fields in the order of
+//                                        kLinkFields, each text as lower-case
+//                                        hex of its bytes
 //   failed MESSAGE                       the first line of the message, with
 //                                        control bytes shown as '?'
 //
 // Output is flushed whenever the input runs dry, so that a caller may send
 // one frame at a time or many. Exits with 0 at the end of the input, with 2
 // on a malformed frame.
+//
+//   decode_batch --fields
+//
+// prints the keys of kLinkFields, in order, on one line separated by
+// spaces: the fields that the harness generates, judges and compares.
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,7 +94,19 @@ void AppendHex(std::string_view text, std::string* out) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--fields") {
+    for (const linkpage::LinkField& field : linkpage::kLinkFields) {
+      std::printf("%s%.*s", &field == linkpage::kLinkFields.data() ? "" : " ",
+                  static_cast<int>(field.key.size()), field.key.data());
+    }
+    std::printf("\n");
+    return 0;
+  }
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: decode_batch [--fields] < frames\n");
+    return 2;
+  }
   static Input in;  // its buffer is large for the stack
   std::string header;
   std::string bytes;

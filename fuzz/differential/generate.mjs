@@ -7,8 +7,10 @@
 // in UTF-16, and sometimes mutated byte by byte. Nothing here decides what
 // an input means: the reference judges each one.
 //
-// Every input is a function of the seed and its index alone, so that any
-// one can be made again: generate(seed, index).
+// Every input is a function of the seed and its index alone (and the link
+// fields of fields.mjs), so that any one can be made again:
+// generate(seed, index).
+import { linkKeys } from './fields.mjs';
 
 // sfc32, seeded through splitmix32.
 export class Rng {
@@ -274,14 +276,14 @@ class Writer {
     return { first: gap.slice(1) + lines[0].slice(inner.length), lines: lines.slice(1), shift: true };
   }
 
-  // The keys of an item: some of name, url and icon, others, a merge key,
-  // now and then a repeated one.
+  // The keys of an item: some of its fields, others, a merge key, now and
+  // then a repeated one.
   itemKeys() {
     const r = this.r;
     const keys = [];
-    for (const k of ['name', 'url', 'icon']) if (r.chance(0.75)) keys.push([k]);
+    for (const k of linkKeys) if (r.chance(0.75)) keys.push([k]);
     if (r.chance(0.2)) keys.push([r.pick(KEY_WORDS)]);
-    if (r.chance(0.08)) keys.push([r.pick(['name', 'url', 'icon', 'x'])]); // a repeat, perhaps
+    if (r.chance(0.08)) keys.push([r.pick([...linkKeys, 'x'])]); // a repeat, perhaps
     if (r.chance(0.1) && this.anchors.map.length) {
       keys.push(['<<', { text: r.chance(0.7) ? this.alias('map') : `[${this.alias('map')}, ${this.alias('map')}]` }]);
     }
@@ -306,7 +308,7 @@ class Writer {
   flowMap() {
     const r = this.r;
     const parts = [];
-    for (const k of ['name', 'url', 'icon']) {
+    for (const k of linkKeys) {
       if (!r.chance(0.7)) continue;
       const v = r.chance(0.1) ? '' : ' ' + this.scalar(r.pick(TEXTS), '  ', true).text;
       parts.push(`${k}:${v}`);

@@ -27,6 +27,7 @@ import { availableParallelism } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
+import { driverLinkKeys, linkKeys, setLinkKeys } from './fields.mjs';
 import { generate } from './generate.mjs';
 import { KNOWN } from './known.mjs';
 import { DEPARTURES, reference, settings } from './reference.mjs';
@@ -97,7 +98,7 @@ function parseOurs(line) {
 const utf8 = new TextEncoder();
 const toHex = (s) => Buffer.from(utf8.encode(s)).toString('hex');
 const fromHex = (h) => Buffer.from(h, 'hex').toString('utf8');
-const FIELDS = ['name', 'url', 'icon'];
+const FIELDS = linkKeys;
 const STYLES = {
   PLAIN: 'plain',
   QUOTE_SINGLE: 'single-quoted',
@@ -123,7 +124,7 @@ function compare(ours, ref) {
     return { cls: `link count differs (ours ${ours.links.length < want.length ? 'fewer' : 'more'})` };
   }
   for (let i = 0; i < want.length; i++) {
-    for (let f = 0; f < 3; f++) {
+    for (let f = 0; f < FIELDS.length; f++) {
       const w = want[i][f];
       const o = ours.links[i][f];
       if (w === o) continue;
@@ -173,8 +174,9 @@ function comparable(ref) {
 
 // --- A worker: generate, decode, judge ----------------------------------
 
-async function work({ driver, seed, seeds, index, step, inputs, deadline, finalBreak }) {
+async function work({ driver, keys, seed, seeds, index, step, inputs, deadline, finalBreak }) {
   settings.finalBreak = finalBreak;
+  setLinkKeys(keys);
   const d = new Driver(driver);
   const stats = { run: 0, departures: {}, either: {}, unjudged: 0, classes: {} };
   const seedBytes = seeds.map((s) => new Uint8Array(s));
@@ -246,12 +248,14 @@ async function minimize(d, bytes, cls, budget) {
   return best;
 }
 
-// The reference must give the known outcomes (known.mjs); a file without
-// a final line break is known only as the productions read it.
+// The reference must give the known outcomes (known.mjs), whose links give
+// the first fields and leave the rest empty; a file without a final line
+// break is known only as the productions read it.
 function checkReference(finalBreak) {
   let wrong = 0;
-  for (const [input, want] of KNOWN) {
+  for (const [input, known] of KNOWN) {
     if (finalBreak !== 'productions' && input !== '' && !/\n$/.test(input)) continue;
+    const want = known && known.map((l) => FIELDS.map((_, f) => l[f] ?? ''));
     const ref = reference(utf8.encode(input));
     const got = ref.verdict === 'fail' ? null : ref.links.map((l) => FIELDS.map((f) => l[f]));
     if (JSON.stringify(got) !== JSON.stringify(want)) {
@@ -318,6 +322,7 @@ function merge(total, s) {
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   settings.finalBreak = args.finalBreak;
+  setLinkKeys(driverLinkKeys(args.driver));
   checkReference(args.finalBreak);
   const seedDir = join(here, 'seeds');
   const seeds = readdirSync(seedDir)
@@ -328,7 +333,7 @@ async function main() {
   const deadline = args.seconds !== null ? started + args.seconds * 1000 : null;
   const total = { run: 0, departures: {}, either: {}, unjudged: 0, classes: {} };
   const jobs = Array.from({ length: args.jobs }, (_, w) => {
-    const data = { driver: args.driver, seed: args.seed, seeds, index: w, step: args.jobs, inputs: args.inputs, deadline, finalBreak: args.finalBreak };
+    const data = { driver: args.driver, keys: linkKeys, seed: args.seed, seeds, index: w, step: args.jobs, inputs: args.inputs, deadline, finalBreak: args.finalBreak };
     return new Promise((resolve, reject) => {
       const worker = new Worker(fileURLToPath(import.meta.url), { workerData: data });
       worker.once('message', resolve);

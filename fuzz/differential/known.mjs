@@ -1,7 +1,8 @@
 // Inputs whose right outcome is known, by the link list rules and the YAML
 // 1.2 productions: the harness checks the reference against them before a
 // run, and then decodes them with the rest. Each is [input, outcome], the
-// outcome null for a failure or the links as [name, url, icon].
+// outcome null for a failure or the links as [name, url, icon], the first
+// fields of kLinkFields in its order (a field after them is empty).
 export const KNOWN = [
   // A bare dash, also with a comment, in a zero-indented sequence.
   ['links:\n-\n- name: b\n- # c\n', [['b', '', '']]],

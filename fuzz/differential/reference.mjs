@@ -9,7 +9,7 @@
 // - only the first document counts; no document at all fails; a syntax
 //   error in the first document fails; one after it may or may not;
 // - the top level is a mapping or null, "links" a sequence or null, an item
-//   a mapping or null (a null item is skipped), "name", "url" and "icon"
+//   a mapping or null (a null item is skipped), its fields (fields.mjs)
 //   scalars or null; null is only plain and untagged ("", "~", "null",
 //   "Null", "NULL") or tagged !!null; every other scalar is its text;
 // - a key repeated in the top level or in an item (or in a mapping merged
@@ -26,6 +26,7 @@
 // productions win: each such place is named in DEPARTURES, corrected here,
 // and reported by the harness apart from the disagreements.
 import { Parser, Composer, Lexer, isAlias, isMap, isPair, isScalar, isSeq } from 'yaml';
+import { linkKeys } from './fields.mjs';
 
 const STD = 'tag:yaml.org,2002:';
 const SENTINEL = '\u{F8FF}';
@@ -463,9 +464,9 @@ class Decoding {
           this.problem('shape: an item');
           continue;
         }
-        const link = { name: '', url: '', icon: '' };
+        const link = Object.fromEntries(linkKeys.map((k) => [k, '']));
         const styles = {};
-        this.readMapping(item, ['name', 'url', 'icon'], (key, v) => {
+        this.readMapping(item, linkKeys, (key, v) => {
           const t = this.reach(v);
           if (isNullNode(t)) return;
           if (this.kind(t) !== 'scalar') return this.problem(`shape: ${key}`);
