@@ -149,9 +149,9 @@ bool Scanner::CheckKey(const SimpleKey& key) {
 }
 
 bool Scanner::CheckRequiredKey(const SimpleKey& key) {
-  const Pos& entry = key.value_of;
-  if (!entry.line || entry.column != key.pos.column || entry.line == key.pos.line)
-    return true;
+  if (!ValueOfEntry(key.after, key.after_line)) return true;
+  const Pos& entry = blocks_.back().entry;
+  if (entry.column != key.pos.column || entry.line == key.pos.line) return true;
   return Fail(key.pos, "this text is at column " + Column(key.pos) +
                            ", the column of the key " + KeyAt(entry) + " on line " +
                            Line(entry) + ", so it is not that key's value: indent it " +
@@ -187,7 +187,7 @@ bool Scanner::CheckPlainBeforeValue(const Token& before) {
   }
   // The value of the last key, run on to a line that holds a key or a
   // '-' item indented further than it.
-  if (!gap_.plain_value) return true;
+  if (!ValueOfEntry(gap_.before_plain, gap_.before_plain_line)) return true;
   const size_t start = LineStart(text_, pos_.index);
   size_t first = start;
   while (text_[first] == ' ') ++first;
