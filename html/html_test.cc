@@ -149,6 +149,45 @@ TEST(ComponentTest, StopsAtTheFirstFailureOfItsMarkup) {
   EXPECT_EQ(w.writes, 0);
 }
 
+// A draining buffer hands on every byte in order, escaped or not, and never
+// holds much more than its limit, however long a text it is given.
+TEST(BufferTest, ADrainingBufferStaysNearItsLimitAndHandsOnEveryByte) {
+  TestWriter sink;
+  Buffer out;
+  out.DrainInto(sink, 1000);
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    out.Append("<p>");
+    out.AppendEscaped(std::string(97, '&'));
+    expected += "<p>";
+    for (int k = 0; k < 97; ++k) expected += "&amp;";
+  }
+  const std::string long_text(100'000, '"');
+  out.AppendEscaped(long_text);
+  for (char c : long_text) expected += c == '"' ? "&#34;" : "";
+  EXPECT_LT(out.capacity(), std::size_t{4000});
+  EXPECT_TRUE(out.Drain().ok());
+  EXPECT_EQ(sink.data, expected);
+}
+
+TEST(BufferTest, ADrainingBufferKeepsTheSinksFirstFailure) {
+  TestWriter sink;
+  Buffer out;
+  out.DrainInto(sink, 10);
+  sink.accept = 4;
+  out.Append("0123456789");
+  EXPECT_EQ(out.Drain().message(), "short write");
+  TestWriter failing;
+  failing.fail = true;
+  failing.accept = 0;
+  Buffer other;
+  other.DrainInto(failing, 10);
+  other.Append("0123456789");
+  other.Append("more");
+  EXPECT_EQ(other.Drain().message(), "write out: No space left on device");
+  EXPECT_EQ(failing.writes, 1);
+}
+
 TEST(ContextTest, RenderStateIsMadeOnceAndChildrenDoNotLeakInward) {
   Context empty;
   EXPECT_EQ(empty.state(), nullptr);

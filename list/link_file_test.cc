@@ -620,6 +620,18 @@ TEST(LinkFileTest, MistakesOfShape) {
        {"links.yaml:3:6: the key \"url\" is at column 6, but the keys before it are at "
         "column 5: line it up with \"name\" on line 2",
         "     url: https://github.com/me", "     ^"}},
+      {"a key indented further after a quoted value",
+       "links:\n  - name: 'GitHub'\n     url: https://github.com/me\n",
+       {},
+       {"links.yaml:3:6: the key \"url\" is at column 6, but the keys before it are at "
+        "column 5: line it up with \"name\" on line 2",
+        "     url: https://github.com/me", "     ^"}},
+      {"a key indented further after a value and its comment",
+       "links:\n  - name: GitHub # me\n     url: https://github.com/me\n",
+       {},
+       {"links.yaml:3:6: the key \"url\" is at column 6, but the keys before it are at "
+        "column 5: line it up with \"name\" on line 2",
+        "     url: https://github.com/me", "     ^"}},
       {"a key indented one space less than the item's other keys",
        "links:\n  - name: GitHub\n   url: https://github.com/me\n",
        {},
@@ -669,6 +681,12 @@ TEST(LinkFileTest, MistakesOfShape) {
        {"links.yaml:3:6: this '-' item is at column 6, but the items before it are at "
         "column 3: line it up with the '-' on line 2",
         "     - name: b", "     ^"}},
+      {"a second item right of the first one's keys, after a quoted value",
+       "links:\n  - name: 'a'\n     - name: b\n",
+       {},
+       {"links.yaml:3:6: this '-' item is at column 6, but the items before it are at "
+        "column 3: line it up with the '-' on line 2",
+        "     - name: b", "     ^"}},
       {"a second item indented under items at column 1",
        "links:\n- name: a\n - name: b\n",
        {},
@@ -707,6 +725,13 @@ TEST(LinkFileTest, MistakesOfShape) {
         "2, so it is not that key's value: indent it more than \"name\", or write it on "
         "line 2 after the ':'",
         "    GitHub", "    ^"}},
+      {"a value on the next line left of its key",
+       "links:\n  - name:\n  GitHub\n",
+       {},
+       {"links.yaml:3:3: this text is at column 3, left of the key \"name\" on line 2, "
+        "so it is not that key's value: indent it more than \"name\", or write it on "
+        "line 2 after the ':'",
+        "  GitHub", "  ^"}},
       {"no space after an item's '-'",
        "links:\n  -name: GitHub\n",
        {},

@@ -18,10 +18,14 @@
 #include "main/stylesheet.h"
 #include "site/page.h"
 #include "site/stylesheet.h"
+#include "yaml/mark.h"
+#include "yaml/parser.h"
 
 namespace linkpage {
 
 namespace {
+
+const std::string kList = "links.yaml";
 
 // The page goes to its new file as it is made, a mebibyte at a time, so that
 // memory follows the list rather than the page.
@@ -41,6 +45,42 @@ class ToFile final : public html::Writer {
   int fd_;
   const std::string& path_;
 };
+
+// Where the value of `key` in the top-level page block of `text` is
+// written, for a message; the file's start where a merge or an alias
+// brought it.
+yaml::Mark PageValueMark(std::string_view text, std::string_view key) {
+  using yaml::EventType;
+  struct Frame {
+    bool mapping;
+    bool key_next = true;  // in a mapping: a key comes next
+    std::string key;       // the key of the value to come
+  };
+  std::vector<Frame> stack;
+  yaml::Parser parser(text, yaml::Limits{});
+  yaml::Event e;
+  auto done = [&] {
+    if (!stack.empty() && stack.back().mapping)
+      stack.back().key_next = !stack.back().key_next;
+  };
+  while (parser.Next(&e) && e.type != EventType::kStreamEnd &&
+         e.type != EventType::kDocumentEnd) {
+    if (e.type == EventType::kMappingStart || e.type == EventType::kSequenceStart) {
+      stack.push_back({e.type == EventType::kMappingStart, true, {}});
+    } else if (e.type == EventType::kMappingEnd || e.type == EventType::kSequenceEnd) {
+      stack.pop_back();
+      done();
+    } else if (e.type == EventType::kScalar || e.type == EventType::kAlias) {
+      if (stack.size() == 2 && stack[0].mapping && stack[0].key == "page" &&
+          stack[1].mapping && !stack[1].key_next && stack[1].key == key)
+        return e.mark;
+      if (!stack.empty() && stack.back().mapping && stack.back().key_next)
+        stack.back().key = e.value;
+      done();
+    }
+  }
+  return yaml::Mark{};
+}
 
 // The files beside links.yaml that a list with a page block names by a
 // relative address, its avatar's and its cards', each once, as their paths
@@ -68,9 +108,20 @@ Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
     }
     if (!missing) return status;
     struct stat st;
-    if (i == 0 && !(::lstat(("dist/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode)))
-      return Status::Fail("links.yaml: avatar " + Quote(addresses[i]) +
-                          " is neither a file beside links.yaml nor one in dist");
+    if (i == 0 && !(::lstat(("dist/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode))) {
+      // The list is read again for the place: this is the way out.
+      OpenFiles files;
+      int list_fd;
+      std::string text;
+      yaml::Mark at;
+      if (files.OpenRead(kList, &list_fd).ok() &&
+          ReadAll(list_fd, kList, kMaxLinkFileBytes, &text).ok())
+        at = PageValueMark(text, "avatar");
+      return Status::Fail(yaml::FormatProblem(
+          kList, at,
+          "avatar " + Quote(addresses[i]) +
+              " is neither a file beside links.yaml nor one in dist"));
+    }
   }
   return Status::Ok();
 }
@@ -78,12 +129,11 @@ Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
 }  // namespace
 
 Status BuildSite() {
-  const std::string kInput = "links.yaml";
   const std::string kDist = "dist";
   const std::string kPagePath = kDist + "/index.html";
 
   LinkFile list;
-  Status status = ReadLinkFile(kInput, kInput, &list);
+  Status status = ReadLinkFile(kList, kList, &list);
   if (!status.ok()) return status;
 
   // What the page draws, and the stylesheet text. Without a page block, the

@@ -1013,8 +1013,9 @@ TEST(LocalFilesTest, RefusesAMissingAvatarAndWhatIsNotAPlainFileBesideTheList) {
   } kCases[] = {
       {"the avatar is neither beside the list nor in dist",
        [](const fs::path& site) { fs::remove(site / "img/me.jpg"); },
-       "links.yaml: avatar \"img/me.jpg\" is neither a file beside links.yaml nor one in "
-       "dist\n"},
+       "links.yaml:3:11: avatar \"img/me.jpg\" is neither a file beside links.yaml nor "
+       "one "
+       "in dist\n"},
       {"the avatar is a FIFO",
        [](const fs::path& site) {
          fs::remove(site / "img/me.jpg");

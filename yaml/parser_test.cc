@@ -364,8 +364,8 @@ TEST(ParserTest, EveryMessageOfTheParser) {
        "2:1: a block mapping holds only 'key: value' entries at its indentation; found a "
        "'-' item"},
       {"a: 'b'\n  c: d\n",
-       "2:3: a block mapping holds only 'key: value' entries at its indentation; found a "
-       "mapping"},
+       "2:3: the key \"c\" is at column 3, but the keys before it are at column 1: line "
+       "it up with \"a\" on line 1"},
       {"[a\n: b]\n",
        "2:1: a flow sequence needs ',' between its entries and ']' at its end; found "
        "':'"},

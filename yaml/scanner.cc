@@ -297,8 +297,8 @@ bool Scanner::SaveSimpleKey() {
   key.serial = next_serial_++;
   key.may_start_block = MayStartBlock();
   key.after_tab = gap_.tab_before;
-  key.first_on_line = gap_.line_start;
-  key.value_of = ValueOfEntry() ? blocks_.back().entry : Pos{0, 0, 0};
+  key.after = gap_.last_type;
+  key.after_line = gap_.last_line;
   live_.push_back(Live{simple_keys_.size() - 1, key.serial});
   return true;
 }
@@ -500,8 +500,9 @@ bool Scanner::FetchNextToken() {
   return true;
 }
 
-// Takes the token that begins with `c`, at pos_, which is not the end.
-bool Scanner::FetchTokenAt(char c) {
+// Takes the token that begins with `c`, at pos_, which is not the end. A
+// part of FetchNextToken() (hence inlined: it runs for every token).
+[[gnu::always_inline]] inline bool Scanner::FetchTokenAt(char c) {
   // The token by its first character. '-', '?' and ':' are indicators only
   // before a blank, or in a flow collection before a flow indicator (':' also
   // right after a quoted text or a flow collection, as in JSON); otherwise
@@ -641,8 +642,9 @@ bool Scanner::FetchStreamStart() {
 // The end of the text closes every block collection; a flow collection
 // left open is an error.
 bool Scanner::FetchStreamEnd() {
-  UnrollIndent(-1);
+  // The pending key first, while the collections around it are open.
   if (!RemoveSimpleKey()) return false;
+  UnrollIndent(-1);
   gap_.simple_key_allowed = false;
   if (flow_level_ > 0) {
     return Fail(pos_, "the file ends inside a flow collection: a ']' or '}' is missing");
@@ -842,7 +844,10 @@ bool Scanner::FetchBlockEntry() {
         pos_,
         "a '-' item cannot begin here: a block sequence starts on a line of its own");
   }
-  if (gap_.line_start && !CheckDash()) return false;
+  // Not the next item of the sequence at its column.
+  if (gap_.line_start && !(pos_.column == indent_ && blocks_.back().sequence) &&
+      !CheckDash())
+    return false;
   if (!BeginBlockCollection(
           TokenType::kBlockSequenceStart,
           "a tab cannot indent a nested block sequence: use spaces",
@@ -901,13 +906,17 @@ bool Scanner::FetchValue() {
                                ? "a tab cannot indent a block mapping: use spaces"
                                : kMappingOnAnotherKey);
     }
-    if (flow_level_ == 0 && key.first_on_line && !CheckKey(key)) return false;
+    // A key that begins its line, where its indentation closed a
+    // collection or opens one.
+    if (flow_level_ == 0 && key.after_line < key.pos.line &&
+        (key.pos.column > indent_ || closed_at_.index == key.pos.index) && !CheckKey(key))
+      return false;
     if (!RollIndent(key.pos.column, key.token_number, TokenType::kBlockMappingStart,
                     key.pos))
       return false;
     if (flow_level_ == 0 && indent_ == key.pos.column && !blocks_.back().sequence) {
       blocks_.back().entry = key.pos;
-      blocks_.back().dash = Pos{0, 0, 0};  // the key ends a sequence at its column
+      blocks_.back().dash.line = 0;  // the key ends a sequence at its column
     }
     key.possible = false;
     gap_.simple_key_allowed = false;
@@ -1104,13 +1113,14 @@ bool Scanner::FetchFlowScalar(bool single) {
 }
 
 // A plain text; it may begin a key.
-bool Scanner::ValueOfEntry() const {
-  return flow_level_ == 0 && gap_.last_type == TokenType::kValue && !blocks_.empty() &&
-         !blocks_.back().sequence && blocks_.back().entry.line == gap_.last_line;
+bool Scanner::ValueOfEntry(TokenType after, int after_line) const {
+  return flow_level_ == 0 && after == TokenType::kValue && !blocks_.empty() &&
+         !blocks_.back().sequence && blocks_.back().entry.line == after_line;
 }
 
 bool Scanner::FetchPlainScalar() {
-  gap_.plain_value = ValueOfEntry();
+  gap_.before_plain = gap_.last_type;
+  gap_.before_plain_line = gap_.last_line;
   if (!SaveSimpleKey()) return false;
   gap_.simple_key_allowed = false;
   Token& t = tokens_.emplace_back();  // as above

@@ -165,9 +165,10 @@ class Scanner {
     bool may_start_block = false;
     bool after_tab = false;  // a tab in the white space before it
     bool in_flow_mapping = false;
-    bool first_on_line = false;  // nothing but spaces before it on its line
-    // Where ValueOfEntry(): the key whose value it begins; line 0 if not.
-    Pos value_of{0, 0, 0};
+    // The token before it and the line where that one ends, for the
+    // message of a value on the next line at its key's column.
+    TokenType after = TokenType::kStreamStart;
+    int after_line = 0;
   };
   // A pending key in live_: its flow level (0 for the block context) and
   // serial.
@@ -249,9 +250,10 @@ class Scanner {
   // neighbours, the last of which is `like`.
   bool FailColumn(const Pos& at, bool dash, const Pos& like);
   bool MayStartBlock() const;
-  // Whether the next token follows the ':' of the innermost block mapping's
-  // last key on that key's line: it begins the key's value.
-  bool ValueOfEntry() const;
+  // Whether a token after `after`, which ends on `after_line`, is the
+  // value of the innermost block mapping's last key: it follows that key's
+  // ':' on the key's line.
+  bool ValueOfEntry(TokenType after, int after_line) const;
   // Before a '-', '?' or ':' in the block context where a key may begin:
   // opens a block collection of `type` at its column, unless the indicator
   // is indented with a tab (`after_tab`) or stands on the line of its key
@@ -423,9 +425,9 @@ class Scanner {
     bool into_next_line = false;
     // Where a possible key was given up on its own line for its length.
     Pos long_key{0, 0, 0};
-    // The last plain text began the value of its mapping's last key
-    // (ValueOfEntry()).
-    bool plain_value = false;
+    // The token before the last plain text, and the line where it ends.
+    TokenType before_plain = TokenType::kStreamStart;
+    int before_plain_line = 0;
   };
   Gap gap_;
 };

@@ -61,10 +61,13 @@ std::string* Scanner::Own(Token* t, size_t from, size_t to) {
   return &buffers_[static_cast<size_t>(t->buffer)];
 }
 
+// The parts of ScanPlainScalar() and ScanFlowScalar() below are inlined
+// into them: they run for every text.
+//
 // A run of a plain text on its line: from one byte that may end the text
 // to the next (the text holds no NUL, and a character's bytes after its
 // first add no column).
-void Scanner::SkipPlainRun() {
+[[gnu::always_inline]] inline void Scanner::SkipPlainRun() {
   const char* const first = text_.data() + pos_.index;
   const char* p = first;
   const char* const stop = text_.data() + text_.size();
@@ -88,7 +91,8 @@ void Scanner::SkipPlainRun() {
 // The white space and line breaks after a run of a plain text, up to the
 // next text; `*leading_blanks` once a line break is passed, which the
 // spaces after it indent, and `*breaks` counts them.
-void Scanner::SkipPlainBlanks(bool* leading_blanks, int* breaks) {
+[[gnu::always_inline]] inline void Scanner::SkipPlainBlanks(bool* leading_blanks,
+                                                            int* breaks) {
   while (true) {
     const char c = At();
     if (c == ' ') {
@@ -182,7 +186,8 @@ bool Scanner::ScanPlainScalar(Token* t) {
 // The text of a quoted scalar on the line at hand, up to a blank, the
 // line's end, the closing quote or an escaped line break; `from` is where
 // its text begins.
-bool Scanner::ScanQuotedLine(bool single, size_t from, Token* t) {
+[[gnu::always_inline]] inline bool Scanner::ScanQuotedLine(bool single, size_t from,
+                                                           Token* t) {
   const char quote = single ? '\'' : '"';
   while (!IsBlankOrEnd(At())) {
     const char c = At();

@@ -71,6 +71,13 @@ bool NoBreakIndent(std::string_view text, size_t start, Pos* at) {
          text[i] != '\n' && text[i] != '\r';
 }
 
+// Whether a token of `type` ends a value: no block collection can begin on
+// the next line further right.
+bool EndsValue(TokenType type) {
+  return type == TokenType::kScalar || type == TokenType::kAlias ||
+         type == TokenType::kFlowSequenceEnd || type == TokenType::kFlowMappingEnd;
+}
+
 }  // namespace
 
 std::string Scanner::KeyAt(const Pos& at) const {
@@ -106,8 +113,15 @@ bool Scanner::CheckDash() {
   if (pos_.column > indent_) {
     // A new sequence, which cannot begin between the columns of the
     // collections still open and of one that this line's indentation
-    // closed: the items it belongs with are those of a sequence.
-    if (!closed_here) return true;
+    // closed, nor right of a mapping's last key that has its value on its
+    // line: the items it belongs with are those of a sequence.
+    if (!closed_here) {
+      if (blocks_.empty() || blocks_.back().sequence || !EndsValue(gap_.last_type) ||
+          blocks_.back().entry.line != gap_.last_line)
+        return true;
+      const Pos* like = SequenceAround(blocks_.size() - 1);
+      return like ? FailColumn(pos_, true, *like) : true;
+    }
     const Pos* like = closed_dash ? closed_dash : SequenceAround(blocks_.size());
     return like ? FailColumn(pos_, true, *like) : true;
   }
@@ -125,7 +139,13 @@ bool Scanner::CheckDash() {
 }
 
 bool Scanner::CheckKey(const SimpleKey& key) {
-  if (closed_at_.line != key.pos.line || closed_at_.index != key.pos.index) return true;
+  if (closed_at_.line != key.pos.line || closed_at_.index != key.pos.index) {
+    // Further right than the keys of its mapping, after a value that
+    // their last one has on its line.
+    if (blocks_.empty() || blocks_.back().sequence || !EndsValue(key.after)) return true;
+    const Pos& entry = blocks_.back().entry;
+    return entry.line == key.after_line ? FailColumn(key.pos, false, entry) : true;
+  }
   const bool closed_keys = !closed_.sequence && closed_.entry.line;
   if (key.pos.column > indent_) {
     // A new mapping, which cannot begin between the columns of the
@@ -149,14 +169,25 @@ bool Scanner::CheckKey(const SimpleKey& key) {
 }
 
 bool Scanner::CheckRequiredKey(const SimpleKey& key) {
-  const Pos& entry = key.value_of;
-  if (!entry.line || entry.column != key.pos.column || entry.line == key.pos.line)
+  if (key.after != TokenType::kValue) return true;
+  // The key whose ':' ends the line before: of the mapping at this column,
+  // or of one that this line's indentation closed.
+  const Pos* entry = nullptr;
+  if (ValueOfEntry(key.after, key.after_line)) {
+    entry = &blocks_.back().entry;
+  } else if (closed_at_.index == key.pos.index && closed_at_.line == key.pos.line &&
+             !closed_.sequence && closed_.entry.line == key.after_line) {
+    entry = &closed_.entry;
+  }
+  if (!entry || entry->line == key.pos.line || entry->column < key.pos.column)
     return true;
-  return Fail(key.pos, "this text is at column " + Column(key.pos) +
-                           ", the column of the key " + KeyAt(entry) + " on line " +
-                           Line(entry) + ", so it is not that key's value: indent it " +
-                           "more than " + KeyAt(entry) + ", or write it on line " +
-                           Line(entry) + " after the ':'");
+  return Fail(key.pos,
+              "this text is at column " + Column(key.pos) +
+                  (entry->column == key.pos.column ? ", the column of" : ", left of") +
+                  " the key " + KeyAt(*entry) + " on line " + Line(*entry) +
+                  ", so it is not that key's value: indent it more than " +
+                  KeyAt(*entry) + ", or write it on line " + Line(*entry) +
+                  " after the ':'");
 }
 
 bool Scanner::CheckPlainBeforeValue(const Token& before) {
@@ -187,7 +218,7 @@ bool Scanner::CheckPlainBeforeValue(const Token& before) {
   }
   // The value of the last key, run on to a line that holds a key or a
   // '-' item indented further than it.
-  if (!gap_.plain_value) return true;
+  if (!ValueOfEntry(gap_.before_plain, gap_.before_plain_line)) return true;
   const size_t start = LineStart(text_, pos_.index);
   size_t first = start;
   while (text_[first] == ' ') ++first;
