@@ -31,6 +31,13 @@ constexpr std::string_view kOutline =
 // box's edge is drawn whole rather than cut there.
 constexpr std::string_view kUnclipped = "a>svg{overflow:visible}";
 
+// A line-art glyph (drawn in thin strokes, see catalogue/line_art.h) gets a
+// thinner outline, so that its strokes stay light rather than each drawn
+// twice; the selector outweighs the outline rules' at rest and under the
+// pointer.
+constexpr std::string_view kLineArtOutline =
+    "nav>a[href]>svg.line-art>path{stroke-width:.6}";
+
 // The glyph, border and focus of a brand's card (see AppendBrandCards). At
 // rest the border is a faint line of the page's border colour over the
 // card's own, so that a card of the page's colour keeps its edge.
@@ -273,6 +280,7 @@ std::string CompleteStylesheet(std::string_view theme,
     if (!colours.empty() || !symbol.empty()) AppendBrandCards(out, colours);
   } else if (!colours.empty()) {
     out += kUnclipped;
+    out += kLineArtOutline;
   }
   for (const Scheme& scheme : kSchemes) {
     std::string rules;

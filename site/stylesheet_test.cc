@@ -182,6 +182,18 @@ TEST(CompleteStylesheet, LetsTheOutlineReachPastTheGlyphsBox) {
   EXPECT_FALSE(Has(Sheet("mono", {}), "overflow:visible"));
 }
 
+// A line-art glyph's outline is thinner, by one rule for every colour and in
+// both states; a "brand" theme outlines nothing, a page without a glyph
+// needs no rule.
+TEST(CompleteStylesheet, GivesLineArtAThinnerOutline) {
+  constexpr std::string_view kRule = "nav>a[href]>svg.line-art>path{stroke-width:.6}";
+  std::string sheet = Sheet("default", {"FFFFFF", "000000", "1793D1"});
+  EXPECT_TRUE(Has(sheet, kRule));
+  EXPECT_EQ(sheet.find("line-art"), sheet.rfind("line-art"));
+  EXPECT_FALSE(Has(Sheet("brand", {"FFFFFF"}), "line-art"));
+  EXPECT_FALSE(Has(Sheet("default", {}), "line-art"));
+}
+
 // In a "brand" theme each card of a brand colour is filled with it by one
 // rule a colour, whatever the number of its cards; the label is white or
 // black, whichever reads better; no glyph is outlined.
