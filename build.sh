@@ -90,11 +90,12 @@ case "${1:-}" in
       build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
     }
     # Every step runs as soon as what it needs is there, into its log: the
-    # fuzz targets' build and a minute of each, the sanitizer tree and the
-    # npm packages at once with the tree; then the suite, and the suite again
-    # under the sanitizers. No test is timed, so none minds the others' load.
-    run fuzz fuzz/run.sh 60 &
-    fuzz=$!
+    # sanitizer tree, the fuzz targets and the npm packages at once with the
+    # tree; then the suite, a minute of each fuzz target (once the tree's
+    # build no longer takes every core), and the suite again under the
+    # sanitizers. No test is timed, so none minds the others' load.
+    run fuzz-targets fuzz/run.sh --build &
+    fuzz_targets=$!
     run sanitizer-tree sanitizer_tree &
     sanitizer_tree=$!
     run npm install_npm css tools/glyphs schema yaml/suite fuzz/differential &
@@ -106,6 +107,13 @@ case "${1:-}" in
     wait "$npm" || failed+=(npm)
     run suite ctest --test-dir "$build" --output-on-failure -j"$(nproc)" &
     suite=$!
+    if wait "$fuzz_targets"; then
+      run fuzz fuzz/run.sh 60 &
+      fuzz=$!
+    else
+      failed+=(fuzz-targets)
+      fuzz=
+    fi
     if wait "$sanitizer_tree"; then
       run sanitized ctest --test-dir "$build-sanitize" --output-on-failure -j"$(nproc)" \
           -LE 'browser|glyphs|package' &
@@ -116,8 +124,8 @@ case "${1:-}" in
     fi
     wait "$suite" || failed+=(suite)
     [ -z "$sanitized" ] || wait "$sanitized" || failed+=(sanitized)
-    wait "$fuzz" || failed+=(fuzz)
-    for name in npm suite sanitizer-tree sanitized fuzz; do
+    [ -z "$fuzz" ] || wait "$fuzz" || failed+=(fuzz)
+    for name in npm suite fuzz-targets fuzz sanitizer-tree sanitized; do
       [ -e "$logs/$name.end" ] || continue
       echo "== $name (ended $(($(cat "$logs/$name.end") - start)) s after the start)"
       cat "$logs/$name"

@@ -3,6 +3,7 @@
 # time, starting from the checked-in seeds. Any finding ends with a failure.
 #
 #   fuzz/run.sh [SECONDS_PER_TARGET]   (default 60)
+#   fuzz/run.sh --build                only build them
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${LINKPAGE_FUZZ_BUILD:-$top/build-fuzz}
@@ -11,6 +12,7 @@ seconds=${1:-60}
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$build" -DLINKPAGE_FUZZ=ON \
   -DLINKPAGE_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target reader_fuzz run_fuzz >/dev/null
+[ "$seconds" != --build ] || exit 0
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
