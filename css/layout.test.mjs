@@ -140,6 +140,7 @@ function measure(hover) {
           box: box(svg.getBoundingClientRect()),
           draws: path.getAttribute("d") !== "",
           hex: path.getAttribute("fill"),
+          lineArt: svg.classList.contains("line-art"),
           fill: glyph.fill,
           stroke: glyph.stroke,
           strokeWidth: parseFloat(glyph.strokeWidth),
@@ -371,7 +372,7 @@ describe("the pages in every theme", { concurrency: true }, () => {
 
             it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
               for (const { hover, page } of states) {
-                const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0 };
+                const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0, lineArt: 0 };
                 const faint = [];
                 for (const card of page.cards) {
                   if (!card.glyph.draws) continue;
@@ -388,16 +389,30 @@ describe("the pages in every theme", { concurrency: true }, () => {
                   } else if (card.glyph.hex === symbolHex) {
                     assertColour(card.glyph.fill, colours.symbol, "a symbol's fill is the theme's symbol colour");
                     assert.equal(card.glyph.stroke, "none", "a symbol is not outlined");
+                  } else if (card.glyph.lineArt) {
+                    // Line art is never outlined: where its brand colour
+                    // fades (at rest or under the pointer, as the outline
+                    // rules go) it is filled with the card's text colour.
+                    assert.equal(card.glyph.stroke, "none", `line art ${card.glyph.hex} is not outlined`);
+                    const filled = rgba(card.glyph.fill).join() === rgba(card.colour).join();
+                    if (!filled) assertColour(card.glyph.fill, card.glyph.hex, "line art's fill is its brand colour");
+                    if (contrast(card.glyph.hex, card.background) < kGlyphContrast) {
+                      assert.ok(filled, `faint line art ${card.glyph.hex} is filled with the card's text colour`);
+                    }
+                    if (filled) count.lineArt++;
                   } else {
                     assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
                   }
                 }
                 const state = hover ? "under the pointer" : "at rest";
                 if (pageName === "every key") {
-                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box`);
+                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box, ${count.lineArt} line-art marks in the text colour`);
                 }
                 assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 ${state}`);
                 assert.equal(count.clipped, 0, `outlines cut at the glyph's box ${state}`);
+                if (pageName === "every key" && colours.cards !== "brand") {
+                  assert.ok(count.lineArt > 0, `no line art in the text colour ${state}`);
+                }
               }
             });
           });

@@ -25,7 +25,14 @@ constexpr double kGlyphContrast = 3.0;
 // colour (so in the hover colour under the pointer), under its fill, so that
 // both the brand colour and the shape stay.
 constexpr std::string_view kOutline =
-    "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;paint-order:stroke}";
+    "stroke:currentColor;stroke-width:1;stroke-linejoin:round;paint-order:stroke";
+
+// A line-art glyph (drawn in thin strokes, see catalogue/line_art.h) that
+// would be outlined is filled with the card's text colour instead, which
+// keeps its strokes light where an outline would draw each of them twice:
+// nested in each outline rule, so that it holds for the glyphs that rule
+// outlines, and outweighs it. A browser without nesting outlines them.
+constexpr std::string_view kLineArtFill = "svg.line-art>&{fill:currentColor;stroke:none}";
 
 // The glyph's drawing may reach past its box, so that an outline along the
 // box's edge is drawn whole rather than cut there.
@@ -219,7 +226,7 @@ std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
 
 std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
                           CardState state, std::span<const std::string_view> hexes,
-                          std::string_view prefix) {
+                          std::string_view prefix, std::string_view nested) {
   // The card's colours, looked up once for all the glyphs.
   theme = KnownTheme(theme);
   const std::optional<std::uint32_t> rest = Colour(theme, scheme, "surface0");
@@ -244,7 +251,14 @@ std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
     out += hex;
     out += "\"]";
   }
-  if (!out.empty()) out += kOutline;
+  if (out.empty()) return out;
+  out += '{';
+  out += kOutline;
+  if (!nested.empty()) {
+    out += ';';
+    out += nested;
+  }
+  out += '}';
   return out;
 }
 
@@ -277,9 +291,10 @@ std::string CompleteStylesheet(std::string_view theme,
   for (const Scheme& scheme : kSchemes) {
     std::string rules;
     if (!brand) {
-      rules += GlyphOutlines(theme, scheme.name, CardState::kRest, colours, "a>svg>");
-      rules +=
-          GlyphOutlines(theme, scheme.name, CardState::kHover, colours, "a:hover>svg>");
+      rules += GlyphOutlines(theme, scheme.name, CardState::kRest, colours, "a>svg>",
+                             kLineArtFill);
+      rules += GlyphOutlines(theme, scheme.name, CardState::kHover, colours,
+                             "a:hover>svg>", kLineArtFill);
     }
     if (!symbol.empty())
       AppendSymbols(rules, *linkpage::FindThemeScheme(theme, scheme.name), symbol);
