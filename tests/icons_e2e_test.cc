@@ -308,7 +308,9 @@ TEST(IconsCheckTest, WarnsOfACardsFileThatIsNotBesideTheList) {
   WriteFile(dir / "site/links.yaml",
             "page: {handle: ada, lang: en}\n" + links +
                 "  - {name: Mail, url: ada@example.net, icon: email}\n"
-                "  - {name: Shop, url: shop.example/ada, icon: website}\n");
+                "  - {name: Shop, url: shop.example/ada, icon: website}\n"
+                // the page itself, not a file that goes with it
+                "  - {name: Home, url: index.html, icon: website}\n");
   Outcome o = RunIcons(dir, {"check", "site/links.yaml"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(
