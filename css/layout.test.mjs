@@ -76,6 +76,10 @@ const everyKey = {
   links: [...catalogue.keys()].map((key) => ({ name: catalogue.get(key).title, url: `https://example.org/${key}`, icon: key })),
 };
 
+function sameColour(a, b) {
+  return rgba(a).join() === rgba(b).join();
+}
+
 function assertColour(actual, expected, what) {
   assert.deepEqual(rgba(actual), rgba(expected), `${what}: ${actual}, want ${expected}`);
 }
@@ -161,9 +165,10 @@ function measure(hover) {
 }
 
 // Whether a card's glyph reads on its card, and how: "brand" by its fill
-// alone, "outline" with an outline (its stroke) that reads, else "faint".
+// alone, "outline" with an outline (its stroke, of another colour) that
+// reads, else "faint". A stroke of the fill's own colour only thickens it.
 function reading({ glyph, background }) {
-  if (glyph.stroke !== "none") {
+  if (glyph.stroke !== "none" && !sameColour(glyph.stroke, glyph.fill)) {
     const reads = glyph.strokeWidth >= 1 && contrast(glyph.stroke, background) >= kGlyphContrast;
     return reads ? "outline" : "faint";
   }
@@ -390,15 +395,17 @@ describe("the pages in every theme", { concurrency: true }, () => {
                     assertColour(card.glyph.fill, colours.symbol, "a symbol's fill is the theme's symbol colour");
                     assert.equal(card.glyph.stroke, "none", "a symbol is not outlined");
                   } else if (card.glyph.lineArt) {
-                    // Line art is never outlined: where its brand colour
-                    // fades (at rest or under the pointer, as the outline
-                    // rules go) it is filled with the card's text colour.
-                    assert.equal(card.glyph.stroke, "none", `line art ${card.glyph.hex} is not outlined`);
-                    const filled = rgba(card.glyph.fill).join() === rgba(card.colour).join();
+                    // Line art is never outlined in another colour: where
+                    // its brand colour fades (at rest or under the pointer,
+                    // as the outline rules go) it is drawn in the card's
+                    // text colour, its stroke too.
+                    const filled = sameColour(card.glyph.fill, card.colour);
                     if (!filled) assertColour(card.glyph.fill, card.glyph.hex, "line art's fill is its brand colour");
                     if (contrast(card.glyph.hex, card.background) < kGlyphContrast) {
-                      assert.ok(filled, `faint line art ${card.glyph.hex} is filled with the card's text colour`);
+                      assert.ok(filled, `faint line art ${card.glyph.hex} is drawn in the card's text colour`);
                     }
+                    assert.ok(card.glyph.stroke === "none" || (filled && sameColour(card.glyph.stroke, card.colour)),
+                      `line art ${card.glyph.hex} is outlined in ${card.glyph.stroke}`);
                     if (filled) count.lineArt++;
                   } else {
                     assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");

@@ -28,11 +28,14 @@ constexpr std::string_view kOutline =
     "stroke:currentColor;stroke-width:1;stroke-linejoin:round;paint-order:stroke";
 
 // A line-art glyph (drawn in thin strokes, see catalogue/line_art.h) that
-// would be outlined is filled with the card's text colour instead, which
-// keeps its strokes light where an outline would draw each of them twice:
-// nested in each outline rule, so that it holds for the glyphs that rule
-// outlines, and outweighs it. A browser without nesting outlines them.
-constexpr std::string_view kLineArtFill = "svg.line-art>&{fill:currentColor;stroke:none}";
+// would be outlined is drawn in the card's text colour instead, its outline
+// in that colour too and narrower, so that it only thickens the strokes a
+// little (the thinnest marks are a hairline wide) where an outline of
+// another colour would draw each stroke twice. Nested in each outline rule,
+// so that it holds for the glyphs that rule outlines, and outweighs it; a
+// browser without nesting outlines them.
+constexpr std::string_view kLineArtFill =
+    "svg.line-art>&{fill:currentColor;stroke-width:.4}";
 
 // The glyph's drawing may reach past its box, so that an outline along the
 // box's edge is drawn whole rather than cut there.

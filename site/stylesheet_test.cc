@@ -190,12 +190,13 @@ TEST(CompleteStylesheet, LetsTheOutlineReachPastTheGlyphsBox) {
   EXPECT_FALSE(Has(Sheet("mono", {}), "overflow:visible"));
 }
 
-// A line-art glyph that would be outlined is filled with the card's text
-// colour instead: a rule nested in each outline rule, at rest and under the
-// pointer, in both schemes; a "brand" theme outlines nothing.
+// A line-art glyph that would be outlined is drawn in the card's text
+// colour instead, its outline narrower: a rule nested in each outline rule,
+// at rest and under the pointer, in both schemes; a "brand" theme outlines
+// nothing.
 TEST(CompleteStylesheet, FillsTheLineArtThatWouldBeOutlinedWithTheTextColour) {
   constexpr std::string_view kNested =
-      "paint-order:stroke;svg.line-art>&{fill:currentColor;stroke:none}}";
+      "paint-order:stroke;svg.line-art>&{fill:currentColor;stroke-width:.4}}";
   std::string sheet = Sheet("default", {"FFFFFF", "181717", "707070"});
   // White at rest in light, near-black at rest in dark, mid-grey under the
   // pointer in light and at rest in dark: three outline rules.
