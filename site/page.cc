@@ -254,11 +254,7 @@ std::string PercentEncoded(std::string_view text) {
 
 // "#rrggbb" of a colour of the theme in its light scheme.
 std::string HexOf(std::string_view theme, std::string_view name) {
-  const std::uint32_t rgb = SchemeColour(theme, "light", name);
-  std::string out = "#";
-  for (int shift = 20; shift >= 0; shift -= 4)
-    out += "0123456789abcdef"[rgb >> shift & 15];
-  return out;
+  return CssHex(SchemeColour(theme, "light", name));
 }
 
 // The shortcut icon of a page without an avatar: its initials on a circle,

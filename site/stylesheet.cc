@@ -142,12 +142,6 @@ void AppendPalette(std::string& out, std::string_view theme) {
   }
 }
 
-void AppendHex(std::string& out, std::uint32_t rgb) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "#%06x", rgb);
-  out += hex;
-}
-
 // Whether `hex` is the colour that the catalogue draws its symbols in (no
 // brand has it; this folder's stylesheet test holds that).
 bool IsSymbolColour(std::string_view hex) {
@@ -165,7 +159,7 @@ void AppendCard(std::string& out, std::string_view hex, std::uint32_t ground,
   out += "a[href]:has(>svg>[fill=\"#";
   out += hex;
   out += "\"]){background:";
-  AppendHex(out, ground);
+  out += CssHex(ground);
   out += ";color:";
   out += label == 0xffffff ? "#fff}" : "#000}";
 }
@@ -203,7 +197,7 @@ void AppendSymbols(std::string& out, const linkpage::ThemeScheme& row,
   out += "a>svg>path[fill=\"#";
   out += hex;
   out += "\"]{fill:";
-  AppendHex(out, symbol);
+  out += CssHex(symbol);
   out += '}';
 }
 
@@ -308,6 +302,12 @@ std::string CompleteStylesheet(std::string_view theme,
     out += '}';
   }
   return out;
+}
+
+std::string CssHex(std::uint32_t rgb) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", rgb);
+  return hex;
 }
 
 }  // namespace site
