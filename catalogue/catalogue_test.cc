@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/key_rule_exceptions.h"
+#include "catalogue/line_art.h"
 #include "catalogue/sources.h"
 #include "catalogue/symbols.h"
 
@@ -360,6 +361,22 @@ TEST(CatalogueTest, EverySetHasItsNameLicenceAndAddresses) {
     EXPECT_TRUE(set.Home.starts_with("https://")) << set.Key;
     EXPECT_TRUE(set.LicenceURL.starts_with("https://")) << set.Key;
   }
+}
+
+// The build measures every glyph: marks drawn with a pen are line art, the
+// filled ones and the letter tiles are not.
+TEST(LineArtTest, NamesTheGlyphsDrawnInThinStrokes) {
+  for (std::string_view key :
+       {"airbnb", "debian", "graphql", "linux", "react", "wikipedia"})
+    EXPECT_TRUE(IsLineArt(key)) << key;
+  for (std::string_view key :
+       {"github", "youtube", "spotify", "apple", "discord", "email", "", "Debian"})
+    EXPECT_FALSE(IsLineArt(key)) << '"' << key << '"';
+  // A small share of the catalogue, each a row or page brand.
+  EXPECT_GT(LineArtKeys().size(), 50u);
+  EXPECT_LT(LineArtKeys().size(), Icons.size() / 10);
+  for (std::string_view key : LineArtKeys())
+    EXPECT_TRUE(Icons.Row(key) || FindPageBrand(key)) << key;
 }
 
 TEST(LookupTest, MatchesKeysExactlyAndReturnsCopies) {

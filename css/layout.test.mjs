@@ -76,6 +76,10 @@ const everyKey = {
   links: [...catalogue.keys()].map((key) => ({ name: catalogue.get(key).title, url: `https://example.org/${key}`, icon: key })),
 };
 
+function sameColour(a, b) {
+  return rgba(a).join() === rgba(b).join();
+}
+
 function assertColour(actual, expected, what) {
   assert.deepEqual(rgba(actual), rgba(expected), `${what}: ${actual}, want ${expected}`);
 }
@@ -140,6 +144,7 @@ function measure(hover) {
           box: box(svg.getBoundingClientRect()),
           draws: path.getAttribute("d") !== "",
           hex: path.getAttribute("fill"),
+          lineArt: svg.classList.contains("line-art"),
           fill: glyph.fill,
           stroke: glyph.stroke,
           strokeWidth: parseFloat(glyph.strokeWidth),
@@ -160,9 +165,10 @@ function measure(hover) {
 }
 
 // Whether a card's glyph reads on its card, and how: "brand" by its fill
-// alone, "outline" with an outline (its stroke) that reads, else "faint".
+// alone, "outline" with an outline (its stroke, of another colour) that
+// reads, else "faint". A stroke of the fill's own colour only thickens it.
 function reading({ glyph, background }) {
-  if (glyph.stroke !== "none") {
+  if (glyph.stroke !== "none" && !sameColour(glyph.stroke, glyph.fill)) {
     const reads = glyph.strokeWidth >= 1 && contrast(glyph.stroke, background) >= kGlyphContrast;
     return reads ? "outline" : "faint";
   }
@@ -371,7 +377,7 @@ describe("the pages in every theme", { concurrency: true }, () => {
 
             it("draws every glyph at 3:1 or more on its card, by its brand colour where that reads", async () => {
               for (const { hover, page } of states) {
-                const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0 };
+                const count = { brand: 0, outline: 0, faint: 0, before: 0, clipped: 0, lineArt: 0 };
                 const faint = [];
                 for (const card of page.cards) {
                   if (!card.glyph.draws) continue;
@@ -388,16 +394,32 @@ describe("the pages in every theme", { concurrency: true }, () => {
                   } else if (card.glyph.hex === symbolHex) {
                     assertColour(card.glyph.fill, colours.symbol, "a symbol's fill is the theme's symbol colour");
                     assert.equal(card.glyph.stroke, "none", "a symbol is not outlined");
+                  } else if (card.glyph.lineArt) {
+                    // Line art is never outlined in another colour: where
+                    // its brand colour fades (at rest or under the pointer,
+                    // as the outline rules go) it is drawn in the card's
+                    // text colour, its stroke too.
+                    const filled = sameColour(card.glyph.fill, card.colour);
+                    if (!filled) assertColour(card.glyph.fill, card.glyph.hex, "line art's fill is its brand colour");
+                    if (contrast(card.glyph.hex, card.background) < kGlyphContrast) {
+                      assert.ok(filled, `faint line art ${card.glyph.hex} is drawn in the card's text colour`);
+                    }
+                    assert.ok(card.glyph.stroke === "none" || (filled && sameColour(card.glyph.stroke, card.colour)),
+                      `line art ${card.glyph.hex} is outlined in ${card.glyph.stroke}`);
+                    if (filled) count.lineArt++;
                   } else {
                     assertColour(card.glyph.fill, card.glyph.hex, "a glyph's fill is its brand colour");
                   }
                 }
                 const state = hover ? "under the pointer" : "at rest";
                 if (pageName === "every key") {
-                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box`);
+                  totals.push(`${theme} ${scheme} ${state}: ${count.brand} glyphs in their brand colour alone, ${count.outline} outlined; ${count.before} below 3:1 by their brand colour alone, ${count.faint} below 3:1 as drawn, ${count.clipped} outlines cut at the glyph's box, ${count.lineArt} line-art marks in the text colour`);
                 }
                 assert.deepEqual(faint.slice(0, 20), [], `${faint.length} glyphs below 3:1 ${state}`);
                 assert.equal(count.clipped, 0, `outlines cut at the glyph's box ${state}`);
+                if (pageName === "every key" && colours.cards !== "brand") {
+                  assert.ok(count.lineArt > 0, `no line art in the text colour ${state}`);
+                }
               }
             });
           });

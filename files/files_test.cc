@@ -109,6 +109,13 @@ TEST(LocalPathTest, TakesPlainRelativePathsOnly) {
       {"a\tb", ""},
       {"", ""},
       {".", ""},
+      // the run's own outputs and folder
+      {"index.html", ""},
+      {"./styles.css", ""},
+      {"dist", ""},
+      {"dist/cv.pdf", ""},
+      {"img/index.html", "img/index.html"},
+      {"distant/cv.pdf", "distant/cv.pdf"},
   };
   for (const auto& [address, path] : kCases)
     EXPECT_EQ(LocalPath(address), path) << address;

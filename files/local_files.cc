@@ -34,6 +34,10 @@ std::string LocalPath(std::string_view address) {
     if (end == address.size()) break;
     start = end + 1;
   }
+  // The outputs themselves, and dist's own files, never.
+  if (path == "index.html" || path == "styles.css" || path == "dist" ||
+      path.starts_with("dist/"))
+    return {};
   return path;
 }
 

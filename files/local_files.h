@@ -13,7 +13,9 @@ namespace linkpage {
 // The path of the file that `address` names beside the list, when it names
 // one plainly: a relative path (no scheme, no "/" or "\" first, no "?",
 // "#" or "%" part, no control character) of parts that are neither empty
-// nor "..", the parts "." dropped. Empty for any other address.
+// nor "..", the parts "." dropped, that is neither an output of the run
+// ("index.html", "styles.css") nor "dist" or a path below it. Empty for any
+// other address.
 std::string LocalPath(std::string_view address);
 
 // Opens the regular file `path` (as LocalPath gives it) in the folder

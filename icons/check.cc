@@ -524,8 +524,8 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
     } else if (LooksLikeHost(link.URL)) {
       ++report.warnings;
       found.emplace_back(where.URL, RelativeLink(link.URL, "https://" + link.URL));
-    }
-    if (page_block && !folder.empty() && LocalFileMissing(folder, link.URL)) {
+    } else if (page_block && !folder.empty() && LocalFileMissing(folder, link.URL)) {
+      // (an address taken for a file has had its own line above)
       ++report.warnings;
       found.emplace_back(where.URL, KeyOf(&linkpage::Link::URL) + " " + Quote(link.URL) +
                                         " names no file beside the list, so none goes "

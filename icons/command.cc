@@ -182,8 +182,10 @@ constexpr Command kCommands[] = {
      "WORDS...",
      "list the keys that match WORDS",
      "list the keys whose key or title matches WORDS, best\n"
-     "first, one a line: key, title and #colour, separated\n"
-     "by tabs; letter case and accents do not matter",
+     "first, one a line: key, title, #colour and, where\n"
+     "the key draws no brand's own mark, tile, symbol or\n"
+     "page brand, separated by tabs; letter case and\n"
+     "accents do not matter",
      {},
      RunSearch},
     {"check",

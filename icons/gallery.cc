@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,12 +68,10 @@ void WriteScheme(std::string_view scheme, Buffer& out) {
   out.Append("]{color-scheme:");
   out.Append(scheme);
   for (const auto& [variable, name] : kVariables) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%06x", site::SchemeColour("default", scheme, name));
     out.Append(";");
     out.Append(variable);
     out.Append(":");
-    out.Append(hex);
+    out.Append(site::CssHex(site::SchemeColour("default", scheme, name)));
   }
   out.Append("}");
 }

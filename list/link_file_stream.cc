@@ -117,7 +117,7 @@ class StreamDecoder final : public yaml::EventTaker {
     if (top_ == kOther) return Pass(e);
     ++units_;
     if (top_ == kPage) {
-      out_->Page.emplace();  // a null block takes every value from the template
+      out_->Page.emplace();  // a null block: every key left out
       if (IsNull(e)) return true;
       if (e.type != EventType::kMappingStart) return false;
       inner_keys_.used = 0;

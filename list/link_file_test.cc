@@ -1509,10 +1509,7 @@ TEST(LinkFileTest, PageBlocks) {
   const Page none(kPageFields.size());
   CheckPages({
       {"no block", "links: [{name: a}]\n", std::nullopt, {}},
-      {"a null block is a block of the template's values",
-       "page:\nlinks: []\n",
-       none,
-       {}},
+      {"a null block is a block with every key left out", "page:\nlinks: []\n", none, {}},
       {"an empty block", "page: {}\n", none, {}},
       {"every key",
        "page:\n"

@@ -93,10 +93,7 @@ Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
   std::set<std::string> seen;
   for (std::size_t i = 0; i < addresses.size(); ++i) {
     const std::string path = LocalPath(addresses[i]);
-    // The outputs themselves, and dist's own files, never.
-    if (path.empty() || path == "index.html" || path == "styles.css" || path == "dist" ||
-        path.starts_with("dist/") || !seen.insert(path).second)
-      continue;
+    if (path.empty() || !seen.insert(path).second) continue;
     int fd;
     bool missing;
     Status status =

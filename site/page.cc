@@ -7,6 +7,7 @@
 
 #include "base/quote.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/line_art.h"
 #include "catalogue/symbols.h"
 #include "list/fields.h"
 #include "site/stylesheet.h"
@@ -55,8 +56,12 @@ constexpr std::string_view kSvgImage =
     "<svg class=\"absolute left-5 w-10 h-10\" role=\"img\" viewBox=\"0 0 24 24\" "
     "xmlns=\"http://www.w3.org/2000/svg\"><title>";
 constexpr std::string_view kSvgImageFill = "</title><path fill=\"#";
+// The standards card's glyph, its class "line-art" when the glyph is drawn
+// in thin strokes, for the stylesheet's lighter outline.
+constexpr std::string_view kSvgDecorationClass = "<svg class=\"absolute left-5 w-10 h-10";
+constexpr std::string_view kLineArtClass = " line-art";
 constexpr std::string_view kSvgDecoration =
-    "<svg class=\"absolute left-5 w-10 h-10\" aria-hidden=\"true\" viewBox=\"0 0 24 24\" "
+    "\" aria-hidden=\"true\" viewBox=\"0 0 24 24\" "
     "xmlns=\"http://www.w3.org/2000/svg\"><path fill=\"#";
 constexpr std::string_view kCardPath = "\" d=\"";
 constexpr std::string_view kCardLabel = "\"></path></svg><span>";
@@ -92,6 +97,8 @@ void WriteCard(const Link& link, const Icon& icon, CardForm form, Buffer& out) {
     out.AppendEscaped(icon.Title);
     out.Append(kSvgImageFill);
   } else {
+    out.Append(kSvgDecorationClass);
+    if (catalogue::IsLineArt(icon.Slug)) out.Append(kLineArtClass);
     out.Append(kSvgDecoration);
   }
   out.Append(icon.Hex);
@@ -112,7 +119,10 @@ std::size_t CardSize(const Link& link, const Icon& icon, CardForm form) {
     return size + kCardStart.size() + kCardTitle.size() + html::EscapedSize(link.Name) +
            kSvgImage.size() + html::EscapedSize(icon.Title) + kSvgImageFill.size();
   }
-  return size + kStandardsCardStart.size() + kCardRel.size() + kSvgDecoration.size();
+  return size + kStandardsCardStart.size() + kCardRel.size() +
+         kSvgDecorationClass.size() +
+         (catalogue::IsLineArt(icon.Slug) ? kLineArtClass.size() : 0) +
+         kSvgDecoration.size();
 }
 
 // The cards of `links`, card i with the glyph `glyph(i)`, after a
@@ -244,11 +254,7 @@ std::string PercentEncoded(std::string_view text) {
 
 // "#rrggbb" of a colour of the theme in its light scheme.
 std::string HexOf(std::string_view theme, std::string_view name) {
-  const std::uint32_t rgb = SchemeColour(theme, "light", name);
-  std::string out = "#";
-  for (int shift = 20; shift >= 0; shift -= 4)
-    out += "0123456789abcdef"[rgb >> shift & 15];
-  return out;
+  return CssHex(SchemeColour(theme, "light", name));
 }
 
 // The shortcut icon of a page without an avatar: its initials on a circle,

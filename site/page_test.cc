@@ -453,6 +453,22 @@ TEST(StandardsPageTest, MailAndPhoneCardsOpenNoTab) {
   EXPECT_EQ(Count(Render({{"x", "mailto:me@example.com", ""}}), "target=\"_blank\""), 1u);
 }
 
+// A line-art glyph's <svg> carries the class that thins its outline, on a
+// page with a `page` block only.
+TEST(StandardsPageTest, MarksTheLineArtGlyphs) {
+  const std::vector<Link> links = {
+      {"Debian", "https://debian.org", "debian"},
+      {"GitHub", "https://github.com", "github"},
+      {"Mail", "mailto:me@example.com", "email"},
+  };
+  std::string page = RenderPage(PageSettings(), links);
+  EXPECT_EQ(Count(page, "<svg class=\"absolute left-5 w-10 h-10 line-art\" aria-hidden"),
+            1u);
+  EXPECT_EQ(Count(page, "<svg class=\"absolute left-5 w-10 h-10\" aria-hidden"), 2u);
+  EXPECT_LT(page.find("line-art"), page.find("github.com"));
+  EXPECT_EQ(Count(Render(links), "line-art"), 0u);
+}
+
 TEST(StandardsPageTest, EscapesEveryValue) {
   PageSettings s;
   s.Handle = "h<\"&'>";
@@ -575,7 +591,8 @@ TEST(StandardsPageTest, OneBufferReservedOnceAndDeliveredInOneWrite) {
   std::vector<Link> links;
   for (int i = 0; i < 1000; ++i) {
     links.push_back({"Name & \"" + std::to_string(i) + "\"",
-                     i % 3 ? "https://x/?a&b" : "tel:1", i % 2 ? "atandt" : "zotero"});
+                     i % 3 ? "https://x/?a&b" : "tel:1",
+                     i % 2 ? "atandt" : (i % 4 ? "zotero" : "debian")});
   }
   PageSettings settings;
   settings.Description = "<described>";

@@ -25,7 +25,17 @@ constexpr double kGlyphContrast = 3.0;
 // colour (so in the hover colour under the pointer), under its fill, so that
 // both the brand colour and the shape stay.
 constexpr std::string_view kOutline =
-    "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;paint-order:stroke}";
+    "stroke:currentColor;stroke-width:1;stroke-linejoin:round;paint-order:stroke";
+
+// A line-art glyph (drawn in thin strokes, see catalogue/line_art.h) that
+// would be outlined is drawn in the card's text colour instead, its outline
+// in that colour too and narrower, so that it only thickens the strokes a
+// little (the thinnest marks are a hairline wide) where an outline of
+// another colour would draw each stroke twice. Nested in each outline rule,
+// so that it holds for the glyphs that rule outlines, and outweighs it; a
+// browser without nesting outlines them.
+constexpr std::string_view kLineArtFill =
+    "svg.line-art>&{fill:currentColor;stroke-width:.4}";
 
 // The glyph's drawing may reach past its box, so that an outline along the
 // box's edge is drawn whole rather than cut there.
@@ -132,12 +142,6 @@ void AppendPalette(std::string& out, std::string_view theme) {
   }
 }
 
-void AppendHex(std::string& out, std::uint32_t rgb) {
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "#%06x", rgb);
-  out += hex;
-}
-
 // Whether `hex` is the colour that the catalogue draws its symbols in (no
 // brand has it; this folder's stylesheet test holds that).
 bool IsSymbolColour(std::string_view hex) {
@@ -155,7 +159,7 @@ void AppendCard(std::string& out, std::string_view hex, std::uint32_t ground,
   out += "a[href]:has(>svg>[fill=\"#";
   out += hex;
   out += "\"]){background:";
-  AppendHex(out, ground);
+  out += CssHex(ground);
   out += ";color:";
   out += label == 0xffffff ? "#fff}" : "#000}";
 }
@@ -193,7 +197,7 @@ void AppendSymbols(std::string& out, const linkpage::ThemeScheme& row,
   out += "a>svg>path[fill=\"#";
   out += hex;
   out += "\"]{fill:";
-  AppendHex(out, symbol);
+  out += CssHex(symbol);
   out += '}';
 }
 
@@ -219,7 +223,7 @@ std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
 
 std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
                           CardState state, std::span<const std::string_view> hexes,
-                          std::string_view prefix) {
+                          std::string_view prefix, std::string_view nested) {
   // The card's colours, looked up once for all the glyphs.
   theme = KnownTheme(theme);
   const std::optional<std::uint32_t> rest = Colour(theme, scheme, "surface0");
@@ -244,7 +248,14 @@ std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
     out += hex;
     out += "\"]";
   }
-  if (!out.empty()) out += kOutline;
+  if (out.empty()) return out;
+  out += '{';
+  out += kOutline;
+  if (!nested.empty()) {
+    out += ';';
+    out += nested;
+  }
+  out += '}';
   return out;
 }
 
@@ -277,9 +288,10 @@ std::string CompleteStylesheet(std::string_view theme,
   for (const Scheme& scheme : kSchemes) {
     std::string rules;
     if (!brand) {
-      rules += GlyphOutlines(theme, scheme.name, CardState::kRest, colours, "a>svg>");
-      rules +=
-          GlyphOutlines(theme, scheme.name, CardState::kHover, colours, "a:hover>svg>");
+      rules += GlyphOutlines(theme, scheme.name, CardState::kRest, colours, "a>svg>",
+                             kLineArtFill);
+      rules += GlyphOutlines(theme, scheme.name, CardState::kHover, colours,
+                             "a:hover>svg>", kLineArtFill);
     }
     if (!symbol.empty())
       AppendSymbols(rules, *linkpage::FindThemeScheme(theme, scheme.name), symbol);
@@ -290,6 +302,12 @@ std::string CompleteStylesheet(std::string_view theme,
     out += '}';
   }
   return out;
+}
+
+std::string CssHex(std::uint32_t rgb) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", rgb);
+  return hex;
 }
 
 }  // namespace site

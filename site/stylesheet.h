@@ -53,13 +53,17 @@ bool ReadsOnCard(std::string_view theme, std::string_view scheme, CardState stat
 std::uint32_t SchemeColour(std::string_view theme, std::string_view scheme,
                            std::string_view name);
 
+// `rgb` (0xRRGGBB) as a stylesheet writes it, "#rrggbb".
+std::string CssHex(std::uint32_t rgb);
+
 // The rule that outlines, in `scheme` of `theme`, the glyphs of `hexes`
 // that do not read on the card in `state` (under the pointer, only those
 // that read at rest: a rule at rest holds in both states): `prefix` before
-// each `path[fill="#HEX"]` selector; empty when every one reads.
+// each `path[fill="#HEX"]` selector, `nested` (rules nested in it, for the
+// glyphs it outlines) after its declarations; empty when every one reads.
 std::string GlyphOutlines(std::string_view theme, std::string_view scheme,
                           CardState state, std::span<const std::string_view> hexes,
-                          std::string_view prefix);
+                          std::string_view prefix, std::string_view nested = {});
 
 }  // namespace site
 

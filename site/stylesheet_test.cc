@@ -27,6 +27,14 @@ bool Has(std::string_view text, std::string_view part) {
 }
 
 // The glyph rules of one scheme: its media block after the palette.
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size()))
+    ++n;
+  return n;
+}
+
 std::string GlyphRules(const std::string& sheet, std::string_view scheme) {
   std::string query = "@media (prefers-color-scheme:" + std::string(scheme) + "){a";
   std::size_t at = sheet.find(query, kExpandedStylesheet.size());
@@ -97,7 +105,7 @@ TEST(CompleteStylesheet, OutlinesEachColourWhereItFades) {
   }
   EXPECT_TRUE(Has(sheet,
                   "{stroke:currentColor;stroke-width:1;stroke-linejoin:round;"
-                  "paint-order:stroke}"));
+                  "paint-order:stroke;"));
 }
 
 TEST(CompleteStylesheet, ListsEachColourOnceAndPassesOverWhatIsNoColour) {
@@ -180,6 +188,23 @@ TEST(CompleteStylesheet, DrawsTheSymbolsInTheThemesColour) {
 TEST(CompleteStylesheet, LetsTheOutlineReachPastTheGlyphsBox) {
   EXPECT_TRUE(Has(Sheet("default", {"FFFFFF"}), "a>svg{overflow:visible}"));
   EXPECT_FALSE(Has(Sheet("mono", {}), "overflow:visible"));
+}
+
+// A line-art glyph that would be outlined is drawn in the card's text
+// colour instead, its outline narrower: a rule nested in each outline rule,
+// at rest and under the pointer, in both schemes; a "brand" theme outlines
+// nothing.
+TEST(CompleteStylesheet, FillsTheLineArtThatWouldBeOutlinedWithTheTextColour) {
+  constexpr std::string_view kNested =
+      "paint-order:stroke;svg.line-art>&{fill:currentColor;stroke-width:.4}}";
+  std::string sheet = Sheet("default", {"FFFFFF", "181717", "707070"});
+  // White at rest in light, near-black at rest in dark, mid-grey under the
+  // pointer in light and at rest in dark: three outline rules.
+  EXPECT_EQ(Count(sheet, "{stroke:currentColor;"), 3u);
+  EXPECT_EQ(Count(sheet, kNested), 3u);
+  EXPECT_EQ(Count(sheet, "line-art"), 3u);
+  EXPECT_FALSE(Has(Sheet("brand", {"FFFFFF"}), "line-art"));
+  EXPECT_FALSE(Has(Sheet("default", {}), "line-art"));
 }
 
 // In a "brand" theme each card of a brand colour is filled with it by one

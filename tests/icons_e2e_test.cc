@@ -305,12 +305,23 @@ TEST(IconsCheckTest, WarnsOfACardsFileThatIsNotBesideTheList) {
       "  - {name: CV, url: cv.pdf, icon: github}\n"
       "  - {name: Notes, url: notes.pdf, icon: github}\n"
       "  - {name: Up, url: ../notes.pdf, icon: github}\n";
-  WriteFile(dir / "site/links.yaml", "page: {handle: ada, lang: en}\n" + links);
+  WriteFile(dir / "site/links.yaml",
+            "page: {handle: ada, lang: en}\n" + links +
+                "  - {name: Mail, url: ada@example.net, icon: email}\n"
+                "  - {name: Shop, url: shop.example/ada, icon: website}\n"
+                // the page itself, not a file that goes with it
+                "  - {name: Home, url: index.html, icon: website}\n");
   Outcome o = RunIcons(dir, {"check", "site/links.yaml"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out,
-            "site/links.yaml:4: url \"notes.pdf\" names no file beside the list, so none "
-            "goes with the page\n");
+  EXPECT_EQ(
+      o.out,
+      "site/links.yaml:4: url \"notes.pdf\" names no file beside the list, so none "
+      "goes with the page\n"
+      // an address taken for a file is told once, with its fix
+      "site/links.yaml:6: url \"ada@example.net\" is a relative link; did you mean "
+      "\"mailto:ada@example.net\"?\n"
+      "site/links.yaml:7: url \"shop.example/ada\" is a relative link; did you mean "
+      "\"https://shop.example/ada\"?\n");
   // Without a page block no file goes with the page, and none is looked for.
   WriteFile(dir / "site/links.yaml", links);
   o = RunIcons(dir, {"check", "site/links.yaml"});

@@ -184,13 +184,16 @@ class SvgFont(IconSet):
             self._ascent = float(re.search(r'ascent="([^"]*)"', face).group(1))
             self._em = float(re.search(r'units-per-em="([^"]*)"', face).group(1))
             default = float(re.search(r'<font[^>]*horiz-adv-x="([^"]*)"', text).group(1))
-            self._glyphs = {}
+            glyphs = {}
             for g in re.findall(r"<glyph\b[^>]*>", text):
                 n = re.search(r'glyph-name="([^"]*)"', g)
                 d = re.search(r'\sd="([^"]*)"', g)
                 adv = re.search(r'horiz-adv-x="([^"]*)"', g)
                 if n and d:
-                    self._glyphs[n.group(1)] = (d.group(1), float(adv.group(1)) if adv else default)
+                    glyphs[n.group(1)] = (d.group(1), float(adv.group(1)) if adv else default)
+            # Set whole, last: the tests ask for glyphs from several threads,
+            # and another thread must never see a table still being filled.
+            self._glyphs = glyphs
         if name not in self._glyphs:
             raise SetError(f"{self.id}: no glyph {name!r}")
         d, adv = self._glyphs[name]
