@@ -82,13 +82,6 @@ case "${1:-}" in
       date +%s >"$logs/$name.end"
       return $status
     }
-    # The sanitizer tree, built at a lower priority than the rest (run in
-    # the background: the priority is that subshell's), so that the fuzz
-    # targets keep a core each for their minute.
-    sanitizer_tree() {
-      renice -n 10 -p "$BASHPID" >/dev/null
-      build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON
-    }
     # Every step runs as soon as what it needs is there, into its log: the
     # sanitizer tree, the fuzz targets and the npm packages at once with the
     # tree; then the suite, a minute of each fuzz target (once the tree's
@@ -96,7 +89,7 @@ case "${1:-}" in
     # sanitizers. No test is timed, so none minds the others' load.
     run fuzz-targets fuzz/run.sh --build &
     fuzz_targets=$!
-    run sanitizer-tree sanitizer_tree &
+    run sanitizer-tree build "$build-sanitize" all -DLINKPAGE_SANITIZE=ON &
     sanitizer_tree=$!
     run npm install_npm css tools/glyphs schema yaml/suite fuzz/differential &
     npm=$!
