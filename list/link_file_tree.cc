@@ -49,8 +49,8 @@ class Decoder {
     lines_ = lines;
     Reached top;
     if (!Reach(root, false, &top) || yaml::IsNull(*top.node)) return;
-    if (top.node->kind != NodeKind::kMapping) {
-      Shape(top, "the top level must be a mapping",
+    if (!Takes(kTopPlace.kind, *top.node)) {
+      Shape(top, kTopPlace,
             top.node->kind == NodeKind::kSequence
                 ? ": put \"links:\" on a line of its own above the first item"
                 : "");
@@ -91,7 +91,7 @@ class Decoder {
   void DecodeList(const Node* value, bool shared) {
     Reached list;
     if (!Reach(value, shared, &list) || yaml::IsNull(*list.node)) return;
-    if (list.node->kind != NodeKind::kSequence) {
+    if (!Takes(kLinksPlace.kind, *list.node)) {
       if (const Node* dash = DashWithoutSpace(*list.node)) {
         const Node* value = yaml::Resolve(list.node->pairs[0].second);
         std::string item = "- " + dash->text.substr(1) + ":";
@@ -101,15 +101,15 @@ class Decoder {
                 nullptr);
         return;
       }
-      Shape(list, "the value of \"links\" must be a sequence");
+      Shape(list, kLinksPlace);
       return;
     }
     for (const Node* entry : list.node->items) {
       Reached item;
       if (!Reach(entry, list.shared, &item)) return;
       if (yaml::IsNull(*item.node)) continue;  // an empty entry adds no link
-      if (item.node->kind != NodeKind::kMapping) {
-        if (!KeyWithoutSpace(item)) Shape(item, "an item of \"links\" must be a mapping");
+      if (!Takes(kItemPlace.kind, *item.node)) {
+        if (!KeyWithoutSpace(item)) Shape(item, kItemPlace);
         continue;
       }
       DecodeItem(item);
@@ -147,8 +147,8 @@ class Decoder {
     if (!Reach(value, shared, &block)) return;
     PageSettings page;
     if (!yaml::IsNull(*block.node)) {
-      if (block.node->kind != NodeKind::kMapping) {
-        Shape(block, "the value of \"page\" must be a mapping");
+      if (!Takes(kPagePlace.kind, *block.node)) {
+        Shape(block, kPagePlace);
         return;
       }
       Reached avatar, gravatar;  // where each was given, if it was
@@ -172,8 +172,8 @@ class Decoder {
             if (field.text == &PageSettings::Gravatar) gravatar = text;
           },
           [&](const Reached& key) {
-            if (key.node->kind != NodeKind::kScalar) {
-              Shape(key, "a key of \"page\" must be text");
+            if (!Takes(kPageKeyPlace.kind, *key.node)) {
+              Shape(key, kPageKeyPlace);
               return;
             }
             std::string close = DidYouMean(key.node->text, kPageKeys);
@@ -237,8 +237,9 @@ class Decoder {
   // (left empty), not text (a problem) or the decoding stops.
   bool ReachText(std::string_view key, const Node* value, bool shared, Reached* text) {
     if (!Reach(value, shared, text) || yaml::IsNull(*text->node)) return false;
-    if (text->node->kind != NodeKind::kScalar) {
-      Shape(*text, "the value of " + Quote(key) + " must be text");
+    if (!Takes(kFieldValue, *text->node)) {
+      const std::string what = "the value of " + Quote(key);
+      Shape(*text, {kFieldValue, what});
       return false;
     }
     return Charge(text->node->text.size(), text->mark);
@@ -391,11 +392,25 @@ class Decoder {
     return out;
   }
 
-  // `fix`, when given, follows what was found.
-  void Shape(const Reached& r, const std::string& expected, std::string_view fix = "") {
+  // Whether `n`, resolved, is of `kind`.
+  static bool Takes(Kind kind, const Node& n) {
+    switch (kind) {
+      case Kind::kMapping:
+        return n.kind == NodeKind::kMapping;
+      case Kind::kSequence:
+        return n.kind == NodeKind::kSequence;
+      case Kind::kText:
+        return n.kind == NodeKind::kScalar;
+    }
+    return false;
+  }
+
+  // Reports `r`, which `place` does not take; `fix`, when given, follows
+  // what was found.
+  void Shape(const Reached& r, const Place& place, std::string_view fix = "") {
     // A node that the decoding can reach more than once, through aliases,
     // is reported once.
-    Problem(r.mark, expected + ", " + Found(r) + std::string(fix),
+    Problem(r.mark, Expected(place) + ", " + Found(r) + std::string(fix),
             r.shared ? r.ref : nullptr);
   }
 
