@@ -6,6 +6,7 @@
 #ifndef LINKPAGE_LIST_LINK_FILE_DECODE_H_
 #define LINKPAGE_LIST_LINK_FILE_DECODE_H_
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -63,11 +64,53 @@ inline std::string Expected(const Place& place) {
                                           : "text");
 }
 
-// The most keys of one mapping that the quicker ways (line by line, from
-// the events) check for repeats, each against the others; a mapping with
-// more goes to the next way. The line-by-line way counts the keys that name
-// no field, the fields being marked apart.
+// The most keys of one mapping, other than those that name a field, that
+// the quicker ways (line by line, from the events) check for repeats, each
+// against the others; a mapping with more goes to the next way.
 inline constexpr std::size_t kMaxCheckedKeys = 32;
+
+// The keys of one mapping so far, for the quicker ways, which decline a
+// repeated key and leave it to the tree's decoding to word. A key that
+// names a field of the mapping's table is marked by the field's bit (see
+// `FieldBit`); any other is held as a `Text` and compared with the others
+// so far. Two keys are the same when their texts are, whatever their style.
+template <typename Text>
+class KeySet {
+ public:
+  void Clear() {
+    fields_ = 0;
+    others_ = 0;
+  }
+
+  // Adds `key`, whose field bit is `field` (0 for none): false when it
+  // repeats a key before it, or when it would be one more than the set
+  // checks.
+  bool Add(std::string_view key, unsigned field) {
+    if (field != 0) {
+      if (fields_ & field) return false;
+      fields_ |= field;
+      return true;
+    }
+    for (std::size_t i = 0; i < others_; ++i) {
+      if (texts_[i] == key) return false;
+    }
+    if (others_ == texts_.size()) return false;
+    texts_[others_++] = key;
+    return true;
+  }
+
+ private:
+  unsigned fields_ = 0;
+  std::array<Text, kMaxCheckedKeys> texts_;
+  std::size_t others_ = 0;
+};
+
+// The bit of `field` in its table `fields` for a KeySet, or 0 for none.
+template <typename Field, std::size_t N>
+unsigned FieldBit(const std::array<Field, N>& fields, const Field* field) {
+  static_assert(N <= 32, "a field's bit is one of an unsigned's");
+  return field ? 1u << (field - fields.data()) : 0;
+}
 
 // Empties `out` and `lines` (when not null), as every way leaves them when
 // it fails or declines a list.

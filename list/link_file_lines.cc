@@ -156,12 +156,12 @@ class LineDecoder {
       const std::size_t m = static_cast<std::size_t>(first - line_.begin);
       Link& link = out_->Links.emplace_back();
       if (lines_) lines_->push_back(LinkLines{line_.number, 0, 0, 0});
-      StartMapping();
+      keys_.Clear();
       for (;;) {
         Entry e;
         if (!ReadEntry(line_.begin + m, &e)) return false;
         const LinkField* f = e.field;
-        if (!NewKey(e.key, f ? 1u << (f - kLinkFields.data()) : 0)) return false;
+        if (!keys_.Add(e.key, FieldBit(kLinkFields, f))) return false;
         if (f && !e.null) {
           (link.*f->text).assign(Text(e));
           if (lines_) lines_->back().*f->line = line_.number;
@@ -178,12 +178,12 @@ class LineDecoder {
   bool Page() {
     if (line_.indent == 0) return true;  // a null block
     const std::size_t m = line_.indent;
-    StartMapping();
+    keys_.Clear();
     while (has_line_ && line_.indent == m) {
       Entry e;
       if (!ReadEntry(line_.begin + m, &e)) return false;
       const PageField* f = FindPageField(e.key);
-      if (!f || !NewKey(e.key, 1u << (f - kPageFields.data()))) return false;
+      if (!f || !keys_.Add(e.key, FieldBit(kPageFields, f))) return false;
       if (!e.null) {
         std::string_view text = Text(e);
         if (!Fits(*f, text)) return false;
@@ -198,27 +198,6 @@ class LineDecoder {
   bool IsItem(const Line& l) const {
     const char* p = l.begin + l.indent;
     return *p == '-' && p + 1 < end_ && p[1] == ' ';
-  }
-
-  void StartMapping() {
-    fields_seen_ = 0;
-    others_ = 0;
-  }
-
-  // Whether `key` is new to the mapping at hand: a field's by the bit
-  // `field` of its table, any other against the others so far.
-  bool NewKey(std::string_view key, unsigned field) {
-    if (field != 0) {
-      if (fields_seen_ & field) return false;
-      fields_seen_ |= field;
-      return true;
-    }
-    for (std::size_t i = 0; i < others_; ++i) {
-      if (other_keys_[i] == key) return false;
-    }
-    if (others_ == other_keys_.size()) return false;
-    other_keys_[others_++] = key;
-    return true;
   }
 
   std::string_view Text(const Entry& e) const {
@@ -363,11 +342,8 @@ class LineDecoder {
   Line line_{};
   bool has_line_ = false;
   int number_ = 0;
-  // The keys of the mapping at hand: the fields' as bits, the others'.
-  unsigned fields_seen_ = 0;
-  std::array<std::string_view, kMaxCheckedKeys> other_keys_;
-  std::size_t others_ = 0;
-  std::string scratch_;  // an unescaped value
+  KeySet<std::string_view> keys_;  // of the mapping at hand
+  std::string scratch_;            // an unescaped value
 };
 
 }  // namespace

@@ -118,8 +118,8 @@ class StreamDecoder final : public yaml::EventTaker {
       at_ = kDone;
       return true;
     }
-    if (!Key(e, &top_keys_)) return false;
     top_ = e.value == "links" ? kLinks : e.value == "page" ? kPage : kOther;
+    if (!Key(e, &top_keys_, top_ == kOther ? 0 : 1u << top_)) return false;
     at_ = kTopValue;
     return true;
   }
@@ -133,7 +133,7 @@ class StreamDecoder final : public yaml::EventTaker {
       out_->Page.emplace();  // a null block: every key left out
       if (IsNull(e)) return true;
       if (!Takes(kPagePlace.kind, e)) return false;
-      inner_keys_.used = 0;
+      inner_keys_.Clear();
       at_ = kPageKey;
       return true;
     }
@@ -148,10 +148,10 @@ class StreamDecoder final : public yaml::EventTaker {
       at_ = kTopKey;
       return !BothAvatars(*out_->Page);
     }
-    if (!Key(e, &inner_keys_)) return false;
     page_field_ = FindPageField(e.value);
     at_ = kPageValue;
-    return page_field_ != nullptr;
+    return page_field_ != nullptr &&
+           Key(e, &inner_keys_, FieldBit(kPageFields, page_field_));
   }
 
   bool PageValue(const yaml::Event& e) {
@@ -175,7 +175,7 @@ class StreamDecoder final : public yaml::EventTaker {
     if (!Takes(kItemPlace.kind, e)) return false;
     out_->Links.emplace_back();
     if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
-    inner_keys_.used = 0;
+    inner_keys_.Clear();
     at_ = kItemKey;
     return true;
   }
@@ -185,8 +185,8 @@ class StreamDecoder final : public yaml::EventTaker {
       at_ = kList;
       return true;
     }
-    if (!Key(e, &inner_keys_)) return false;
     field_ = FindLinkField(e.value);
+    if (!Key(e, &inner_keys_, FieldBit(kLinkFields, field_))) return false;
     at_ = kItemValue;
     return true;
   }
@@ -206,27 +206,15 @@ class StreamDecoder final : public yaml::EventTaker {
 
   // The keys of one mapping so far; the strings keep their buffers from one
   // mapping to the next.
-  struct Keys {
-    std::vector<std::string> texts;
-    size_t used = 0;
-  };
+  using Keys = KeySet<std::string>;
 
-  // A key of the mapping whose keys are `keys`: a scalar, not the merge
-  // key, and none of the keys before it. Two scalar keys are the same when
-  // their texts are, whatever their style.
-  bool Key(const yaml::Event& e, Keys* keys) {
+  // A key of the mapping whose keys are `keys`, with its field bit `field`:
+  // a scalar, not the merge key, and none of the keys before it.
+  bool Key(const yaml::Event& e, Keys* keys, unsigned field) {
     if (e.type != EventType::kScalar) return false;
     if (e.style == yaml::ScalarStyle::kPlain && e.value == "<<") return false;
     units_ += 2 + e.value.size();
-    for (size_t i = 0; i < keys->used; ++i) {
-      if (keys->texts[i] == e.value) return false;
-    }
-    if (keys->used == keys->texts.size()) {
-      if (keys->used == kMaxCheckedKeys) return false;
-      keys->texts.emplace_back();
-    }
-    keys->texts[keys->used++].assign(e.value);
-    return true;
+    return keys->Add(e.value, field);
   }
 
   // A value that is not decoded: passed over whole.

@@ -819,7 +819,25 @@ TEST(LinkFileTest, Items) {
 }
 
 TEST(LinkFileTest, RepeatedKeys) {
+  // An item with more keys that name no field than the quicker ways check
+  // for repeats (kMaxCheckedKeys), from line 3 on.
+  std::string many = "links:\n  - name: a\n";
+  for (int i = 0; i < 40; ++i) many += "    k" + std::to_string(i) + ": v\n";
   Check({
+      {"more keys than the quicker ways check",
+       many + "    url: u\n",
+       {{"a", "u", ""}},
+       {}},
+      {"a key repeated after more keys than the quicker ways check",
+       many + "    k3: w\n",
+       {},
+       {"links.yaml:43:5: the key \"k3\" is repeated in this mapping (first at line 6, "
+        "column 5)"}},
+      {"a field repeated after more keys than the quicker ways check",
+       many + "    name: b\n",
+       {},
+       {"links.yaml:43:5: the key \"name\" is repeated in this mapping (first at line 2, "
+        "column 5)"}},
       {"a name twice",
        "links:\n  - name: a\n    url: u\n    name: b\n",
        {},
