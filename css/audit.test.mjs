@@ -1,4 +1,4 @@
-// Two pages under a page auditor: the example's links as today's page
+// Two pages under a page auditor: the example's links as the template's page
 // (linkpage builds it in a temporary folder from the list without its `page`
 // block, build-css.sh expands its stylesheet) and the example as a page of
 // its own (with a `page` block, and linkpage's complete stylesheet). A loopback server serves each compressed, and Lighthouse
@@ -53,7 +53,7 @@ const opts = parseOptions(
   ["linkpage", "example"],
 );
 
-// The audits that fail on today's page because of its markup, which
+// The audits that fail on the template's page because of its markup, which
 // linkpage writes fixed to the byte and which the stylesheet cannot change.
 // The page of a list with a `page` block fails none.
 const markupFailures = {
@@ -126,7 +126,7 @@ function withPage(list) {
 
 const pages = [
   {
-    name: "the example's links as today's page",
+    name: "the example's links as the template's page",
     reports: "audit",
     expected: markupFailures,
     build: () => buildExample(opts.linkpage, opts.example, { withoutPage: true }),

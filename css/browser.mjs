@@ -109,7 +109,7 @@ function run(cmd, args, cwd) {
 }
 
 // Runs `linkpage` on a copy of `example`/links.yaml in a new temporary folder
-// (with `withoutPage`, on its links alone, as today's page) and expands the
+// (with `withoutPage`, on its links alone, as the template's page) and expands the
 // stylesheet there when linkpage wrote its source. Returns the folder; the
 // page is in its dist/.
 export function buildExample(linkpage, example, { withoutPage = false } = {}) {

@@ -8,7 +8,7 @@
 //   node page.test.mjs --built DIR --catalogue ROWS [--chromium PATH]
 //
 // --example is a folder holding links.yaml; with --without-page its links
-// alone make today's page. --built is a folder where the page has been built
+// alone make the template's page. --built is a folder where the page has been built
 // already (links.yaml and dist/, as the package test leaves them), opened as
 // it is. --catalogue is the catalogue's rows file (key, title, hex per line);
 // --shots is where the screenshots of both schemes go (example-light.png and
@@ -226,12 +226,12 @@ for (const [scheme, colours] of Object.entries(flavours)) {
       page = await tab.evaluate(measure);
     });
 
-    it("shows one card per link, in list order, with its address and name (and a title only on today's page)", () => {
+    it("shows one card per link, in list order, with its address and name (and a title only on the template's page)", () => {
       assert.ok(links.length > 0, "the example has no links");
       assert.equal(page.cards.length, links.length, "cards on the page");
       page.cards.forEach((card, i) => {
         assert.equal(card.href, links[i].url, `card ${i} href`);
-        // Today's page repeats the label in a title; a page block's does not.
+        // The template's page repeats the label in a title; a page block's does not.
         assert.equal(card.title, opts["without-page"] ? links[i].name : null, `card ${i} title`);
         assert.equal(card.label?.text, links[i].name, `card ${i} label`);
       });

@@ -5,7 +5,7 @@
 //   node css/screenshots.mjs --linkpage BIN --example DIR --out DIR [--chromium BIN]
 //       writes every picture of `shots` below and DIR/screenshots.json;
 //   node css/screenshots.mjs --check --linkpage BIN --example DIR --out DIR --readme FILE
-//       builds the same pages with today's linkpage and fails when a picture
+//       builds the same pages with this build's linkpage and fails when a picture
 //       was made from another page or stylesheet (or is missing, or was
 //       changed by hand), or when the README shows a picture of DIR that the
 //       record does not hold. No browser is needed for the check.
@@ -100,7 +100,7 @@ if (opts.check) {
     }
     const today = built.get(shot.theme);
     for (const what of ["page", "stylesheet"]) {
-      if (entry[what] !== today[what]) stale.push(`${shot.name}: made from another ${what} than today's build writes`);
+      if (entry[what] !== today[what]) stale.push(`${shot.name}: made from another ${what} than this build writes`);
     }
     const picture = path.join(opts.out, shot.name);
     if (!fs.existsSync(picture)) stale.push(`${shot.name}: missing`);
@@ -118,7 +118,7 @@ if (opts.check) {
     console.error(`stale screenshots (run css/screenshots.sh and commit ${opts.out}):\n  ${stale.join("\n  ")}`);
     process.exit(1);
   }
-  console.log(`${shots.length} screenshots made from today's page and stylesheet`);
+  console.log(`${shots.length} screenshots made from the page and stylesheet of this build`);
 } else {
   const { chromium } = await import("playwright-core");
   const browser = await chromium.launch({ executablePath: findChromium(opts.chromium), args: chromiumArgs, timeout: 0 });

@@ -4,7 +4,7 @@
 # (docs/example-light.png, docs/example-dark.png, docs/example-phone.png), and
 # the example in each theme on a phone (docs/theme-THEME-SCHEME.png). It
 # records the page and stylesheet each one shows in docs/screenshots.json,
-# which the test browser_readme_screenshots holds against today's build.
+# which the test browser_readme_screenshots holds against the build.
 #
 #   css/screenshots.sh [BUILD]
 #

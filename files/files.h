@@ -100,8 +100,8 @@ class OutputFolder {
   // gets 0666 less the umask. The folder is flushed once the new files are
   // in. Whatever fails, no temporary file that this process sees is left
   // behind. Where the file system cannot exchange two names, each new file
-  // is renamed over the old one, and a failure after the first rename can
-  // no longer put that one back.
+  // is renamed over the old one, and a failure after the first rename
+  // cannot put that one back.
   Status Replace(std::span<const Output> outputs);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -39,6 +40,11 @@ std::string LocalPath(std::string_view address) {
       path.starts_with("dist/"))
     return {};
   return path;
+}
+
+bool InDist(const std::string& folder, const std::string& path) {
+  struct stat st;
+  return ::lstat((folder + "/dist/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Status OpenBeside(const std::string& folder, const std::string& path,

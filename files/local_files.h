@@ -29,6 +29,10 @@ Status OpenBeside(const std::string& folder, const std::string& path,
                   const std::string& shown, std::size_t limit, int* fd,
                   bool* missing = nullptr);
 
+// Whether `folder`/dist holds `path` (as LocalPath gives it) as a regular
+// file, through no symbolic link at its last part.
+bool InDist(const std::string& folder, const std::string& path);
+
 // Copies the rest of `from`, the file `shown` (at most `limit` bytes, as
 // OpenBeside checked), to `to`, the new file `to_shown`.
 Status CopyFile(int from, const std::string& shown, std::size_t limit, int to,

@@ -343,11 +343,25 @@ std::string NotRead(std::string_view key) {
   return "; an item takes " + linkpage::JoinQuoted(kItemKeys, "and");
 }
 
+// Whether `url` names a file beside the list, in `folder`, that is not
+// there (one that is there but would be refused, linkpage reports itself).
+bool LocalFileMissing(const std::string& folder, std::string_view url) {
+  const std::string path = linkpage::LocalPath(url);
+  if (path.empty()) return false;
+  int fd;
+  bool missing;
+  if (linkpage::OpenBeside(folder, path, path, linkpage::kMaxLinkFileBytes, &fd, &missing)
+          .ok())
+    ::close(fd);
+  return missing;
+}
+
 // The slips of the page block, each with its line (that of its key, or of
 // the block's when it has none): what it leaves out that the page needs,
 // and values that reach the page otherwise than meant.
 std::vector<std::pair<int, std::string>> PageSlips(const linkpage::PageSettings& page,
-                                                   const Outline& outline) {
+                                                   const Outline& outline,
+                                                   const std::string& folder) {
   using linkpage::PageSettings;
   int block_line = outline.top_line;
   for (const auto& [key, line] : outline.top_keys) {
@@ -388,13 +402,21 @@ std::vector<std::pair<int, std::string>> PageSlips(const linkpage::PageSettings&
                            " is relative: give the page's \"url\" so that its "
                            "og:image is absolute, as social previews need");
   }
+  if (!folder.empty() && LocalFileMissing(folder, page.Avatar) &&
+      !linkpage::InDist(folder, linkpage::LocalPath(page.Avatar))) {
+    slips.emplace_back(line_of(&PageSettings::Avatar),
+                       "avatar " + Quote(page.Avatar) +
+                           " is neither a file beside the list nor one in dist, so "
+                           "linkpage fails");
+  }
   return slips;
 }
 
 // The slips of a list that linkpage reads without a failure, but not as
 // its writer most likely meant, each with its line.
 std::vector<std::pair<int, std::string>> TextSlips(std::string_view text, bool has_links,
-                                                   const linkpage::PageSettings* page) {
+                                                   const linkpage::PageSettings* page,
+                                                   const std::string& folder) {
   std::vector<std::pair<int, std::string>> slips;
   const Outline outline = OutlineOf(text);
   const Lines lines(text);
@@ -422,7 +444,7 @@ std::vector<std::pair<int, std::string>> TextSlips(std::string_view text, bool h
       slips.emplace_back(line, "key " + Quote(key) + " is not read" + NotRead(key));
   }
   if (page) {
-    for (auto& slip : PageSlips(*page, outline)) slips.push_back(std::move(slip));
+    for (auto& slip : PageSlips(*page, outline, folder)) slips.push_back(std::move(slip));
   }
   for (const Field& f : outline.fields) {
     Field field = f;
@@ -469,19 +491,6 @@ bool RunsCode(std::string_view url) {
   }
   if (i == url.size()) return false;
   return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
-}
-
-// Whether `url` names a file beside the list, in `folder`, that is not
-// there (one that is there but would be refused, linkpage reports itself).
-bool LocalFileMissing(const std::string& folder, std::string_view url) {
-  const std::string path = linkpage::LocalPath(url);
-  if (path.empty()) return false;
-  int fd;
-  bool missing;
-  if (linkpage::OpenBeside(folder, path, path, linkpage::kMaxLinkFileBytes, &fd, &missing)
-          .ok())
-    ::close(fd);
-  return missing;
 }
 
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
@@ -582,7 +591,7 @@ CheckReport CheckList(const Finder& finder, std::string_view name, std::string_v
   std::string_view text;
   if (!linkpage::yaml::CheckInput(bytes, name, &storage, &text).ok()) return report;
   const std::vector<std::pair<int, std::string>> slips =
-      TextSlips(text, !links.empty(), page);
+      TextSlips(text, !links.empty(), page, folder);
   report.warnings += static_cast<int>(slips.size());
   // The slips join the links' lines in the order of the lines; a link's own
   // lines stay together.

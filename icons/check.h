@@ -57,7 +57,8 @@ struct CheckReport {
 //   NAME:LINE: url "cv.pdf" names no file beside the list, so none goes
 //     with the page
 //     (with a `page` block and `folder`, the folder of the list, given: a
-//     relative url that LocalPath() takes, of a file that is not there)
+//     relative url that LocalPath() takes, of a file that is not there, and
+//     no "relative link" line above for it)
 // `page_block` tells whether the list has a `page` block, on whose page a
 // symbol's key draws the symbol.
 CheckReport CheckLinks(const Finder& finder, std::string_view name,
@@ -101,6 +102,9 @@ CheckReport CheckLinks(const Finder& finder, std::string_view name,
 //     (as for a link's name, in "handle", "title" and "description")
 //   NAME:LINE: avatar "me.png" is relative: give the page's "url" so that its
 //     og:image is absolute, as social previews need
+//   NAME:LINE: avatar "me.png" is neither a file beside the list nor one in
+//     dist, so linkpage fails
+//     (with `folder` given, as for a card's file, and nor in FOLDER/dist)
 // A name that a comment empties is not reported as missing as well.
 // A page block makes symbols known keys, as in CheckLinks.
 CheckReport CheckList(const Finder& finder, std::string_view name, std::string_view bytes,

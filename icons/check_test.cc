@@ -131,6 +131,23 @@ TEST(CheckLinksTest, TakesASymbolOrAPageBrandOnlyOnAPageWithAPageBlock) {
 
 // Slips that linkpage reads without a failure, each warned of on its line;
 // a clean list gets no line at all.
+// Decodes `yaml` as linkpage does and checks it, with its page block when
+// `with_page` (it must have one): the report is `report`, each of its lines
+// counted once.
+void ExpectReport(const Finder& finder, const std::string& yaml,
+                  const std::string& report, bool with_page = false) {
+  linkpage::LinkFile list;
+  std::vector<LinkLines> lines;
+  ASSERT_TRUE(linkpage::DecodeLinkFile(yaml, "l", &list, &lines).ok());
+  if (with_page) {
+    ASSERT_TRUE(list.Page.has_value());
+  }
+  const CheckReport got =
+      CheckList(finder, "l", yaml, list.Links, lines, with_page ? &*list.Page : nullptr);
+  EXPECT_EQ(got.text, report);
+  EXPECT_EQ(got.warnings + got.unknown, std::count(report.begin(), report.end(), '\n'));
+}
+
 TEST(CheckListTest, WarnsOfSlipsOnTheirLines) {
   Finder finder(catalogue::Rows());
   const std::string item = "    url: https://example.com\n    icon: github\n";
@@ -215,13 +232,7 @@ TEST(CheckListTest, WarnsOfSlipsOnTheirLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    linkpage::LinkFile list;
-    std::vector<LinkLines> lines;
-    ASSERT_TRUE(linkpage::DecodeLinkFile(c.yaml, "l", &list, &lines).ok());
-    CheckReport report = CheckList(finder, "l", c.yaml, list.Links, lines);
-    EXPECT_EQ(report.text, c.report);
-    EXPECT_EQ(report.warnings + report.unknown,
-              std::count(c.report.begin(), c.report.end(), '\n'));
+    ExpectReport(finder, c.yaml, c.report);
   }
 }
 
@@ -268,14 +279,7 @@ TEST(CheckListTest, WarnsOfThePageBlocksSlipsOnTheirLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    linkpage::LinkFile list;
-    std::vector<LinkLines> lines;
-    ASSERT_TRUE(linkpage::DecodeLinkFile(c.yaml, "l", &list, &lines).ok());
-    ASSERT_TRUE(list.Page.has_value());
-    CheckReport report = CheckList(finder, "l", c.yaml, list.Links, lines, &*list.Page);
-    EXPECT_EQ(report.text, c.report);
-    EXPECT_EQ(report.warnings + report.unknown,
-              std::count(c.report.begin(), c.report.end(), '\n'));
+    ExpectReport(finder, c.yaml, c.report, /*with_page=*/true);
   }
 }
 

@@ -34,6 +34,8 @@ constexpr std::array<Accented, 20> kAccented = {{
 
 // The base letter of the accented letter at the start of `rest`, if any.
 std::optional<char> AccentedAt(std::string_view rest) {
+  // Every one of them is two bytes, the first above ASCII.
+  if (rest.empty() || static_cast<unsigned char>(rest[0]) < 0x80) return std::nullopt;
   for (const Accented& a : kAccented) {
     if (rest.starts_with(a.utf8)) return a.base;
   }

@@ -33,6 +33,12 @@ inline std::size_t ExpansionLimit(std::size_t text_size) {
   return kExpansionFloor + kExpansionFactor * text_size;
 }
 
+// The most keys of one mapping that the quicker ways (line by line, from
+// the events) check for repeats, each against the others; a mapping with
+// more goes to the next way. The line-by-line way counts the keys that name
+// no field, the fields being marked apart.
+inline constexpr std::size_t kMaxCheckedKeys = 32;
+
 // Empties `out` and `lines` (when not null), as every way leaves them when
 // it fails or declines a list.
 inline void Clear(LinkFile* out, std::vector<LinkLines>* lines) {

@@ -48,9 +48,6 @@ namespace {
 // The longest key taken; a longer one goes to the reader, with its limit
 // on implicit keys.
 constexpr std::size_t kMaxKey = 128;
-// The most keys of one mapping that name no field, each checked against the
-// others; a mapping with more goes to the event stream.
-constexpr std::size_t kMaxEntries = 32;
 
 // What a byte is to this way, as bits of kBytes.
 enum : unsigned char {
@@ -368,7 +365,7 @@ class LineDecoder {
   int number_ = 0;
   // The keys of the mapping at hand: the fields' as bits, the others'.
   unsigned fields_seen_ = 0;
-  std::array<std::string_view, kMaxEntries> other_keys_;
+  std::array<std::string_view, kMaxCheckedKeys> other_keys_;
   std::size_t others_ = 0;
   std::string scratch_;  // an unescaped value
 };

@@ -191,10 +191,6 @@ class StreamDecoder final : public yaml::EventTaker {
     return true;
   }
 
-  // The most keys in one mapping that this path checks for repeats, one
-  // against the other; a mapping with more goes to the tree's decoding.
-  static constexpr size_t kMaxKeys = 32;
-
   // The keys of one mapping so far; the strings keep their buffers from one
   // mapping to the next.
   struct Keys {
@@ -213,7 +209,7 @@ class StreamDecoder final : public yaml::EventTaker {
       if (keys->texts[i] == e.value) return false;
     }
     if (keys->used == keys->texts.size()) {
-      if (keys->used == kMaxKeys) return false;
+      if (keys->used == kMaxCheckedKeys) return false;
       keys->texts.emplace_back();
     }
     keys->texts[keys->used++].assign(e.value);

@@ -1,6 +1,5 @@
 #include "main/run.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -104,8 +103,7 @@ Status LocalFiles(const LinkFile& list, std::vector<std::string>* paths) {
       continue;
     }
     if (!missing) return status;
-    struct stat st;
-    if (i == 0 && !(::lstat(("dist/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode))) {
+    if (i == 0 && !InDist(".", path)) {
       // The list is read again for the place: this is the way out.
       OpenFiles files;
       int list_fd;

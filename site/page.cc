@@ -477,107 +477,102 @@ std::string GravatarAddress(std::string_view email) {
   return address;
 }
 
-Component page_head(const PageSettings& settings) {
-  return Component([&settings](const Context&, Buffer& out) {
-    Owner owner = OwnerOf(settings);
-    AppendBetween(out, "<head><title>", owner.Title,
-                  "</title><meta charset=\"utf-8\"><meta name=\"viewport\" "
-                  "content=\"width=device-width, initial-scale=1.0\">");
-    if (!owner.Description.empty()) {
-      AppendBetween(out, "<meta name=\"description\" content=\"", owner.Description,
-                    "\">");
-    }
-    if (!owner.URL.empty())
-      AppendBetween(out, "<link rel=\"canonical\" href=\"", owner.URL, "\">");
-    AppendBetween(out, "<meta property=\"og:title\" content=\"", owner.Title, "\">");
-    if (!owner.Description.empty()) {
-      AppendBetween(out, "<meta property=\"og:description\" content=\"",
-                    owner.Description, "\">");
-    }
-    if (!owner.URL.empty())
-      AppendBetween(out, "<meta property=\"og:url\" content=\"", owner.URL, "\">");
-    if (!owner.Image.empty()) {
-      AppendBetween(out, "<meta property=\"og:image\" content=\"",
-                    Absolute(owner.Image, owner.URL), "\">");
-    }
-    out.Append("<meta property=\"og:type\" content=\"profile\">");
-    AppendBetween(out, "<link rel=\"shortcut icon\" href=\"",
-                  Absolute(owner.Icon, owner.URL), "\">");
-    if (!owner.Handle.empty())
-      AppendBetween(out, "<meta name=\"author\" content=\"", owner.Handle, "\">");
-    out.Append("<link rel=\"stylesheet\" href=\"styles.css\"></head>");
-    return Status::Ok();
-  });
+namespace {
+
+// The standards page's head.
+void WriteHead(const Owner& owner, Buffer& out) {
+  AppendBetween(out, "<head><title>", owner.Title,
+                "</title><meta charset=\"utf-8\"><meta name=\"viewport\" "
+                "content=\"width=device-width, initial-scale=1.0\">");
+  if (!owner.Description.empty()) {
+    AppendBetween(out, "<meta name=\"description\" content=\"", owner.Description, "\">");
+  }
+  if (!owner.URL.empty())
+    AppendBetween(out, "<link rel=\"canonical\" href=\"", owner.URL, "\">");
+  AppendBetween(out, "<meta property=\"og:title\" content=\"", owner.Title, "\">");
+  if (!owner.Description.empty()) {
+    AppendBetween(out, "<meta property=\"og:description\" content=\"", owner.Description,
+                  "\">");
+  }
+  if (!owner.URL.empty())
+    AppendBetween(out, "<meta property=\"og:url\" content=\"", owner.URL, "\">");
+  if (!owner.Image.empty()) {
+    AppendBetween(out, "<meta property=\"og:image\" content=\"",
+                  Absolute(owner.Image, owner.URL), "\">");
+  }
+  out.Append("<meta property=\"og:type\" content=\"profile\">");
+  AppendBetween(out, "<link rel=\"shortcut icon\" href=\"",
+                Absolute(owner.Icon, owner.URL), "\">");
+  if (!owner.Handle.empty())
+    AppendBetween(out, "<meta name=\"author\" content=\"", owner.Handle, "\">");
+  out.Append("<link rel=\"stylesheet\" href=\"styles.css\"></head>");
 }
 
-Component page_body(const PageSettings& settings, const std::vector<Link>& links,
-                    const Drawing& drawing) {
-  return Component([&settings, &links, &drawing](const Context&, Buffer& out) {
-    Owner owner = OwnerOf(settings);
-    const std::string_view name = owner.Handle.empty() ? owner.Title : owner.Handle;
-    out.Append(
-        "<body class=\"latte dark:mocha bg-base\">"
-        "<header class=\"relative w-full pt-8 pb-2 sm:pt-16 sm:pb-10\">");
-    if (owner.Image.empty()) {
+// The standards page's body, for `links` as `drawing` draws them.
+void WriteBody(const Owner& owner, const std::vector<Link>& links, const Drawing& drawing,
+               Buffer& out) {
+  const std::string_view name = owner.Handle.empty() ? owner.Title : owner.Handle;
+  out.Append(
+      "<body class=\"latte dark:mocha bg-base\">"
+      "<header class=\"relative w-full pt-8 pb-2 sm:pt-16 sm:pb-10\">");
+  if (owner.Image.empty()) {
+    AppendBetween(out,
+                  "<svg class=\"mx-auto rounded-full avatar w-24 h-24 sm:w-[125px] "
+                  "sm:h-[125px]\" "
+                  "role=\"img\" "
+                  "aria-label=\"",
+                  name,
+                  "\" width=\"125\" height=\"125\" viewBox=\"0 0 125 125\">"
+                  "<circle cx=\"62.5\" cy=\"62.5\" r=\"62.5\"></circle>");
+    if (!owner.Initials.empty()) {
       AppendBetween(out,
-                    "<svg class=\"mx-auto rounded-full avatar w-24 h-24 sm:w-[125px] "
-                    "sm:h-[125px]\" "
-                    "role=\"img\" "
-                    "aria-label=\"",
-                    name,
-                    "\" width=\"125\" height=\"125\" viewBox=\"0 0 125 125\">"
-                    "<circle cx=\"62.5\" cy=\"62.5\" r=\"62.5\"></circle>");
-      if (!owner.Initials.empty()) {
-        AppendBetween(out,
-                      "<text x=\"62.5\" y=\"62.5\" dy=\".35em\" text-anchor=\"middle\" "
-                      "font-size=\"50\">",
-                      owner.Initials, "</text>");
-      }
-      out.Append("</svg>");
-    } else {
-      AppendBetween(out,
-                    "<img class=\"mx-auto rounded-full avatar w-24 sm:w-[125px]\" alt=\"",
-                    name, "\" src=\"");
-      out.AppendEscaped(owner.Image);
-      if (!owner.Srcset.empty()) AppendBetween(out, "\" srcset=\"", owner.Srcset, "");
-      out.Append("\" width=\"125\" height=\"125\">");
+                    "<text x=\"62.5\" y=\"62.5\" dy=\".35em\" text-anchor=\"middle\" "
+                    "font-size=\"50\">",
+                    owner.Initials, "</text>");
     }
-    if (!owner.Handle.empty()) {
-      AppendBetween(out, "<p class=\"mt-2 text-xl text-center text-lavender\">@",
-                    owner.Handle, "</p>");
-    }
-    if (!owner.Description.empty()) {
-      AppendBetween(out, "<p class=\"mt-2 px-4 text-center text-subtext1\">",
-                    owner.Description, "</p>");
-    }
-    out.Append("</header><nav class=\"relative max-w-screen-sm mx-auto\">");
-    // The reservation covers the rest of the page, the end tag that page
-    // writes after the body included.
-    WriteCards(
-        links, [&drawing](std::size_t i) -> const Icon& { return drawing.Glyphs[i]; },
-        CardForm::kStandards,
-        kNavEnd.size() + CreditsSize(drawing.Sets) + kPageBodyEnd.size() +
-            kPageEnd.size(),
-        out);
-    out.Append(kNavEnd);
-    WriteCredits(drawing.Sets, out);
-    out.Append(kPageBodyEnd);
-    return Status::Ok();
-  });
+    out.Append("</svg>");
+  } else {
+    AppendBetween(out,
+                  "<img class=\"mx-auto rounded-full avatar w-24 sm:w-[125px]\" alt=\"",
+                  name, "\" src=\"");
+    out.AppendEscaped(owner.Image);
+    if (!owner.Srcset.empty()) AppendBetween(out, "\" srcset=\"", owner.Srcset, "");
+    out.Append("\" width=\"125\" height=\"125\">");
+  }
+  if (!owner.Handle.empty()) {
+    AppendBetween(out, "<p class=\"mt-2 text-xl text-center text-lavender\">@",
+                  owner.Handle, "</p>");
+  }
+  if (!owner.Description.empty()) {
+    AppendBetween(out, "<p class=\"mt-2 px-4 text-center text-subtext1\">",
+                  owner.Description, "</p>");
+  }
+  out.Append("</header><nav class=\"relative max-w-screen-sm mx-auto\">");
+  // The reservation covers the rest of the page, the end tag that page
+  // writes after the body included.
+  WriteCards(
+      links, [&drawing](std::size_t i) -> const Icon& { return drawing.Glyphs[i]; },
+      CardForm::kStandards,
+      kNavEnd.size() + CreditsSize(drawing.Sets) + kPageBodyEnd.size() + kPageEnd.size(),
+      out);
+  out.Append(kNavEnd);
+  WriteCredits(drawing.Sets, out);
+  out.Append(kPageBodyEnd);
 }
+
+}  // namespace
 
 Component page(const PageSettings& settings, const std::vector<Link>& links,
                const Drawing& drawing) {
-  return Component([&settings, &links, &drawing](const Context& ctx, Buffer& out) {
+  return Component([&settings, &links, &drawing](const Context&, Buffer& out) {
     if (settings.Lang.empty()) {
       out.Append("<!DOCTYPE html><html>");
     } else {
       AppendBetween(out, "<!DOCTYPE html><html lang=\"", settings.Lang, "\">");
     }
-    Status status = page_head(settings).Render(ctx, out);
-    if (!status.ok()) return status;
-    status = page_body(settings, links, drawing).Render(ctx, out);
-    if (!status.ok()) return status;
+    const Owner owner = OwnerOf(settings);
+    WriteHead(owner, out);
+    WriteBody(owner, links, drawing, out);
     out.Append(kPageEnd);
     return Status::Ok();
   });

@@ -52,15 +52,9 @@ Drawing Draw(const std::vector<linkpage::Link>& links);
 // lower-cased (ASCII letters only).
 std::string GravatarAddress(std::string_view email);
 
-// The standards page of a list with a `page` block, in three components
-// like index, head and body. Each keeps its arguments by reference, with
-// the same rule as body; `drawing` must be Draw(links).
-html::Component page_head(const linkpage::PageSettings& settings);
-html::Component page_body(const linkpage::PageSettings& settings,
-                          const std::vector<linkpage::Link>& links,
-                          const Drawing& drawing);
-// The doctype and the html element around page_head and page_body, rendered
-// into one buffer.
+// The standards page of a list with a `page` block: the doctype, and the
+// html element around its head and body. It keeps its arguments by
+// reference, with the same rule as body; `drawing` must be Draw(links).
 html::Component page(const linkpage::PageSettings& settings,
                      const std::vector<linkpage::Link>& links, const Drawing& drawing);
 

@@ -327,6 +327,22 @@ TEST(IconsCheckTest, WarnsOfACardsFileThatIsNotBesideTheList) {
   o = RunIcons(dir, {"check", "site/links.yaml"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, "");
+  // An avatar that is neither beside the list nor in its dist fails
+  // linkpage, and check says so; one already in dist is taken from there.
+  WriteFile(dir / "site/links.yaml",
+            "page: {handle: ada, lang: en, url: 'https://ada.example/', avatar: me.png}\n"
+            "links:\n  - {name: CV, url: cv.pdf, icon: github}\n");
+  o = RunIcons(dir, {"check", "site/links.yaml"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(
+      o.out,
+      "site/links.yaml:1: avatar \"me.png\" is neither a file beside the list nor one "
+      "in dist, so linkpage fails\n");
+  fs::create_directory(dir / "site/dist");
+  WriteFile(dir / "site/dist/me.png", "copied by an earlier run");
+  o = RunIcons(dir, {"check", "site/links.yaml"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "");
 }
 
 TEST(IconsCheckTest, ReportsAliasedAndMergedLinksOnTheirOwnLinesAndWarns) {
