@@ -14,6 +14,7 @@
 #include "list/fields.h"
 #include "yaml/input.h"
 #include "yaml/parser.h"
+#include "yaml/scanner.h"
 
 namespace icons {
 
@@ -310,25 +311,6 @@ std::optional<std::pair<std::string, std::string_view>> Lost(const Field& f,
   return std::pair(std::string(rest), std::string_view("\" #\" starts a comment"));
 }
 
-// Whether a line of a list is indented with no-break spaces (U+00A0), which
-// YAML takes for text: a run of spaces and no-break spaces, with one of
-// those in it, then the line's content.
-bool IndentedWithNoBreakSpaces(std::string_view line) {
-  std::size_t i = 0;
-  bool nbsp = false;
-  while (i < line.size()) {
-    if (line[i] == ' ') {
-      ++i;
-    } else if (line.substr(i, 2) == "\xC2\xA0") {
-      nbsp = true;
-      i += 2;
-    } else {
-      break;
-    }
-  }
-  return nbsp && i < line.size() && line[i] != '\t' && line[i] != '#';
-}
-
 // What a key of an item that the reader does not read most likely meant:
 // "; did you mean "url"?" for a slip away from a key or another word for
 // it, else what an item takes.
@@ -458,12 +440,8 @@ std::vector<std::pair<int, std::string>> TextSlips(std::string_view text, bool h
   }
   const int last = outline.second_document ? outline.second_document : lines.count();
   for (int line = 1; line < last; ++line) {
-    if (IndentedWithNoBreakSpaces(lines.Line(line))) {
-      slips.emplace_back(
-          line,
-          "this line is indented with no-break spaces, which YAML reads as "
-          "text: indent with spaces");
-    }
+    if (linkpage::yaml::NoBreakIndent(lines.Line(line), 0))
+      slips.emplace_back(line, linkpage::yaml::kNoBreakIndent);
   }
   if (outline.second_document) {
     slips.emplace_back(outline.second_document,

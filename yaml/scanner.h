@@ -93,6 +93,17 @@ inline constexpr char kPlainKeyNeedsColon[] =
 std::string AsIn(std::string_view written);
 // The message for `key`, then ':' and `value` with no space between.
 std::string KeyNeedsSpace(std::string_view key, std::string_view value);
+// The message for a line indented with no-break spaces, which linkpage-icons
+// check gives too for a line that the reader takes without a failure.
+inline constexpr char kNoBreakIndent[] =
+    "this line is indented with no-break spaces, which YAML reads as text: indent with "
+    "spaces";
+// Whether the line at `start` of `text` is indented with no-break spaces
+// (U+00A0): its indentation a run of spaces and no-break spaces with one of
+// those in it, then content (no tab, comment or line end). `*at`, when not
+// null, then has the index and the column of the first one (counted from
+// `start`); its line is left as it was.
+bool NoBreakIndent(std::string_view text, size_t start, Pos* at = nullptr);
 
 // What the reader refuses early, whatever the text.
 struct Limits {

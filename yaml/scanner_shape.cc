@@ -16,9 +16,6 @@
 namespace linkpage::yaml {
 namespace {
 
-constexpr char kNoBreakIndent[] =
-    "this line is indented with no-break spaces, which YAML reads as text: indent with "
-    "spaces";
 constexpr char kDashUnderNoKey[] =
     "this '-' item is under no key: put \"links:\" on a line of its own above the "
     "first item";
@@ -47,9 +44,8 @@ size_t LineStart(std::string_view text, size_t index) {
   return brk == std::string_view::npos || index == 0 ? 0 : brk + 1;
 }
 
-// Where the line at `start` is indented with no-break spaces: the place of
-// its first one, when the line's indentation is a run of spaces and
-// U+00A0 with one of those in it, then content.
+}  // namespace
+
 bool NoBreakIndent(std::string_view text, size_t start, Pos* at) {
   size_t i = start;
   bool found = false;
@@ -57,7 +53,7 @@ bool NoBreakIndent(std::string_view text, size_t start, Pos* at) {
     if (text[i] == ' ') {
       ++i;
     } else if (text.substr(i, 2) == "\xC2\xA0") {
-      if (!found) {
+      if (!found && at) {
         at->index = i;
         at->column = static_cast<int>(i - start);  // spaces only before it
       }
@@ -70,6 +66,8 @@ bool NoBreakIndent(std::string_view text, size_t start, Pos* at) {
   return found && i < text.size() && text[i] != '\t' && text[i] != '#' &&
          text[i] != '\n' && text[i] != '\r';
 }
+
+namespace {
 
 // Whether a token of `type` ends a value: no block collection can begin on
 // the next line further right.
