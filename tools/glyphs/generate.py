@@ -138,9 +138,10 @@ def generate_symbols(symbols_file=SYMBOLS, rows_file=ROWS, modules=MODULES, sets
     return out
 
 
-def notes(glyphs, page_brands, sets=None):
-    """The text of catalogue/glyphs/README: where the glyphs come from, under
-    which licence, and how many rows and page brands each source draws."""
+def notes(glyphs, page_brands, modules=MODULES, sets=None):
+    """The text of catalogue/glyphs/README: where the glyphs come from (each
+    set's own release, and the npm package that holds it), under which
+    licence, and how many rows and page brands each source draws."""
     sets = iconsets.SETS if sets is None else sets
     counts = {}
     for key, _, source, _ in glyphs:
@@ -166,7 +167,7 @@ def notes(glyphs, page_brands, sets=None):
         n, extra = counts.get(icon_set.id, [0, 0])
         more = f" and {extra} page brands" if extra else ""
         lines.append(f"- {n:4} rows{more}  {icon_set.id}.tsv: {icon_set.title} "
-                     f"{icon_set.version} (npm {icon_set.package}),")
+                     f"{icon_set.release(modules)} (npm {icon_set.package} {icon_set.version}),")
         lines.append(f"             by {icon_set.creator}; {icon_set.licence}, {icon_set.licence_url}")
     lines.append(f"- {counts.get('monogram', [0])[0]:4} rows  monogram.tsv: a rounded square with "
                  "letters cut out in Inter Bold 3.019")
@@ -217,7 +218,7 @@ def write_catalogue(glyphs, symbols, page_brands, folder, modules=MODULES, sets=
         by_set[source.split(":")[0]].append(f"{key}\t{d}\n")
     files = {os.path.join("glyphs", f"{set_id}.tsv"): "".join(sorted(lines))
              for set_id, lines in by_set.items()}
-    files[os.path.join("glyphs", "README")] = notes(glyphs, page_brands, sets)
+    files[os.path.join("glyphs", "README")] = notes(glyphs, page_brands, modules, sets)
     files["sets.tsv"] = set_rows(modules, sets)
     files["symbols.tsv"] = "".join("\t".join(symbol) + "\n" for symbol in symbols)
     glyph_folder = os.path.join(folder, "glyphs")

@@ -129,15 +129,28 @@ class FontAwesome(IconSet):
 
 class Iconify(IconSet):
     """An icon set in one JSON file: each icon an SVG body. The package's
-    version is the packaging's, not the set's."""
+    version is the packaging's, not the set's.
+
+    set_release names the set's own release whose icons the pinned
+    packaging holds, where its info.json states none: found by comparing
+    the packaging's icons, name by name and drawn, with the icons of the
+    set's own npm releases (packaging/copyright says which). It holds for
+    the pinned packaging only: check it again when version changes."""
+
+    def __init__(self, set_release=None, **kw):
+        super().__init__(**kw)
+        self.set_release = set_release
 
     def release(self, modules):
-        """The set's release as the packaging's info.json states it; where
-        it states none, the date of the icons' snapshot ("of 2025-01-20")."""
+        """The set's release as the packaging's info.json states it, else
+        set_release; where neither names one, the date of the icons'
+        snapshot ("of 2025-01-20")."""
         with open(os.path.join(self.folder(modules), "info.json"), encoding="utf-8") as f:
             info = json.load(f)
         if "version" in info:
             return info["version"]
+        if self.set_release:
+            return self.set_release
         with open(os.path.join(self.folder(modules), "icons.json"), encoding="utf-8") as f:
             modified = json.load(f)["lastModified"]
         day = datetime.datetime.fromtimestamp(modified, datetime.timezone.utc).date()
@@ -151,6 +164,10 @@ class Iconify(IconSet):
         icon = self._data["icons"].get(name)
         if icon is None:
             raise SetError(f"{self.id}: no icon {name!r}")
+        if icon.get("hidden"):
+            # Kept by the packaging for old users only: the set's own
+            # release, which the credit names, no longer has it.
+            raise SetError(f"{self.id}: icon {name!r} is no longer in the set's release")
         w = icon.get("width", self._data.get("width", 16))
         h = icon.get("height", self._data.get("height", 16))
         return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}">'
@@ -305,10 +322,15 @@ SETS = [
     IconifyStrokes(id="hugeicons", package="@iconify-json/hugeicons", version="1.2.35",
                    title="Hugeicons (stroke, strokes outlined)", creator="Hugeicons",
                    licence="MIT", home="https://hugeicons.com"),
-    Iconify(id="mdi", package="@iconify-json/mdi", version="1.2.3",
+    # Its icons but the hidden ones are, name for name and drawn alike, the
+    # 7447 of npm @mdi/svg 7.4.47; a hidden one is no longer in that release.
+    Iconify(id="mdi", package="@iconify-json/mdi", version="1.2.3", set_release="7.4.47",
             title="Material Design Icons", creator="Pictogrammers",
             licence="Apache 2.0", home="https://pictogrammers.com/library/mdi/"),
-    Iconify(id="jam", package="@iconify-json/jam", version="1.2.3",
+    # It holds the 896 icons of npm jam-icons 2.0.0, drawn alike, and 44
+    # drawn after that release (discord, telegram, the table-* icons, ...),
+    # which no row may use while the credit names 2.0.0.
+    Iconify(id="jam", package="@iconify-json/jam", version="1.2.3", set_release="2.0.0",
             title="Jam Icons", creator="Michael Amprimo",
             licence="MIT", home="https://jam-icons.com"),
 ]

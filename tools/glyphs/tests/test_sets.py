@@ -147,5 +147,15 @@ class MergeTest(unittest.TestCase):
                     onepath.outline(svg)
 
 
+class ReleaseTest(unittest.TestCase):
+    def test_an_icon_the_packaging_keeps_hidden_is_refused(self):
+        # The pinned MDI packaging keeps glassdoor for old users only; the
+        # release that the set's credit names no longer has it.
+        mdi = next(s for s in iconsets.SETS if s.id == "mdi")
+        with self.assertRaisesRegex(iconsets.SetError, "glassdoor.*no longer in the set's release"):
+            mdi.original(generate.MODULES, "glassdoor")
+        self.assertIn("<path", mdi.original(generate.MODULES, "minecraft"))
+
+
 if __name__ == "__main__":
     unittest.main()
