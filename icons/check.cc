@@ -12,6 +12,7 @@
 
 #include "files/local_files.h"
 #include "list/fields.h"
+#include "list/shape.h"
 #include "yaml/input.h"
 #include "yaml/parser.h"
 #include "yaml/scanner.h"
@@ -228,18 +229,22 @@ Outline OutlineOf(std::string_view text) {
     const bool is_key = parent && parent->mapping && parent->key_next;
     if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) {
       const bool mapping = e.type == EventType::kMappingStart;
+      // A place of the list, when it holds the kind of node that it takes.
+      using linkpage::Starts;
+      const bool top_value = parent && !is_key && parent->role == kTop;
       Role role = kOther;
-      if (!parent && mapping) {
+      if (!parent && Starts(linkpage::kTopPlace.kind, e)) {
         role = kTop;
         out.top_mapping = true;
         out.top_line = e.mark.line;
-      } else if (parent && !is_key && parent->role == kTop && parent->key == "links" &&
-                 !mapping) {
+      } else if (top_value && parent->key == "links" &&
+                 Starts(linkpage::kLinksPlace.kind, e)) {
         role = kLinks;
-      } else if (parent && parent->role == kLinks && mapping) {
+      } else if (parent && parent->role == kLinks &&
+                 Starts(linkpage::kItemPlace.kind, e)) {
         role = kItem;
-      } else if (parent && !is_key && parent->role == kTop && parent->key == "page" &&
-                 mapping) {
+      } else if (top_value && parent->key == "page" &&
+                 Starts(linkpage::kPagePlace.kind, e)) {
         role = kPage;
       }
       if (is_key) parent->key.clear();
@@ -260,7 +265,7 @@ Outline OutlineOf(std::string_view text) {
         out.item_keys.emplace_back(parent->key, e.mark.line);
       if (e.type == EventType::kScalar && parent->role == kPage)
         out.page_keys.emplace_back(parent->key, e.mark.line);
-    } else if (parent->role == kItem && e.type == EventType::kScalar &&
+    } else if (parent->role == kItem && linkpage::Starts(linkpage::kFieldValue, e) &&
                std::find(std::begin(kItemKeys), std::end(kItemKeys), parent->key) !=
                    std::end(kItemKeys)) {
       out.fields.push_back(Field{parent->key, parent->key_mark, e.mark, e.style,

@@ -9,13 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/status.h"
 #include "list/link_file.h"
 #include "list/link_file_for_test.h"
+#include "list/shape.h"
 
 namespace linkpage::link_file {
 
@@ -33,35 +33,6 @@ inline constexpr std::size_t kExpansionFactor = 4;
 
 inline std::size_t ExpansionLimit(std::size_t text_size) {
   return kExpansionFloor + kExpansionFactor * text_size;
-}
-
-// The shape of a list, the same for every way of decoding it. Each place
-// in a list takes one kind of node, or a null, which leaves out what the
-// place would give: no links, an item that adds no link, a page block with
-// every key left out, a field left empty. The tree's decoding words a node
-// of another kind with `Expected`; the quicker ways decline it.
-enum class Kind { kMapping, kSequence, kText };
-
-struct Place {
-  Kind kind;
-  std::string_view what;  // the place, as a message names it
-};
-
-inline constexpr Place kTopPlace{Kind::kMapping, "the top level"};
-inline constexpr Place kLinksPlace{Kind::kSequence, "the value of \"links\""};
-inline constexpr Place kItemPlace{Kind::kMapping, "an item of \"links\""};
-inline constexpr Place kPagePlace{Kind::kMapping, "the value of \"page\""};
-inline constexpr Place kPageKeyPlace{Kind::kText, "a key of \"page\""};
-
-// The value of a link field or a page key, named "the value of "KEY"".
-inline constexpr Kind kFieldValue = Kind::kText;
-
-// "WHAT must be a mapping", "... a sequence" or "... text".
-inline std::string Expected(const Place& place) {
-  return std::string(place.what) + " must be " +
-         (place.kind == Kind::kMapping    ? "a mapping"
-          : place.kind == Kind::kSequence ? "a sequence"
-                                          : "text");
 }
 
 // The most keys of one mapping, other than those that name a field, that

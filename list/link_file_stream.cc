@@ -78,19 +78,6 @@ class StreamDecoder final : public yaml::EventTaker {
            yaml::IsNullText(e.value);
   }
 
-  // Whether `e` starts a node of `kind`.
-  static bool Takes(Kind kind, const yaml::Event& e) {
-    switch (kind) {
-      case Kind::kMapping:
-        return e.type == EventType::kMappingStart;
-      case Kind::kSequence:
-        return e.type == EventType::kSequenceStart;
-      case Kind::kText:
-        return e.type == EventType::kScalar;
-    }
-    return false;
-  }
-
   // Inside a value that is not decoded.
   bool Skip(const yaml::Event& e) {
     if (e.type == EventType::kSequenceStart || e.type == EventType::kMappingStart) {
@@ -108,7 +95,7 @@ class StreamDecoder final : public yaml::EventTaker {
       at_ = kDone;
       return true;
     }
-    if (!Takes(kTopPlace.kind, e)) return false;
+    if (!Starts(kTopPlace.kind, e)) return false;
     at_ = kTopKey;
     return true;
   }
@@ -132,13 +119,13 @@ class StreamDecoder final : public yaml::EventTaker {
     if (top_ == kPage) {
       out_->Page.emplace();  // a null block: every key left out
       if (IsNull(e)) return true;
-      if (!Takes(kPagePlace.kind, e)) return false;
+      if (!Starts(kPagePlace.kind, e)) return false;
       inner_keys_.Clear();
       at_ = kPageKey;
       return true;
     }
     if (IsNull(e)) return true;
-    if (!Takes(kLinksPlace.kind, e)) return false;
+    if (!Starts(kLinksPlace.kind, e)) return false;
     at_ = kList;
     return true;
   }
@@ -158,7 +145,7 @@ class StreamDecoder final : public yaml::EventTaker {
     at_ = kPageKey;
     ++units_;
     if (IsNull(e)) return true;
-    if (!Takes(kFieldValue, e) || !Fits(*page_field_, e.value)) return false;
+    if (!Starts(kFieldValue, e) || !Fits(*page_field_, e.value)) return false;
     units_ += e.value.size();
     ((*out_->Page).*page_field_->text).assign(e.value);
     return true;
@@ -172,7 +159,7 @@ class StreamDecoder final : public yaml::EventTaker {
     }
     ++units_;
     if (IsNull(e)) return true;  // an empty entry adds no link
-    if (!Takes(kItemPlace.kind, e)) return false;
+    if (!Starts(kItemPlace.kind, e)) return false;
     out_->Links.emplace_back();
     if (lines_) lines_->push_back(LinkLines{e.mark.line, 0});
     inner_keys_.Clear();
@@ -196,7 +183,7 @@ class StreamDecoder final : public yaml::EventTaker {
     if (!field_) return Pass(e);
     ++units_;
     if (IsNull(e)) return true;
-    if (!Takes(kFieldValue, e)) return false;
+    if (!Starts(kFieldValue, e)) return false;
     units_ += e.value.size();
     (out_->Links.back().*field_->text).assign(e.value);
     // The entry of the lines stays in place until the next item.

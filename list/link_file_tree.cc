@@ -49,7 +49,7 @@ class Decoder {
     lines_ = lines;
     Reached top;
     if (!Reach(root, false, &top) || yaml::IsNull(*top.node)) return;
-    if (!Takes(kTopPlace.kind, *top.node)) {
+    if (!Is(kTopPlace.kind, *top.node)) {
       Shape(top, kTopPlace,
             top.node->kind == NodeKind::kSequence
                 ? ": put \"links:\" on a line of its own above the first item"
@@ -91,7 +91,7 @@ class Decoder {
   void DecodeList(const Node* value, bool shared) {
     Reached list;
     if (!Reach(value, shared, &list) || yaml::IsNull(*list.node)) return;
-    if (!Takes(kLinksPlace.kind, *list.node)) {
+    if (!Is(kLinksPlace.kind, *list.node)) {
       if (const Node* dash = DashWithoutSpace(*list.node)) {
         const Node* value = yaml::Resolve(list.node->pairs[0].second);
         std::string item = "- " + dash->text.substr(1) + ":";
@@ -108,7 +108,7 @@ class Decoder {
       Reached item;
       if (!Reach(entry, list.shared, &item)) return;
       if (yaml::IsNull(*item.node)) continue;  // an empty entry adds no link
-      if (!Takes(kItemPlace.kind, *item.node)) {
+      if (!Is(kItemPlace.kind, *item.node)) {
         if (!KeyWithoutSpace(item)) Shape(item, kItemPlace);
         continue;
       }
@@ -147,7 +147,7 @@ class Decoder {
     if (!Reach(value, shared, &block)) return;
     PageSettings page;
     if (!yaml::IsNull(*block.node)) {
-      if (!Takes(kPagePlace.kind, *block.node)) {
+      if (!Is(kPagePlace.kind, *block.node)) {
         Shape(block, kPagePlace);
         return;
       }
@@ -172,7 +172,7 @@ class Decoder {
             if (field.text == &PageSettings::Gravatar) gravatar = text;
           },
           [&](const Reached& key) {
-            if (!Takes(kPageKeyPlace.kind, *key.node)) {
+            if (!Is(kPageKeyPlace.kind, *key.node)) {
               Shape(key, kPageKeyPlace);
               return;
             }
@@ -237,7 +237,7 @@ class Decoder {
   // (left empty), not text (a problem) or the decoding stops.
   bool ReachText(std::string_view key, const Node* value, bool shared, Reached* text) {
     if (!Reach(value, shared, text) || yaml::IsNull(*text->node)) return false;
-    if (!Takes(kFieldValue, *text->node)) {
+    if (!Is(kFieldValue, *text->node)) {
       const std::string what = "the value of " + Quote(key);
       Shape(*text, {kFieldValue, what});
       return false;
@@ -390,19 +390,6 @@ class Decoder {
     std::string out = "found " + yaml::Describe(*r.node);
     if (r.alias) out += " (through the alias *" + ShortName(r.alias->text) + ")";
     return out;
-  }
-
-  // Whether `n`, resolved, is of `kind`.
-  static bool Takes(Kind kind, const Node& n) {
-    switch (kind) {
-      case Kind::kMapping:
-        return n.kind == NodeKind::kMapping;
-      case Kind::kSequence:
-        return n.kind == NodeKind::kSequence;
-      case Kind::kText:
-        return n.kind == NodeKind::kScalar;
-    }
-    return false;
   }
 
   // Reports `r`, which `place` does not take; `fix`, when given, follows
