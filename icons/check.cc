@@ -16,6 +16,7 @@
 #include "yaml/input.h"
 #include "yaml/parser.h"
 #include "yaml/scanner.h"
+#include "yaml/schema.h"
 
 namespace icons {
 
@@ -259,8 +260,7 @@ Outline OutlineOf(std::string_view text) {
       parent->key_mark = e.mark;
       if (e.type == EventType::kScalar && parent->role == kTop)
         out.top_keys.emplace_back(parent->key, e.mark.line);
-      const bool merge =
-          e.value == "<<" && e.style == linkpage::yaml::ScalarStyle::kPlain;
+      const bool merge = linkpage::yaml::IsUntaggedMergeKey(e.style, e.value);
       if (e.type == EventType::kScalar && parent->role == kItem && !merge)
         out.item_keys.emplace_back(parent->key, e.mark.line);
       if (e.type == EventType::kScalar && parent->role == kPage)

@@ -74,8 +74,7 @@ class StreamDecoder final : public yaml::EventTaker {
   enum Top { kLinks, kPage, kOther };
 
   static bool IsNull(const yaml::Event& e) {
-    return e.type == EventType::kScalar && e.style == yaml::ScalarStyle::kPlain &&
-           yaml::IsNullText(e.value);
+    return e.type == EventType::kScalar && yaml::IsUntaggedNull(e.style, e.value);
   }
 
   // Inside a value that is not decoded.
@@ -199,7 +198,7 @@ class StreamDecoder final : public yaml::EventTaker {
   // a scalar, not the merge key, and none of the keys before it.
   bool Key(const yaml::Event& e, Keys* keys, unsigned field) {
     if (e.type != EventType::kScalar) return false;
-    if (e.style == yaml::ScalarStyle::kPlain && e.value == "<<") return false;
+    if (yaml::IsUntaggedMergeKey(e.style, e.value)) return false;
     units_ += 2 + e.value.size();
     return keys->Add(e.value, field);
   }

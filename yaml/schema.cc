@@ -162,13 +162,14 @@ std::string ShortTag(std::string_view tag) {
 
 bool IsNull(const Node& node) {
   if (node.kind != NodeKind::kScalar) return false;
-  if (node.tag.empty()) return node.style == ScalarStyle::kPlain && IsNullText(node.text);
+  if (node.tag.empty()) return IsUntaggedNull(node.style, node.text);
   return IsStandard(node.tag, "null");
 }
 
 bool IsMergeKey(const Node& node) {
-  if (node.kind != NodeKind::kScalar || node.text != "<<") return false;
-  if (node.tag.empty()) return node.style == ScalarStyle::kPlain;
+  if (node.kind != NodeKind::kScalar) return false;
+  if (node.tag.empty()) return IsUntaggedMergeKey(node.style, node.text);
+  if (node.text != "<<") return false;
   return IsStandard(node.tag, "merge");
 }
 

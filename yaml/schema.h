@@ -32,6 +32,15 @@ inline bool IsNullText(std::string_view t) {
   }
 }
 
+// Whether a scalar written in `style` with the text `t` and no tag is null,
+// or is the merge key: a plain null text, a plain "<<".
+inline bool IsUntaggedNull(ScalarStyle style, std::string_view t) {
+  return style == ScalarStyle::kPlain && IsNullText(t);
+}
+inline bool IsUntaggedMergeKey(ScalarStyle style, std::string_view t) {
+  return style == ScalarStyle::kPlain && t == "<<";
+}
+
 // Whether the node, an alias already resolved, is null: an untagged plain
 // scalar that is empty or one of "~", "null", "Null", "NULL", or a scalar
 // tagged !!null. Quoted scalars and scalars with any other tag, the
