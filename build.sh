@@ -72,7 +72,7 @@ case "${1:-}" in
     install_missing "${packages[@]}" "${test_packages[@]}"
     logs=$(mktemp -d)
     # A failed build ends the script: the steps started beside it go too.
-    trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
+    trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$logs"' EXIT
     # run NAME COMMAND...: COMMAND into NAME's log, the time it ended beside
     # it; its status is COMMAND's.
     run() {
