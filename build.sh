@@ -16,7 +16,7 @@ build=${LINKPAGE_BUILD:-$top/build}
 # the benchmarks and the checks of the manual pages, the shell completion,
 # the documentation's links, the Debian package and the CI recipe in a bare
 # Debian root need on top.
-packages=(cmake g++ make nettle-dev iso-codes)
+packages=(cmake g++ make nettle-dev iso-codes nlohmann-json3-dev)
 test_packages=(libgtest-dev python3 python3-fonttools python3-debian fonts-inter librsvg2-bin inkscape chromium
                clang-14 clang-format-14 libclang-rt-14-dev valgrind libbenchmark-dev hyperfine time
                mandoc man-db lintian bash-completion fish zsh tmux python3-markdown-it mmdebstrap

@@ -6,107 +6,42 @@
 // ISO 639-2 or of a collective code of ISO 639-5. The longer code of a
 // language that has two letters, a bibliographic code and each English name
 // are kept as words that lead to the code, for the suggestion of a message.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Record = std::map<std::string, std::string>;
+using nlohmann::json;
 
-// The objects of a JSON file that holds, under one key, an array of flat
-// objects of texts, as iso-codes' tables do. Empty on anything else.
-class Scanner {
- public:
-  explicit Scanner(std::string text) : text_(std::move(text)) {}
-
-  bool Records(std::vector<Record>* out) {
-    if (!Expect('{') || !String(nullptr) || !Expect(':') || !Expect('[')) return false;
-    for (bool first = true; !Peek(']'); first = false) {
-      if (!first && !Expect(',')) return false;
-      Record r;
-      if (!Expect('{')) return false;
-      for (bool first_key = true; !Peek('}'); first_key = false) {
-        std::string key, value;
-        if (!first_key && !Expect(',')) return false;
-        if (!String(&key) || !Expect(':') || !String(&value)) return false;
-        r[key] = value;
-      }
-      ++at_;
-      out->push_back(std::move(r));
+// Whether `table` has the shape of iso-codes' tables: an object holding,
+// under one key, an array of flat objects of texts.
+bool IsTable(const json& table) {
+  if (!table.is_object() || table.size() != 1) return false;
+  const json& records = table.front();
+  if (!records.is_array() || records.empty()) return false;
+  for (const json& record : records) {
+    if (!record.is_object()) return false;
+    for (const json& field : record) {
+      if (!field.is_string()) return false;
     }
-    return true;
   }
+  return true;
+}
 
- private:
-  void Blanks() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' ||
-                                  text_[at_] == '\r' || text_[at_] == '\t'))
-      ++at_;
-  }
-  bool Peek(char c) {
-    Blanks();
-    return at_ < text_.size() && text_[at_] == c;
-  }
-  bool Expect(char c) {
-    if (!Peek(c)) return false;
-    ++at_;
-    return true;
-  }
-  // A string; escapes other than \" \\ \/ and \uXXXX of the BMP are refused.
-  bool String(std::string* out) {
-    if (!Expect('"')) return false;
-    std::string s;
-    while (at_ < text_.size() && text_[at_] != '"') {
-      char c = text_[at_++];
-      if (c != '\\') {
-        s += c;
-        continue;
-      }
-      if (at_ >= text_.size()) return false;
-      c = text_[at_++];
-      if (c == '"' || c == '\\' || c == '/') {
-        s += c;
-      } else if (c == 'u' && at_ + 4 <= text_.size()) {
-        unsigned cp = std::stoul(text_.substr(at_, 4), nullptr, 16);
-        at_ += 4;
-        if (cp < 0x80) {
-          s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-          s += static_cast<char>(0xC0 | (cp >> 6));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          s += static_cast<char>(0xE0 | (cp >> 12));
-          s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-      } else {
-        return false;
-      }
-    }
-    if (at_ >= text_.size()) return false;
-    ++at_;
-    if (out) *out = std::move(s);
-    return true;
-  }
-
-  std::string text_;
-  std::size_t at_ = 0;
-};
-
-bool Read(const char* path, std::vector<Record>* out) {
+// The records of the iso-codes table at `path`.
+bool Read(const char* path, json* records) {
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in || !Scanner(text.str()).Records(out) || out->empty()) {
+  json table = json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!IsTable(table)) {
     std::cerr << "embed_languages: " << path << " is not a table of iso-codes\n";
     return false;
   }
+  *records = std::move(table.front());
   return true;
 }
 
@@ -143,7 +78,7 @@ int main(int argc, char** argv) {
                  "ISO_639-5.json OUT.cc\n";
     return 2;
   }
-  std::vector<Record> part2, part3, part5;
+  json part2, part3, part5;
   if (!Read(argv[1], &part2) || !Read(argv[2], &part3) || !Read(argv[3], &part5))
     return 1;
   std::set<std::string> codes;
@@ -154,12 +89,9 @@ int main(int argc, char** argv) {
     auto [it, fresh] = words.emplace(w, code);
     if (!fresh && it->second.size() == 3 && code.size() == 2) it->second = code;
   };
-  for (const std::vector<Record>* table : {&part3, &part2, &part5}) {
-    for (const Record& r : *table) {
-      auto get = [&r](const char* key) {
-        auto it = r.find(key);
-        return it == r.end() ? std::string() : it->second;
-      };
+  for (const json* table : {&part3, &part2, &part5}) {
+    for (const json& r : *table) {
+      auto get = [&r](const char* key) { return r.value(key, std::string()); };
       const std::string two = get("alpha_2"), three = get("alpha_3");
       std::string code = two.empty() ? three : two;
       if (code.size() == 7 && code[3] == '-') {
