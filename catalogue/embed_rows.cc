@@ -17,8 +17,9 @@
 // OUT_DIR/catalogue: rows.h and rows.cc (the records, kRows in key order, and
 // kSlots, the records as the lookup's hash table files them, see
 // catalogue/key_hash.h), sources.cc (the table behind catalogue/sources.h)
-// and symbol_rows.h (the symbols and the page brands, and the symbols'
-// credit).
+// symbol_rows.h (the symbols and the page brands, and the symbols'
+// credit) and line_art_keys.h (the keys of the glyphs drawn in thin strokes,
+// measured from their paths by catalogue/line_art_measure.h).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "catalogue/key_hash.h"
+#include "catalogue/line_art_measure.h"
 
 namespace {
 
@@ -262,6 +264,27 @@ bool WriteSymbols(const Lines& symbols, const Lines& page_brands, const Lines& s
   return WriteFile(dir / "symbol_rows.h", text);
 }
 
+// line_art_keys.h: the keys of the line-art glyphs, in ascending byte order.
+bool WriteLineArt(const std::map<std::string, Glyph>& glyphs,
+                  const std::filesystem::path& dir) {
+  std::string text = std::string(kGenerated) +
+                     "#ifndef LINKPAGE_CATALOGUE_LINE_ART_KEYS_H_\n"
+                     "#define LINKPAGE_CATALOGUE_LINE_ART_KEYS_H_\n\n"
+                     "#include <string_view>\n\nnamespace catalogue {\n\n"
+                     "using namespace std::string_view_literals;\n\n"
+                     "inline constexpr std::string_view kLineArtKeys[] = {\n";
+  for (const auto& [key, glyph] : glyphs) {
+    bool line_art;
+    if (!MeasureLineArt(glyph.path, &line_art))
+      return Fail("glyphs/: the path of " + key + " is not path data");
+    if (line_art) text += "    " + Quoted(key) + ",\n";
+  }
+  text +=
+      "};\n\n}  // namespace catalogue\n\n"
+      "#endif  // LINKPAGE_CATALOGUE_LINE_ART_KEYS_H_\n";
+  return WriteFile(dir / "line_art_keys.h", text);
+}
+
 bool Embed(const std::filesystem::path& in, const std::filesystem::path& out) {
   Lines rows, page_brands, sets, symbols;
   if (!ReadLines(in / "rows.tsv", 3, &rows) ||
@@ -274,7 +297,8 @@ bool Embed(const std::filesystem::path& in, const std::filesystem::path& out) {
   std::filesystem::path dir = out / "catalogue";
   std::filesystem::create_directories(dir);
   return WriteRows(rows, glyphs, dir) && WriteSources(sets, glyphs, dir) &&
-         WriteSymbols(symbols, page_brands, sets, glyphs, dir);
+         WriteSymbols(symbols, page_brands, sets, glyphs, dir) &&
+         WriteLineArt(glyphs, dir);
 }
 
 }  // namespace

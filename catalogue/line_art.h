@@ -1,6 +1,7 @@
 // Which glyphs are line art: drawn in thin strokes, so that an outline
-// around them doubles every stroke. The build measures every glyph's path
-// (catalogue/embed_line_art.cc) and files the keys of those.
+// around them doubles every stroke. The build's embedding step measures
+// every glyph's path (catalogue/line_art_measure.h) and files the keys of
+// those.
 #ifndef LINKPAGE_CATALOGUE_LINE_ART_H_
 #define LINKPAGE_CATALOGUE_LINE_ART_H_
 
